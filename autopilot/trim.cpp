@@ -1,0 +1,7 @@
+#include "autopilot/trim.h"
+
+namespace fd {
+
+void trim_step(SimState&) {}
+
+}  // namespace fd

@@ -1,0 +1,14 @@
+#include "core/diagnostics.h"
+
+#include "core/format.h"
+
+namespace fd {
+
+void write_diag_row(DiagTable& table, int row, std::string_view label, double value,
+                    std::string_view pattern) {
+  DiagRow& r = table.at(static_cast<std::size_t>(row));
+  r.label = label;
+  r.value = format_number(value, pattern);
+}
+
+}  // namespace fd

@@ -1,0 +1,7 @@
+#include "core/presets.h"
+
+namespace fd {
+
+void apply_preset(Sim&, int) {}
+
+}  // namespace fd

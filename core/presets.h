@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/sim.h"
+
+namespace fd {
+
+inline constexpr int kPresetCount = 10;
+// Applies scenario preset `index` (0..9); other indexes do nothing.
+void apply_preset(Sim& sim, int index);
+
+}  // namespace fd

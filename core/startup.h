@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/sim.h"
+
+namespace fd {
+
+// The start-up sequence, run once when the window loads.
+void form_load(Sim& sim);
+// Sizes the window and prepares the charts, when the window is first activated.
+void form_activate(Sim& sim);
+// The main tick: every step of one model step, in its fixed order.
+void main_tick(Sim& sim);
+
+}  // namespace fd

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "panel/model/label.h"
+#include "panel/model/scheduler.h"
+#include "panel/model/scroll_bar.h"
+#include "panel/model/surface.h"
+
+namespace fd {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// A picture's design values; the inner area is the outer size less a one-pixel frame.
+struct PictureSpec {
+  int number = 0;
+  Placement place;
+  Rgb background = kWindowBackground;
+  Rgb fore = kWindowText;  // drawing colour
+  std::string font_face;   // empty: the toolkit's default
+  double font_size = 8.25;
+  bool bold = false;
+  bool persistent = false;
+  bool visible = true;
+  int inner_width_px() const { return place.width / kTwipsPerPixel - 2; }
+  int inner_height_px() const { return place.height / kTwipsPerPixel - 2; }
+};
+
+struct Picture {
+  PictureSpec spec;
+  std::unique_ptr<Surface> surface;
+};
+
+// The window itself.
+struct FormWindow {
+  std::string caption;
+  Rgb background{64, 64, 64};
+  int width_twips = 0;  // outer size; 0 until the program sets it
+  int height_twips = 0;
+  Placement client_design{0, 0, 23055, 12660};
+};
+
+// The panel's controls as data: what the window shows and what the simulation's steps write.
+// Control arrays are indexed by member number; members that do not exist have exists == false.
+struct Panel {
+  explicit Panel(SurfaceFactory factory = nullptr);
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+  FormWindow form;
+  std::array<Label, 37> okno;           // Okno_wyswietlania(0..36), no member 26
+  std::array<Label, 22> etykietka;      // Etykietka(0..6, 8..19, 21)
+  std::array<Label, 10> gotowy_zestaw;  // preset labels
+  Label label1, label2, label3, label4;
+  std::array<ScrollBar, 7> vscroll;  // VScroll1..VScroll6; [0] unused
+  std::array<Picture, 8> picture;    // Picture1..Picture7; [0] unused
+  Scheduler timers;                  // Timer2..Timer8
+
+  Surface& surface(int n) { return *picture.at(n).surface; }
+};
+
+// Fills a panel with the design values of every control and timer.
+void apply_design_layout(Panel& panel, SurfaceFactory factory);
+
+}  // namespace fd

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace fd {
+
+// The window's timers on one deterministic virtual clock, in milliseconds. The batch tool
+// advances the clock by script; the window advances it from the wall clock. Both see the same
+// order of events.
+//
+// An enabled timer is due `interval` ms after it was last enabled (from disabled), last fired,
+// or had its interval changed. Timers due at the same instant fire in ascending order of their
+// number. Each event sees the timers as the handlers before it left them.
+class Scheduler {
+ public:
+  static constexpr int kFirst = 2;  // Timer2 ... Timer8
+  static constexpr int kLast = 8;
+  using Handler = std::function<void()>;
+
+  static bool exists(int number) { return number >= kFirst && number <= kLast; }
+
+  std::int64_t now() const { return now_; }
+
+  void set_handler(int number, Handler handler);
+  void set_enabled(int number, bool enabled);
+  void set_interval(int number, int interval_ms);
+  bool enabled(int number) const { return timer(number).enabled; }
+  int interval(int number) const { return timer(number).interval; }
+
+  // Runs the handler at once, enabled or not, without touching the clock or the countdown.
+  void fire(int number);
+
+  // Advances the clock to `time`, firing every event due up to and including it.
+  void advance_to(std::int64_t time);
+  void advance(std::int64_t ms) { advance_to(now_ + ms); }
+
+  // The instant of the next event, if any timer is enabled.
+  std::optional<std::int64_t> next_due() const;
+
+ private:
+  struct Timer {
+    int interval = 0;
+    bool enabled = false;
+    std::int64_t due = 0;
+    Handler handler;
+  };
+  Timer& timer(int number) { return timers_.at(number - kFirst); }
+  const Timer& timer(int number) const { return timers_.at(number - kFirst); }
+
+  std::array<Timer, kLast - kFirst + 1> timers_{};
+  std::int64_t now_ = 0;
+};
+
+}  // namespace fd

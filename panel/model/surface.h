@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "panel/model/color.h"
+
+namespace fd {
+
+// A picture surface's drawing operations. Coordinates are in the surface's user units: pixels
+// of its inner area, unless a scale was set (the attitude indicator draws in 140 x 140 units).
+// Pen widths are in pixels whatever the scale. Text is placed by its top-left corner.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+
+  // Inner size in pixels; resize keeps the scale's units.
+  virtual int width_px() const = 0;
+  virtual int height_px() const = 0;
+  virtual void resize(int width_px, int height_px) = 0;
+  // A user scale of `width` x `height` units with its origin at the top-left corner.
+  virtual void set_scale(double width, double height) = 0;
+
+  virtual void clear() = 0;
+  virtual void set_pixel(double x, double y, Rgb colour) = 0;
+  virtual void line(double x1, double y1, double x2, double y2, Rgb colour, int pen_px) = 0;
+  virtual void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) = 0;
+  virtual void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
+                    Rgb colour) = 0;
+
+  // The colour of one pixel, in pixel coordinates; a surface that keeps no image answers with
+  // its background.
+  virtual Rgb pixel(int x, int y) const = 0;
+  // Counts drawing calls so views know when to repaint.
+  virtual unsigned long long revision() const = 0;
+};
+
+// Keeps the size and scale but draws nothing: for headless runs that need no pictures.
+class NullSurface final : public Surface {
+ public:
+  NullSurface(int width_px, int height_px, Rgb background)
+      : width_(width_px), height_(height_px), background_(background) {}
+  int width_px() const override { return width_; }
+  int height_px() const override { return height_; }
+  void resize(int w, int h) override { width_ = w, height_ = h; }
+  void set_scale(double, double) override {}
+  void clear() override { ++revision_; }
+  void set_pixel(double, double, Rgb) override { ++revision_; }
+  void line(double, double, double, double, Rgb, int) override { ++revision_; }
+  void box(double, double, double, double, Rgb, bool) override { ++revision_; }
+  void text(double, double, std::string_view, double, bool, Rgb) override { ++revision_; }
+  Rgb pixel(int, int) const override { return background_; }
+  unsigned long long revision() const override { return revision_; }
+
+ private:
+  int width_;
+  int height_;
+  Rgb background_;
+  unsigned long long revision_ = 0;
+};
+
+// Makes the surface for a picture; the headless default makes null surfaces, the Qt side
+// installs one that rasterises.
+struct PictureSpec;
+using SurfaceFactory = std::unique_ptr<Surface> (*)(const PictureSpec&);
+
+}  // namespace fd

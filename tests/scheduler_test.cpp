@@ -1,0 +1,87 @@
+#include "panel/model/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fd {
+namespace {
+
+struct Log {
+  std::string events;
+  void record(Scheduler& s, int n) { events += std::to_string(n) + "@" + std::to_string(s.now()) + " "; }
+};
+
+TEST(Scheduler, TimersDueTogetherFireInAscendingNumber) {
+  Scheduler s;
+  Log log;
+  for (int n : {7, 2}) {
+    s.set_handler(n, [&, n] { log.record(s, n); });
+  }
+  s.set_interval(2, 500);
+  s.set_interval(7, 250);
+  s.set_enabled(7, true);
+  s.set_enabled(2, true);
+  s.advance(1000);
+  EXPECT_EQ(log.events, "7@250 2@500 7@500 7@750 2@1000 7@1000 ");
+  EXPECT_EQ(s.now(), 1000);
+}
+
+TEST(Scheduler, EnablingAnEnabledTimerKeepsItsCountdown) {
+  Scheduler s;
+  Log log;
+  s.set_handler(3, [&] { log.record(s, 3); });
+  s.set_interval(3, 100);
+  s.set_enabled(3, true);
+  s.advance(60);
+  s.set_enabled(3, true);
+  s.advance(60);
+  EXPECT_EQ(log.events, "3@100 ");
+}
+
+TEST(Scheduler, HandlerChangesAffectOnlyLaterEvents) {
+  Scheduler s;
+  Log log;
+  s.set_interval(2, 500);
+  s.set_interval(6, 500);
+  s.set_handler(2, [&] {
+    log.record(s, 2);
+    s.set_enabled(6, false);  // Timer6 was due at the same instant, after Timer2
+    s.set_interval(2, 300);
+  });
+  s.set_handler(6, [&] { log.record(s, 6); });
+  s.set_enabled(2, true);
+  s.set_enabled(6, true);
+  s.advance(1200);
+  EXPECT_EQ(log.events, "2@500 2@800 2@1100 ");
+}
+
+TEST(Scheduler, FireRunsHandlerWithoutTouchingClockOrCountdown) {
+  Scheduler s;
+  Log log;
+  s.set_handler(5, [&] { log.record(s, 5); });
+  s.set_interval(5, 500);
+  s.fire(5);  // disabled, still runs
+  s.set_enabled(5, true);
+  s.advance(400);
+  s.fire(5);
+  s.advance(100);
+  EXPECT_EQ(log.events, "5@0 5@400 5@500 ");
+}
+
+TEST(Scheduler, ReenablingRestartsTheCountdown) {
+  Scheduler s;
+  Log log;
+  s.set_handler(4, [&] { log.record(s, 4); });
+  s.set_interval(4, 100);
+  s.set_enabled(4, true);
+  s.advance(50);
+  s.set_enabled(4, false);
+  s.advance(30);
+  s.set_enabled(4, true);
+  s.advance(150);
+  EXPECT_EQ(log.events, "4@180 ");
+}
+
+}  // namespace
+}  // namespace fd
