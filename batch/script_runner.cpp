@@ -5,7 +5,7 @@
 
 namespace fd {
 
-int run_script(std::istream&, std::ostream&, std::ostream& err) {
+int run_script(std::istream&, std::ostream&, std::ostream& err, const BatchOptions&) {
   err << "flightdeck-batch: not built yet\n";
   return 2;
 }
