@@ -1,0 +1,1 @@
+// The view library's sources live beside this file.
