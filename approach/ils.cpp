@@ -1,11 +1,95 @@
 #include "approach/ils.h"
 
+#include <cmath>
+
+#include "core/whole_number.h"
+
 namespace fd {
 
-void ils_beam_detection(Sim&) {}
+namespace {
 
-void glide_slope_step(Sim&) {}
+constexpr double kBeamOriginX_px = 55;
+constexpr double kBeamFarEndX_px = 210;
+constexpr double kWindowNearX_px = 50;  // the longitudinal window opens a little short of 55
+constexpr double kCentreLineY_px = 251;
+constexpr double kHalfWidthAtFarEnd_px = 15;
+constexpr double kBeamLength_px = kBeamFarEndX_px - kBeamOriginX_px;  // 155
+constexpr double kLateralMargin_px = 2;
+constexpr double kVerticalMargin_m = 4;
+// Glide slope: 1000 m over 155 px (1000/155 and 55000/155).
+constexpr double kGlideSlopePerPx_m = 6.451612903225806;
+constexpr double kGlideSlopeOffset_m = 354.83870967741933;
+// Half the beam's height: 300 m at the far end, 0 at the origin (16500/155).
+constexpr double kHalfHeightAtFarEnd_m = 300;
+constexpr double kHalfHeightOffset_m = 106.45161290322581;
+constexpr double kGlideSlopeFloor_m = -2;  // over the runway the setpoint stays just below ground
+// Offset from the centre line (px) that gives 45 degrees of intercept.
+constexpr double kInterceptScale_px = 10;
+constexpr double kRunwayCourse_deg = 270;
+constexpr double kDegPerRad = 180 / 3.14;
 
-void localizer_step(Sim&) {}
+constexpr Rgb kSourceLocalColour = kGrey;
+constexpr const char* kSourceLocal = "L";
+
+const char* yes_no(bool inside) { return inside ? "tak" : "nie"; }
+
+double vertical_half_width(double mx) {
+  return kHalfHeightAtFarEnd_m * mx / kBeamLength_px - kHalfHeightOffset_m;
+}
+
+}  // namespace
+
+double glide_slope_altitude(double mx) { return kGlideSlopePerPx_m * mx - kGlideSlopeOffset_m; }
+
+void ils_beam_detection(Sim& sim) {
+  SimState& s = sim.s;
+  const double mx = map_x(s);
+  const double my = map_y(s);
+  const double h = s.wysokosc;
+
+  const double d = mx - kBeamOriginX_px;
+  const double lateral = kHalfWidthAtFarEnd_px * d / kBeamLength_px + kLateralMargin_px;
+  s.zgodaILS_Y = yes_no(kCentreLineY_px - lateral < my && my < kCentreLineY_px + lateral);
+  s.zgodaILS_X = yes_no(kWindowNearX_px < mx && mx < kBeamFarEndX_px);
+  const double g = glide_slope_altitude(mx);
+  const double w = vertical_half_width(mx);
+  s.zgodaILS_Z = yes_no(g - w - kVerticalMargin_m < h && h < g + w + kVerticalMargin_m);
+
+  s.stan_wiazki_ILS = kBeamActive;
+  if (s.zgodaILS_X == "nie" || s.zgodaILS_Y == "nie" || s.zgodaILS_Z == "nie") {
+    s.stan_wiazki_ILS = kBeamNotDetected;
+    s.stan_auto_reg_ILS_wysokosci = kManual;
+    for (int n : {18, 16}) {
+      sim.p.okno[n].caption = kSourceLocal;
+      sim.p.okno[n].fore = kSourceLocalColour;
+    }
+  }
+}
+
+void glide_slope_step(Sim& sim) {
+  SimState& s = sim.s;
+  double g = glide_slope_altitude(map_x(s));
+  if (g <= kGlideSlopeFloor_m) g = kGlideSlopeFloor_m;
+  if (s.stan_auto_reg_ILS_wysokosci != kAuto) return;
+
+  // Only ever down the slope: below it the aircraft holds its altitude until the slope comes down.
+  if (s.wysokosc >= g) sim.p.vscroll[6].set_value(to_whole_number(g));
+  if (s.wysokosc <= 0) {
+    s.stan_auto_reg_ILS_wysokosci = kManual;
+    s.stan_auto_reg_prekosci = kManual;
+  }
+}
+
+void localizer_step(Sim& sim) {
+  SimState& s = sim.s;
+  const double my = map_y(s);
+  // On the centre line the law tends to the runway course from both sides.
+  double c = kRunwayCourse_deg;
+  if (my > kCentreLineY_px || my < kCentreLineY_px) {
+    const double r = (my - kCentreLineY_px) / kInterceptScale_px;
+    c = kRunwayCourse_deg + std::atan(r) * kDegPerRad;
+  }
+  if (s.stan_auto_reg_ILS_wysokosci == kAuto) sim.p.vscroll[1].set_value(to_whole_number(c));
+}
 
 }  // namespace fd

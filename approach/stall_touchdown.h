@@ -4,6 +4,11 @@
 
 namespace fd {
 
+// Last step of the tick: stall protection (takes the altitude channel away and forces the nose
+// down above 50 m), the speed window's angle-of-attack colours, and the touchdown verdict.
 void stall_touchdown_step(Sim& sim);
+
+// The verdict on a touchdown flown at `touchdown_vs` m/s (negative descending).
+const char* touchdown_verdict(double touchdown_vs);
 
 }  // namespace fd

@@ -1,7 +1,65 @@
 #include "approach/tower.h"
 
+#include <cmath>
+
+#include "core/format.h"
+
 namespace fd {
 
-void tower_request_step(SimState&) {}
+namespace {
+
+constexpr double kBeamFarEndX_px = 210;
+constexpr double kUpperEntryBelowY_px = 205;  // map y under which the upper entry point is used
+constexpr double kLowerEntryFromY_px = 295;   // map y from which the lower entry point is used
+constexpr double kCentreLineY_px = 251;
+constexpr double kSlowDownWithin_px = 20;
+constexpr double kDegPerRad = 180 / 3.14;
+constexpr const char* kSpeedRequest = "220 km/h";
+constexpr const char* kDegreesSuffix = " [deg]";
+
+struct Point {
+  double x;
+  double y;
+};
+constexpr Point kUpperEntry{260, 205};
+constexpr Point kLowerEntry{260, 295};
+constexpr Point kOnCentreLine{150, 251};
+
+// Short of the far end only the entry points lead back out; at or beyond it (the beam is never
+// active at map x 210) the aircraft is led in.
+Point target_point(double mx, double my) {
+  if (mx < kBeamFarEndX_px) return my <= kCentreLineY_px ? kUpperEntry : kLowerEntry;
+  if (my < kUpperEntryBelowY_px) return kUpperEntry;
+  if (my < kLowerEntryFromY_px) return kOnCentreLine;
+  return kLowerEntry;
+}
+
+// Bearing from the aircraft to a target dx, dy away (dy > 0 below on the map). Straight along
+// an axis, where the arctangent gives nothing, the limits of the formula are used; on the target
+// itself the tower asks for the runway course.
+double bearing_deg(double dx, double dy) {
+  if (dx > 0 && dy != 0) return 90 + std::atan(dy / dx) * kDegPerRad;
+  if (dx < 0 && dy != 0) return 270 + std::atan(dy / dx) * kDegPerRad;
+  if (dx > 0) return 90;
+  if (dx < 0) return 270;
+  if (dy < 0) return 0;
+  if (dy > 0) return 180;
+  return 270;
+}
+
+}  // namespace
+
+void tower_request_step(SimState& s) {
+  const double mx = map_x(s);
+  const double my = map_y(s);
+  const Point target = target_point(mx, my);
+  const double dx = target.x - mx;
+  const double dy = target.y - my;
+
+  s.zadanie_kursu = format_number(bearing_deg(dx, dy), "0") + kDegreesSuffix;
+  if (0 < dx && dx < kSlowDownWithin_px && 0 < dy && dy < kSlowDownWithin_px)
+    s.zadanie_kursu = kSpeedRequest;
+  if (s.stan_wiazki_ILS == kBeamActive) s.zadanie_kursu = "";
+}
 
 }  // namespace fd
