@@ -1,0 +1,230 @@
+#include "panel/view/raster_surface.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace fd {
+
+namespace {
+
+constexpr double kPixelsPerPoint = 96.0 / 72.0;  // the panel is laid out for a 96-dpi screen
+constexpr int kMaxSidePx = 16384;                // guards the allocation against absurd sizes
+constexpr int kMaxPenPx = 4096;
+// Beyond this many pixels off the image nothing can show; such coordinates are dropped or
+// clipped before they reach the rasteriser, whose fixed-point arithmetic would overflow.
+constexpr double kFarOffPx = 1.0e6;
+
+QColor to_qcolor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// The faces the pictures name, mapped to metric-compatible free fonts.
+QFont font_for_face(const std::string& face) {
+  QFont font;
+  if (face == "Times New Roman") {
+    font.setFamily("Liberation Serif");
+    font.setStyleHint(QFont::Serif);
+  } else if (face == "Arial" || face == "MS Sans Serif") {
+    font.setFamily("Liberation Sans");
+    font.setStyleHint(QFont::SansSerif);
+  } else if (face.empty()) {
+    font.setFamily("Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+  } else {
+    font.setFamily(QString::fromStdString(face));
+  }
+  return font;
+}
+
+// A user coordinate turned into a pixel index: the pixel whose square contains the point.
+int to_index(double device) { return static_cast<int>(std::floor(device + 0.5)); }
+
+// Clips the segment to the rectangle [lo_x, hi_x] x [lo_y, hi_y] (Liang-Barsky); false when
+// nothing of it lies inside.
+bool clip_segment(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y,
+                  double hi_x, double hi_y) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  double t0 = 0;
+  double t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, r);
+    } else {
+      t1 = std::min(t1, r);
+    }
+    if (t0 > t1) return false;
+  }
+  const double sx = x1;
+  const double sy = y1;
+  x1 = sx + t0 * dx;
+  y1 = sy + t0 * dy;
+  x2 = sx + t1 * dx;
+  y2 = sy + t1 * dy;
+  return true;
+}
+
+}  // namespace
+
+RasterSurface::RasterSurface(const PictureSpec& spec)
+    : image_(std::clamp(spec.inner_width_px(), 0, kMaxSidePx),
+             std::clamp(spec.inner_height_px(), 0, kMaxSidePx), QImage::Format_RGB32),
+      background_(to_qcolor(spec.background)),
+      font_(font_for_face(spec.font_face)) {
+  image_.fill(background_);
+}
+
+double RasterSurface::unit_x() const {
+  return scale_width_ > 0 ? image_.width() / scale_width_ : 1.0;
+}
+
+double RasterSurface::unit_y() const {
+  return scale_height_ > 0 ? image_.height() / scale_height_ : 1.0;
+}
+
+void RasterSurface::resize(int width_px, int height_px) {
+  width_px = std::clamp(width_px, 0, kMaxSidePx);
+  height_px = std::clamp(height_px, 0, kMaxSidePx);
+  if (width_px == image_.width() && height_px == image_.height()) return;
+  // Keep what was drawn where it was; the new area shows the background.
+  QImage grown(width_px, height_px, QImage::Format_RGB32);
+  grown.fill(background_);
+  if (!grown.isNull() && !image_.isNull()) {
+    QPainter painter(&grown);
+    painter.drawImage(0, 0, image_);
+  }
+  image_ = std::move(grown);
+  ++revision_;
+}
+
+void RasterSurface::set_scale(double width, double height) {
+  if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) return;
+  scale_width_ = width;
+  scale_height_ = height;
+}
+
+void RasterSurface::clear() {
+  image_.fill(background_);
+  ++revision_;
+}
+
+void RasterSurface::set_pixel(double x, double y, Rgb colour) {
+  ++revision_;
+  const double dx = x * unit_x();
+  const double dy = y * unit_y();
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+  if (dx < -1 || dy < -1 || dx > image_.width() || dy > image_.height()) return;
+  const int ix = to_index(dx);
+  const int iy = to_index(dy);
+  if (!image_.valid(ix, iy)) return;
+  image_.setPixel(ix, iy, qRgb(colour.r, colour.g, colour.b));
+}
+
+void RasterSurface::line(double x1, double y1, double x2, double y2, Rgb colour, int pen_px) {
+  ++revision_;
+  if (image_.isNull()) return;
+  const int pen = std::clamp(pen_px, 1, kMaxPenPx);
+  double ax = x1 * unit_x();
+  double ay = y1 * unit_y();
+  double bx = x2 * unit_x();
+  double by = y2 * unit_y();
+  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
+    return;
+  }
+  // Only the part that can touch the image is handed on, whatever the ends' distance.
+  const double margin = pen + 2.0;
+  if (!clip_segment(ax, ay, bx, by, -margin, -margin, image_.width() + margin,
+                    image_.height() + margin)) {
+    return;
+  }
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // A thick pen draws with round ends, so a short line is a round dot of the pen's width.
+  painter.setPen(QPen(to_qcolor(colour), pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  if (pen == 1) {
+    painter.drawLine(QPoint(to_index(ax), to_index(ay)), QPoint(to_index(bx), to_index(by)));
+  } else {
+    painter.drawLine(QPointF(ax, ay), QPointF(bx, by));
+  }
+}
+
+void RasterSurface::box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) {
+  ++revision_;
+  if (image_.isNull()) return;
+  const double ax = x1 * unit_x();
+  const double ay = y1 * unit_y();
+  const double bx = x2 * unit_x();
+  const double by = y2 * unit_y();
+  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
+    return;
+  }
+  // Sides beyond the image are pulled to just outside it, where they still show nothing.
+  const auto column = [this](double d) {
+    return to_index(std::clamp(d, -2.0, image_.width() + 1.0));
+  };
+  const auto row = [this](double d) {
+    return to_index(std::clamp(d, -2.0, image_.height() + 1.0));
+  };
+  const int left = std::min(column(ax), column(bx));
+  const int right = std::max(column(ax), column(bx));
+  const int top = std::min(row(ay), row(by));
+  const int bottom = std::max(row(ay), row(by));
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // Both corners belong to the box, as they do to its outline.
+  if (filled) {
+    painter.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), to_qcolor(colour));
+  } else {
+    painter.setPen(QPen(to_qcolor(colour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(left, top, right - left, bottom - top));
+  }
+}
+
+void RasterSurface::text(double x, double y, std::string_view utf8, double size_pt, bool bold,
+                         Rgb colour) {
+  ++revision_;
+  if (image_.isNull() || utf8.empty()) return;
+  const double dx = x * unit_x();
+  const double dy = y * unit_y();
+  if (!std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > kFarOffPx ||
+      std::abs(dy) > kFarOffPx || !std::isfinite(size_pt)) {
+    return;
+  }
+  QFont font = font_;
+  font.setPixelSize(std::clamp(static_cast<int>(std::lround(size_pt * kPixelsPerPoint)), 1, 1000));
+  font.setBold(bold);
+  const QFontMetrics metrics(font);
+  QPainter painter(&image_);
+  painter.setFont(font);
+  painter.setPen(to_qcolor(colour));
+  // The position is the text cell's top-left corner; Qt places text by its baseline.
+  painter.drawText(QPointF(dx, dy + metrics.ascent()),
+                   QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+Rgb RasterSurface::pixel(int x, int y) const {
+  if (!image_.valid(x, y)) {
+    return Rgb{static_cast<std::uint8_t>(background_.red()),
+               static_cast<std::uint8_t>(background_.green()),
+               static_cast<std::uint8_t>(background_.blue())};
+  }
+  const QRgb c = image_.pixel(x, y);
+  return Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+             static_cast<std::uint8_t>(qBlue(c))};
+}
+
+std::unique_ptr<Surface> make_raster_surface(const PictureSpec& spec) {
+  return std::make_unique<RasterSurface>(spec);
+}
+
+}  // namespace fd

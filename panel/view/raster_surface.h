@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <memory>
+
+#include "panel/model/panel.h"
+#include "panel/model/surface.h"
+
+namespace fd {
+
+// A picture surface that rasterises every drawing call into an image of the picture's inner
+// size. The image is the persistent drawing: what is drawn stays until cleared, so the map and
+// the profile accumulate their track. Text needs a QGuiApplication (the offscreen platform will
+// do).
+class RasterSurface final : public Surface {
+ public:
+  explicit RasterSurface(const PictureSpec& spec);
+
+  int width_px() const override { return image_.width(); }
+  int height_px() const override { return image_.height(); }
+  void resize(int width_px, int height_px) override;
+  void set_scale(double width, double height) override;
+
+  void clear() override;
+  void set_pixel(double x, double y, Rgb colour) override;
+  void line(double x1, double y1, double x2, double y2, Rgb colour, int pen_px) override;
+  void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) override;
+  void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
+            Rgb colour) override;
+
+  Rgb pixel(int x, int y) const override;
+  unsigned long long revision() const override { return revision_; }
+
+  // What the window shows for this picture.
+  const QImage& image() const { return image_; }
+
+ private:
+  // Device pixels per user unit, from the scale and the current size.
+  double unit_x() const;
+  double unit_y() const;
+
+  QImage image_;
+  QColor background_;
+  QFont font_;              // the picture's face; size and weight are set per text
+  double scale_width_ = 0;  // 0: no user scale, coordinates are pixels
+  double scale_height_ = 0;
+  unsigned long long revision_ = 0;
+};
+
+// Matches SurfaceFactory: a raster surface for every picture.
+std::unique_ptr<Surface> make_raster_surface(const PictureSpec& spec);
+
+}  // namespace fd
