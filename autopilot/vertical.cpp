@@ -1,11 +1,142 @@
 #include "autopilot/vertical.h"
 
+#include "core/whole_number.h"
+
 namespace fd {
 
-void altitude_step(SimState&) {}
+namespace {
+constexpr double kTimeStep_ticks = 1;
+constexpr double kAltitudeKp = 1.6;
+constexpr double kAltitudeTi_ticks = 13;
+constexpr double kVerticalSpeedKp = 2.3;
+constexpr double kVerticalSpeedTi_ticks = 3;
 
-void vertical_speed_step(Sim&) {}
+// Half-width of the altitude band in which the limiter waits.
+constexpr double kBand_m = 50;
 
-void elevator_step(SimState&) {}
+constexpr int kLimiterBar = 5;
+constexpr int kLimiterSignsPicture = 4;
+// Limiter ranges as (Min at the top, Max at the bottom), m/s.
+struct LimiterRange {
+  int min;
+  int max;
+};
+constexpr LimiterRange kClimbAndBand{7, 0};
+constexpr LimiterRange kDescent{0, -7};
+constexpr LimiterRange kFull{7, -7};
+// Where the limiter signs sit on their picture, pixels.
+constexpr double kPlusX = 5, kPlusY = -2;
+constexpr double kMinusX = 8, kMinusY = 11;
+
+// Forced nose-down during a stall, per main tick.
+constexpr double kStallIncrement = -10;
+constexpr double kActuatorMin = 0;
+constexpr double kActuatorMax = 100;
+// Elevator = 0.4 * actuator - 20: actuator 50 is neutral, the ends give -20 and 20 degrees.
+constexpr double kElevatorPerActuator_deg = 0.4;
+constexpr double kElevatorAtActuatorZero_deg = -20;
+constexpr double kDisplaySmoothingDivisor = 2;
+
+bool inside_band(double e_m) { return -kBand_m < e_m && e_m < kBand_m; }
+
+void draw_limiter_signs(Sim& sim) {
+  const PictureSpec& spec = sim.p.picture[kLimiterSignsPicture].spec;
+  Surface& surface = sim.p.surface(kLimiterSignsPicture);
+  surface.text(kPlusX, kPlusY, "+", spec.font_size, spec.bold, spec.fore);
+  surface.text(kMinusX, kMinusY, "-", spec.font_size, spec.bold, spec.fore);
+}
+
+// A limiter value of the sign the new range excludes keeps its size and changes its sign.
+void switch_limiter_range(Sim& sim, LimiterRange range, bool flip_negative) {
+  ScrollBar& bar = sim.p.vscroll[kLimiterBar];
+  const bool flip = flip_negative ? bar.value() < 0 : bar.value() > 0;
+  const double remembered = sim.s.opadanie_wartosc_zadana;
+  bar.set_max(range.max);
+  bar.set_min(range.min);
+  if (flip) bar.set_value(to_whole_number(-remembered));
+}
+
+void switch_limiter_range_by_altitude_error(Sim& sim) {
+  const double e = sim.s.uchyb_regulatora_wysokosci;
+  if (inside_band(e)) {
+    draw_limiter_signs(sim);
+    switch_limiter_range(sim, kClimbAndBand, true);
+  }
+  if (e > kBand_m) {
+    sim.p.surface(kLimiterSignsPicture).clear();
+    switch_limiter_range(sim, kClimbAndBand, true);
+  }
+  if (e < -kBand_m) {
+    sim.p.surface(kLimiterSignsPicture).clear();
+    switch_limiter_range(sim, kDescent, false);
+  }
+}
+}  // namespace
+
+void altitude_step(SimState& s) {
+  s.Kp_regulatora_wysokosci = kAltitudeKp;
+  s.Ti_regulatora_wysokosci = kAltitudeTi_ticks;
+  const double e = s.wysokosc_wartosc_zadana - s.wysokosc;
+  s.uchyb_regulatora_wysokosci = e;
+  const double proportional = s.Kp_regulatora_wysokosci * (e - s.uchyb_stary_regulatora_wysokosci);
+  // Increment form: the whole sum is divided, so a constant error settles at e / 12.
+  s.wy_I_regulatora_wysokosci =
+      (s.wy_I_regulatora_wysokosci + kTimeStep_ticks * e) / s.Ti_regulatora_wysokosci;
+  s.Wy_reg_wysokosci = s.wy_I_regulatora_wysokosci + proportional;
+  s.uchyb_stary_regulatora_wysokosci = e;
+}
+
+void vertical_speed_step(Sim& sim) {
+  SimState& s = sim.s;
+  s.Kp_regulatora_opadania = kVerticalSpeedKp;
+  s.Ti_regulatora_opadania = kVerticalSpeedTi_ticks;
+  // The error is taken before any flip of the limiter and kept for this step.
+  s.uchyb_regulatora_opadania = s.opadanie_wartosc_zadana - s.Vpionowa;
+
+  if (s.stan_auto_regulatora_wysokosci == kAuto) switch_limiter_range_by_altitude_error(sim);
+  if (s.stan_auto_regulatora_opadania == kAuto) {
+    sim.p.surface(kLimiterSignsPicture).clear();
+    ScrollBar& bar = sim.p.vscroll[kLimiterBar];
+    bar.set_max(kFull.max);
+    bar.set_min(kFull.min);
+  }
+
+  if (s.stan_auto_regulatora_opadania != kAktywny && s.stan_auto_regulatora_opadania != kAuto) {
+    return;
+  }
+  const double proportional =
+      s.Kp_regulatora_opadania * (s.uchyb_regulatora_opadania - s.uchyb_stary_regulatora_opadania);
+  s.wy_I_regulatora_opadania =
+      (s.wy_I_regulatora_opadania + kTimeStep_ticks * s.uchyb_regulatora_opadania) /
+      s.Ti_regulatora_opadania;
+  s.Wy_reg_opadania = s.wy_I_regulatora_opadania + proportional;
+  s.uchyb_stary_regulatora_opadania = s.uchyb_regulatora_opadania;
+}
+
+void elevator_step(SimState& s) {
+  double increment = 0;
+  const std::string& altitude_mode = s.stan_auto_regulatora_wysokosci;
+  std::string& vertical_mode = s.stan_auto_regulatora_opadania;
+
+  if (altitude_mode == kAuto) {
+    const double e = s.uchyb_regulatora_wysokosci;
+    if (inside_band(e)) vertical_mode = kOczekiwanie;
+    if (e > kBand_m && s.Vpionowa > s.opadanie_wartosc_zadana) vertical_mode = kAktywny;
+    if (e < -kBand_m && s.Vpionowa < s.opadanie_wartosc_zadana) vertical_mode = kAktywny;
+  }
+
+  if (vertical_mode == kOczekiwanie && altitude_mode == kAuto) increment = s.Wy_reg_wysokosci;
+  if (vertical_mode == kAktywny && altitude_mode == kAuto) increment = s.Wy_reg_opadania;
+  if (vertical_mode == kAuto) increment = s.Wy_reg_opadania;
+  if (altitude_mode == kForced) increment = kStallIncrement;
+
+  s.Wy_wykonawczego += increment;
+  if (s.Wy_wykonawczego >= kActuatorMax) s.Wy_wykonawczego = kActuatorMax;
+  if (s.Wy_wykonawczego <= kActuatorMin) s.Wy_wykonawczego = kActuatorMin;
+
+  s.ster_wysokosci = kElevatorPerActuator_deg * s.Wy_wykonawczego + kElevatorAtActuatorZero_deg;
+  s.ster_wysokosci_do_wyswietlania +=
+      (s.ster_wysokosci - s.ster_wysokosci_do_wyswietlania) / kDisplaySmoothingDivisor;
+}
 
 }  // namespace fd
