@@ -1,0 +1,241 @@
+#include "approach/ils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "autopilot/modes.h"
+#include "core/startup.h"
+
+namespace fd {
+namespace {
+
+struct IlsTest : ::testing::Test {
+  Sim sim;
+  IlsTest() { form_load(sim); }
+
+  // Puts the aircraft at a map position and altitude through the distance flown.
+  void place(double mx, double my, double altitude) {
+    sim.s.drogaX = mx - sim.s.xp;
+    sim.s.drogaY = sim.s.yp - my;
+    sim.s.wysokosc = altitude;
+  }
+  std::string flags() const { return sim.s.zgodaILS_X + sim.s.zgodaILS_Y + sim.s.zgodaILS_Z; }
+};
+
+TEST_F(IlsTest, BeamDetectionBoundsAreStrict) {
+  struct Case {
+    double mx, my, altitude;
+    const char* x;
+    const char* y;
+    const char* z;
+  };
+  const Case cases[] = {
+      // Longitudinal window 50 < map x < 210.
+      // Short of the threshold the vertical window closes: its half-width drops under -4 m.
+      {50, 251, 0, "nie", "tak", "nie"},
+      {50.01, 251, 0, "tak", "tak", "nie"},
+      {53, 251, 0, "tak", "tak", "nie"},
+      {54, 251, -6, "tak", "tak", "tak"},
+      {209.99, 251, 1000, "tak", "tak", "tak"},
+      {210, 251, 1000, "nie", "tak", "tak"},
+      // Over the threshold the bounds are whole: 249 < map y < 253, -4 < altitude < 4.
+      {55, 249, 0, "tak", "nie", "tak"},
+      {55, 249.01, 0, "tak", "tak", "tak"},
+      {55, 252.99, 0, "tak", "tak", "tak"},
+      {55, 253, 0, "tak", "nie", "tak"},
+      {55, 251, -4, "tak", "tak", "nie"},
+      {55, 251, -3.99, "tak", "tak", "tak"},
+      {55, 251, 3.99, "tak", "tak", "tak"},
+      {55, 251, 4, "tak", "tak", "nie"},
+      // At map x 150: laterally 239.81 .. 262.19, vertically 425.03 .. 800.77.
+      {150, 239.80, 613, "tak", "nie", "tak"},
+      {150, 239.81, 613, "tak", "tak", "tak"},
+      {150, 262.19, 613, "tak", "tak", "tak"},
+      {150, 262.20, 613, "tak", "nie", "tak"},
+      {150, 251, 425.03, "tak", "tak", "nie"},
+      {150, 251, 425.04, "tak", "tak", "tak"},
+      {150, 251, 800.77, "tak", "tak", "tak"},
+      {150, 251, 800.78, "tak", "tak", "nie"},
+      // At map x 86 the lateral half-width with its margin is exactly 5 px.
+      {86, 246, 200, "tak", "nie", "tak"},
+      {86, 256, 200, "tak", "nie", "tak"},
+      {86, 255.99, 200, "tak", "tak", "tak"},
+      // Far beyond the beam and the start position.
+      {239.5, 147.5, 1000, "nie", "nie", "tak"},
+  };
+  for (const Case& c : cases) {
+    place(c.mx, c.my, c.altitude);
+    ils_beam_detection(sim);
+    const std::string where =
+        std::to_string(c.mx) + ", " + std::to_string(c.my) + ", " + std::to_string(c.altitude);
+    EXPECT_EQ(sim.s.zgodaILS_X, c.x) << where;
+    EXPECT_EQ(sim.s.zgodaILS_Y, c.y) << where;
+    EXPECT_EQ(sim.s.zgodaILS_Z, c.z) << where;
+    const bool inside =
+        std::string(c.x) == "tak" && std::string(c.y) == "tak" && std::string(c.z) == "tak";
+    EXPECT_EQ(sim.s.stan_wiazki_ILS, inside ? kBeamActive : kBeamNotDetected) << where;
+  }
+}
+
+TEST_F(IlsTest, BeamLossDropsTheApproachAndMarksBothSourcesLocal) {
+  place(150, 251, 613);
+  sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+  sim.s.stan_auto_reg_kursu = kAuto;
+  for (int n : {16, 18}) {
+    sim.p.okno[n].caption = "R";
+    sim.p.okno[n].fore = kGreen;
+  }
+  ils_beam_detection(sim);
+  EXPECT_EQ(sim.s.stan_wiazki_ILS, kBeamActive);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
+  EXPECT_EQ(sim.p.okno[16].caption, "R");
+  EXPECT_EQ(sim.p.okno[18].fore, kGreen);
+
+  sim.p.vscroll[1].set_value(262);
+  place(150, 263, 613);  // one pixel past the lower lateral bound
+  ils_beam_detection(sim);
+  EXPECT_EQ(sim.s.stan_wiazki_ILS, kBeamNotDetected);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kManual);
+  for (int n : {16, 18}) {
+    EXPECT_EQ(sim.p.okno[n].caption, "L") << n;
+    EXPECT_EQ(sim.p.okno[n].fore, kGrey) << n;
+  }
+  // Nothing else moves: the heading hold keeps the last localizer course.
+  EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
+  EXPECT_EQ(sim.p.vscroll[1].value(), 262);
+  EXPECT_EQ(sim.s.kurs_wartosc_zadana, 262);
+}
+
+TEST_F(IlsTest, EngagingOutsideTheBeamIsUndoneAtOnce) {
+  place(300, 100, 1000);
+  sim.s.stan_auto_regulatora_wysokosci = kManual;
+  sim.s.stan_auto_regulatora_opadania = kAktywny;
+  sim.s.stan_auto_reg_kursu = kManual;
+  toggle_ils_approach(sim);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kManual);
+  EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kAuto);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, kOczekiwanie);
+  EXPECT_EQ(sim.p.okno[16].caption, "L");
+  EXPECT_EQ(sim.p.okno[18].fore, kGrey);
+
+  place(150, 251, 613);
+  toggle_ils_approach(sim);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
+}
+
+TEST_F(IlsTest, GlideSlopeMovesTheAltitudeSetpointOnlyDownTheSlope) {
+  struct Case {
+    double mx, altitude;
+    int expected_bar;  // -5 .. 9000; 777 marks "not moved"
+  };
+  const Case cases[] = {
+      {150, 700, 613},                // above: 612.90 written as 613
+      {150, 612.9032258064515, 613},  // exactly on the slope
+      {150, 600, 777},                // below: the setpoint holds
+      {86, 250, 200},
+      {55, 3, 0},
+      {54.69, 1, -2},  // over the runway the floor of -2 m
+      {40, 1, -2},
+      {10, 0.5, -2},
+  };
+  for (const Case& c : cases) {
+    sim.p.vscroll[6].set_value(777);
+    place(c.mx, 251, c.altitude);
+    sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+    glide_slope_step(sim);
+    EXPECT_EQ(sim.p.vscroll[6].value(), c.expected_bar) << c.mx << " " << c.altitude;
+    EXPECT_EQ(sim.s.wysokosc_wartosc_zadana, c.expected_bar) << c.mx << " " << c.altitude;
+  }
+}
+
+TEST_F(IlsTest, GlideSlopeHalfMetreGoesToTheEvenWholeNumber) {
+  struct Case {
+    double mx;  // where the slope lies at an exact half metre, or a whisker off it
+    int expected_bar;
+  };
+  const Case cases[] = {
+      {149.9375, 612},  // 612.5 m
+      {149.93751, 613},
+      {150.0925, 614},  // 613.5 m
+      {150.09249999999997, 613},
+  };
+  for (const Case& c : cases) {
+    sim.p.vscroll[6].set_value(777);
+    place(c.mx, 251, 900);
+    sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+    glide_slope_step(sim);
+    EXPECT_EQ(sim.p.vscroll[6].value(), c.expected_bar) << c.mx;
+  }
+}
+
+TEST_F(IlsTest, CouplingsLeaveTheSetpointsAloneWithoutTheApproach) {
+  sim.p.vscroll[6].set_value(777);
+  sim.p.vscroll[1].set_value(100);
+  place(150, 261, 700);
+  sim.s.stan_auto_reg_ILS_wysokosci = kManual;
+  glide_slope_step(sim);
+  localizer_step(sim);
+  EXPECT_EQ(sim.p.vscroll[6].value(), 777);
+  EXPECT_EQ(sim.p.vscroll[1].value(), 100);
+  EXPECT_EQ(sim.s.kurs_wartosc_zadana, 100);
+}
+
+TEST_F(IlsTest, TouchdownEndsTheApproachAndTheAutothrottle) {
+  struct Case {
+    double altitude;
+    bool ends;
+  };
+  const Case cases[] = {{0, true}, {-0.1, true}, {0.01, false}, {5, false}};
+  for (const Case& c : cases) {
+    place(40, 251, c.altitude);
+    sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+    sim.s.stan_auto_reg_prekosci = kAuto;
+    sim.s.stan_auto_reg_kursu = kAuto;
+    sim.s.stan_auto_regulatora_wysokosci = kAuto;
+    sim.p.vscroll[6].set_value(500);
+    glide_slope_step(sim);
+    EXPECT_EQ(sim.p.vscroll[6].value(), -2) << c.altitude;  // written before the end
+    EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, c.ends ? kManual : kAuto) << c.altitude;
+    EXPECT_EQ(sim.s.stan_auto_reg_prekosci, c.ends ? kManual : kAuto) << c.altitude;
+    EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
+    EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kAuto);
+  }
+  // The localizer of the same tick then writes nothing.
+  place(40, 255, 0);
+  sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+  sim.p.vscroll[1].set_value(180);
+  glide_slope_step(sim);
+  localizer_step(sim);
+  EXPECT_EQ(sim.p.vscroll[1].value(), 180);
+}
+
+TEST_F(IlsTest, LocalizerCourseFollowsTheLateralOffset) {
+  struct Case {
+    double my;
+    int course;
+  };
+  const Case cases[] = {
+      {261, 315},                   // 315.02
+      {241, 225},                   // 224.98
+      {252, 276},                   // 275.71
+      {250, 264},                   // 264.29
+      {251, 270},                   // on the centre line: the runway course
+      {251.0001, 270}, {350, 354},  // far off: the intercept tends to 90 degrees
+      {100, 184},      {5000, 360}, {-5000, 180},
+  };
+  for (const Case& c : cases) {
+    for (double mx : {60.0, 150.0, 400.0}) {  // distance from the runway plays no part
+      sim.p.vscroll[1].set_value(0);
+      place(mx, c.my, 700);
+      sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+      localizer_step(sim);
+      EXPECT_EQ(sim.p.vscroll[1].value(), c.course) << c.my << " at " << mx;
+      EXPECT_EQ(sim.s.kurs_wartosc_zadana, c.course) << c.my << " at " << mx;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fd

@@ -1,0 +1,163 @@
+#include "approach/stall_touchdown.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/startup.h"
+
+namespace fd {
+namespace {
+
+struct StallTouchdownTest : ::testing::Test {
+  Sim sim;
+  StallTouchdownTest() { form_load(sim); }
+
+  void fly(double aoa, double altitude, double vs = -2) {
+    sim.s.kat_natarcia = aoa;
+    sim.s.wysokosc = altitude;
+    sim.s.Vpionowa = vs;
+    stall_touchdown_step(sim);
+  }
+  const Label& speed_window() const { return sim.p.okno[10]; }
+  const Label& warning() const { return sim.p.etykietka[16]; }
+  const Label& verdict() const { return sim.p.etykietka[1]; }
+};
+
+TEST_F(StallTouchdownTest, StallAtTheStallAngleAboveFiftyMetres) {
+  sim.s.stan_auto_regulatora_wysokosci = kAuto;
+  sim.s.stan_auto_regulatora_opadania = kOczekiwanie;
+  fly(13, 50.1);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kForced);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, kManual);
+  EXPECT_EQ(sim.s.stall_latched, 1);
+  EXPECT_TRUE(warning().visible);
+  EXPECT_EQ(warning().caption, "Trrrrrrrrr");
+  EXPECT_EQ(speed_window().back, kRed);
+  EXPECT_EQ(speed_window().fore, kBlack);
+}
+
+TEST_F(StallTouchdownTest, NoProtectionAtOrBelowFiftyMetres) {
+  fly(12.75, 1000);  // leaves the speed window yellow
+  sim.s.stan_auto_regulatora_wysokosci = kAuto;
+  fly(14, 50);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kAuto);
+  EXPECT_EQ(sim.s.stall_latched, 0);
+  EXPECT_FALSE(warning().visible);
+  EXPECT_EQ(speed_window().back, kYellow);  // as the previous call left it
+  EXPECT_EQ(speed_window().fore, kBlack);
+}
+
+TEST_F(StallTouchdownTest, SpeedWindowColourBands) {
+  struct Case {
+    double aoa, altitude;
+    Rgb back, fore;
+  };
+  const Case cases[] = {
+      {5, 1000, kBlack, kWhite},      {12.5, 1000, kBlack, kWhite},
+      {12.51, 1000, kYellow, kBlack}, {12.75, 1000, kYellow, kBlack},
+      {12.99, 1000, kYellow, kBlack}, {13, 1000, kRed, kBlack},
+      {20, 1000, kRed, kBlack},       {-3, 0, kBlack, kWhite},
+  };
+  for (const Case& c : cases) {
+    fly(c.aoa, c.altitude);
+    EXPECT_EQ(speed_window().back, c.back) << c.aoa;
+    EXPECT_EQ(speed_window().fore, c.fore) << c.aoa;
+  }
+}
+
+TEST_F(StallTouchdownTest, StallEntryAndExitHandBackManualModes) {
+  struct Step {
+    double aoa, altitude;
+    const char* alt_mode;
+    const char* vertical_mode;
+    bool warning;
+  };
+  sim.s.stan_auto_regulatora_wysokosci = kAuto;
+  sim.s.stan_auto_regulatora_opadania = kOczekiwanie;
+  const Step steps[] = {
+      {10, 1000, kAuto, kOczekiwanie, false},  // normal: the mode is written straight back
+      {13.2, 1000, kForced, kManual, true},    // stall
+      {13.5, 990, kForced, kManual, true},     // still stalled
+      {12, 980, kManual, kManual, false},      // recovered: the pilot re-engages by hand
+      {11, 970, kManual, kManual, false},
+  };
+  for (const Step& st : steps) {
+    fly(st.aoa, st.altitude);
+    EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, st.alt_mode) << st.aoa;
+    EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, st.vertical_mode) << st.aoa;
+    EXPECT_EQ(warning().visible, st.warning) << st.aoa;
+  }
+}
+
+TEST_F(StallTouchdownTest, AModeChosenDuringTheStallIsOverwritten) {
+  sim.s.stan_auto_regulatora_wysokosci = kAuto;
+  fly(14, 1000);
+  sim.s.stan_auto_regulatora_wysokosci = kAuto;  // the pilot re-engages too early
+  sim.s.stan_auto_regulatora_opadania = kOczekiwanie;
+  fly(14, 995);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kForced);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, kManual);
+  fly(10, 990);
+  sim.s.stan_auto_regulatora_wysokosci = kAuto;  // after the stall the choice stands
+  fly(10, 985);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kAuto);
+}
+
+TEST_F(StallTouchdownTest, DescendingThroughFiftyMetresInAStall) {
+  sim.s.stan_auto_regulatora_wysokosci = kAuto;
+  fly(14, 60);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kForced);
+  fly(14, 50);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kManual);
+  EXPECT_FALSE(warning().visible);
+  EXPECT_EQ(speed_window().back, kRed);  // red until the angle of attack falls under 13
+  fly(13.5, 40);
+  EXPECT_EQ(speed_window().back, kRed);
+  fly(12.9, 30);
+  EXPECT_EQ(speed_window().back, kYellow);
+}
+
+TEST_F(StallTouchdownTest, VerdictBounds) {
+  struct Case {
+    double last_vs;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {-7.01, "catastrophe"},
+      {-7, "hard landing"},
+      {-4.01, "hard landing"},
+      {-4, "touchdown correct"},
+      {-0.5, "touchdown correct"},
+      {0, ""},
+      {1.5, ""},
+  };
+  for (const Case& c : cases) {
+    fly(5, 3, c.last_vs);  // the last airborne tick
+    EXPECT_FALSE(verdict().visible) << c.last_vs;
+    fly(5, 0, 0);  // the ground tick zeroes the vertical speed; that 0 is not judged
+    EXPECT_EQ(sim.s.touchdown_vs, c.last_vs);
+    EXPECT_TRUE(verdict().visible) << c.last_vs;
+    EXPECT_EQ(verdict().caption, c.verdict) << c.last_vs;
+  }
+}
+
+TEST_F(StallTouchdownTest, VerdictNeverSetShowsAnEmptyLabel) {
+  EXPECT_FALSE(verdict().visible);
+  fly(5, 0, 0);
+  EXPECT_TRUE(verdict().visible);
+  EXPECT_EQ(verdict().caption, "");
+}
+
+TEST_F(StallTouchdownTest, VerdictStaysOnTheGroundAndGoesWhenAirborne) {
+  fly(5, 10, -3);
+  fly(5, 0, 0);
+  fly(5, 0, 0);
+  EXPECT_TRUE(verdict().visible);
+  EXPECT_EQ(verdict().caption, "touchdown correct");
+  fly(5, 0.5, 1);
+  EXPECT_FALSE(verdict().visible);
+}
+
+}  // namespace
+}  // namespace fd

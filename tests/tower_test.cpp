@@ -1,0 +1,105 @@
+#include "approach/tower.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fd {
+namespace {
+
+// The tower reads only the map position and the beam state.
+SimState at(double mx, double my, const char* beam = kBeamNotDetected) {
+  SimState s;
+  s.xp = 239.5;  // the start point, as the panel's map gives it
+  s.yp = 147.5;
+  s.drogaX = mx - s.xp;
+  s.drogaY = s.yp - my;
+  s.stan_wiazki_ILS = beam;
+  return s;
+}
+
+std::string request(double mx, double my, const char* beam = kBeamNotDetected) {
+  SimState s = at(mx, my, beam);
+  tower_request_step(s);
+  return s.zadanie_kursu;
+}
+
+struct Case {
+  double mx, my;
+  const char* expected;
+};
+
+void check(const Case* begin, const Case* end, const char* beam = kBeamNotDetected) {
+  for (const Case* c = begin; c != end; ++c)
+    EXPECT_EQ(request(c->mx, c->my, beam), c->expected) << c->mx << ", " << c->my;
+}
+
+TEST(TowerRequest, WorkedValues) {
+  const Case cases[] = {
+      {300, 100, "201 [deg]"},  // to (260, 205): 200.82
+      {230, 230, "255 [deg]"},  // to (150, 251): 255.28
+      {300, 320, "302 [deg]"},  // to (260, 295): 302.02
+      {100, 200, "92 [deg]"},   // back out to (260, 205): 91.79
+      {250, 195, "220 km/h"},   // 10 px short of (260, 205) each way
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+TEST(TowerRequest, RegionBoundaries) {
+  const Case cases[] = {
+      {300, 200, "263 [deg]"},    // above 205: to (260, 205)
+      {300, 205, "253 [deg]"},    // exactly 205: to (150, 251)
+      {300, 294.9, "286 [deg]"},  // just above 295: still to (150, 251)
+      {300, 296, "271 [deg]"},    // below 295: to (260, 295)
+      {100, 251, "74 [deg]"},     // short of the far end, on the centre line: to (260, 205)
+      {100, 251.1, "105 [deg]"},  // just below it: to (260, 295)
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+TEST(TowerRequest, SpeedRequestOnlyWithinTwentyPixelsAheadAndBelow) {
+  const Case cases[] = {
+      {250, 195, "220 km/h"},  {241, 186, "220 km/h"},  // 19 px each way
+      {245, 195, "220 km/h"},   // short of the far end, led back out to (260, 205)
+      {240, 195, "117 [deg]"},  // dx exactly 20
+      {250, 185, "153 [deg]"},  // dy exactly 20
+      {250, 305, "45 [deg]"},   // dx 10, dy -10: the target lies above, a course
+      {270, 195, "225 [deg]"},  // dx -10, dy 10: the target lies behind, a course
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+TEST(TowerRequest, EmptyInsideTheBeamEvenNearATarget) {
+  EXPECT_EQ(request(150, 251, kBeamActive), "");
+  EXPECT_EQ(request(150, 251, kBeamNotDetected), "67 [deg]");
+  EXPECT_EQ(request(205, 250, kBeamActive), "");
+  // The empty text wins over the speed request too.
+  EXPECT_EQ(request(250, 195, kBeamActive), "");
+}
+
+TEST(TowerRequest, BeforeAnyBeamJudgementShortOfTheFarEndLeadsOut) {
+  EXPECT_EQ(request(100, 200, ""), "92 [deg]");
+}
+
+TEST(TowerRequest, TargetStraightAlongAnAxis) {
+  const Case cases[] = {
+      {100, 205, "90 [deg]"},   // level, target to the right
+      {300, 251, "270 [deg]"},  // level, target to the left
+      {260, 350, "0 [deg]"},    // straight above
+      {260, 100, "180 [deg]"},  // straight below
+      {260, 295, "270 [deg]"},  // on the lower entry point itself: the runway course
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+TEST(TowerRequest, AtTheFarEndItselfTheAircraftIsLedIn) {
+  const Case cases[] = {
+      {210, 100, "155 [deg]"},  // to (260, 205)
+      {210, 251, "270 [deg]"},  // to (150, 251)
+      {210, 300, "84 [deg]"},   // to (260, 295)
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
+}  // namespace fd
