@@ -1,7 +1,29 @@
 #include "panel/joystick.h"
 
+#include <algorithm>
+
+#include "core/format.h"
+
 namespace fd {
 
-void joystick_poll_step(Sim&) {}
+namespace {
+constexpr double kReadingMax = 65535;  // the service reports each axis in 0..65535
+constexpr double kAxisSpan = 15;       // shown as -7.5 .. 7.5
+constexpr const char* kPattern = "###0.00";
+
+double scaled(unsigned position) {
+  return (std::min<double>(position, kReadingMax) / kReadingMax - 0.5) * kAxisSpan;
+}
+}  // namespace
+
+void joystick_poll_step(Sim& sim) {
+  JoystickReading reading;
+  if (!sim.joystick || !sim.joystick(reading)) return;
+  SimState& s = sim.s;
+  s.joystik_LP = scaled(reading.x);
+  s.joystik_GD = scaled(reading.y);
+  sim.p.label2.caption = format_number(s.joystik_LP, kPattern);
+  sim.p.label4.caption = format_number(s.joystik_GD, kPattern);
+}
 
 }  // namespace fd

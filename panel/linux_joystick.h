@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "core/sim.h"
+
+namespace fd {
+
+// The first joystick through the Linux joystick interface (/dev/input/js0), read without
+// blocking. The kernel reports axis moves as events; each poll drains the pending ones and
+// answers with the last position of the X and Y axes. A missing device, a read error or a short
+// read makes the poll fail; the device is opened again at a later poll.
+class LinuxJoystick {
+ public:
+  explicit LinuxJoystick(std::string device = "/dev/input/js0");
+  ~LinuxJoystick();
+  LinuxJoystick(const LinuxJoystick&) = delete;
+  LinuxJoystick& operator=(const LinuxJoystick&) = delete;
+
+  bool poll(JoystickReading& reading);
+
+ private:
+  bool open_device();
+  void close_device();
+
+  std::string device_;
+  int fd_ = -1;
+  int axis_x_ = 0;  // kernel units, -32767..32767
+  int axis_y_ = 0;
+};
+
+// A kernel axis value (-32767..32767, centre 0) on the joystick service's scale 0..65535.
+unsigned kernel_axis_to_reading(int value);
+
+// A poll function over the device for `Sim::joystick`.
+JoystickPoll linux_joystick_poll(std::string device = "/dev/input/js0");
+
+}  // namespace fd
