@@ -33,3 +33,26 @@ test-asan:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# make bench  Release build with the benchmarks, then runs them (the raster ones offscreen)
+# make fuzz   builds the script reader's fuzzer with clang and runs it for FUZZ_SECONDS
+BENCH_BUILD  ?= build-bench
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CORPUS  ?= $(FUZZ_BUILD)/corpus
+
+.PHONY: fuzz
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFD_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+	$(BENCH_BUILD)/bench/flightdeck-bench
+	if [ -x $(BENCH_BUILD)/bench/flightdeck-bench-raster ]; then \
+	  QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/flightdeck-bench-raster; fi
+
+fuzz: deps
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target script_fuzzer
+	mkdir -p $(FUZZ_CORPUS)
+	$(FUZZ_BUILD)/script_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	  -dict=fuzz/script.dict $(FUZZ_CORPUS) fuzz/seeds

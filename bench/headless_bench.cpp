@@ -1,0 +1,80 @@
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+#include <sstream>
+
+#include "autopilot/autothrottle.h"
+#include "batch/script_runner.h"
+#include "bench/common.h"
+
+namespace fd::bench {
+namespace {
+
+constexpr double kHourSimulatedS = 3600;
+constexpr int kAutothrottleStepsPerHour = 14400;  // Timer7 at 250 ms
+
+// All fifteen steps of one tick, no window: null surfaces draw nothing.
+void BM_MainTickHeadless(benchmark::State& state) {
+  auto sim = started_sim();
+  int ticks = 0;
+  for (auto _ : state) {
+    main_tick(*sim);
+    if (++ticks == kTicksPerHour) {
+      state.PauseTiming();
+      sim = started_sim();
+      ticks = 0;
+      state.ResumeTiming();
+    }
+  }
+  benchmark::DoNotOptimize(sim->s.wysokosc);
+}
+BENCHMARK(BM_MainTickHeadless);
+
+void BM_AutothrottleStep(benchmark::State& state) {
+  auto sim = started_sim();
+  int steps = 0;
+  for (auto _ : state) {
+    autothrottle_step(*sim);
+    if (++steps == kAutothrottleStepsPerHour) {
+      state.PauseTiming();
+      sim = started_sim();
+      steps = 0;
+      state.ResumeTiming();
+    }
+  }
+  benchmark::DoNotOptimize(sim->s.moc_do_wyswietlania);
+}
+BENCHMARK(BM_AutothrottleStep);
+
+// Half a second of virtual time through the scheduler: one main tick, two autothrottle steps,
+// five joystick polls, as the window runs them.
+void BM_HalfSecondOfTimers(benchmark::State& state) {
+  auto sim = started_sim();
+  int ticks = 0;
+  for (auto _ : state) {
+    sim->p.timers.advance(500);
+    if (++ticks == kTicksPerHour) {
+      state.PauseTiming();
+      sim = started_sim();
+      ticks = 0;
+      state.ResumeTiming();
+    }
+  }
+  benchmark::DoNotOptimize(sim->s.wysokosc);
+}
+BENCHMARK(BM_HalfSecondOfTimers);
+
+// The batch tool from a fresh start to one simulated hour, output discarded.
+void BM_BatchOneHour(benchmark::State& state) {
+  std::ostream discard(nullptr);
+  for (auto _ : state) {
+    std::istringstream script("run 3600000\n");
+    benchmark::DoNotOptimize(run_script(script, discard, discard));
+  }
+  state.counters["sim_s_per_wall_s"] =
+      benchmark::Counter(kHourSimulatedS, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BatchOneHour)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace fd::bench

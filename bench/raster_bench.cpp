@@ -1,0 +1,81 @@
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <ostream>
+#include <sstream>
+
+#include "batch/script_runner.h"
+#include "bench/common.h"
+#include "panel/charts.h"
+#include "panel/refresh.h"
+#include "panel/view/raster_surface.h"
+
+namespace fd::bench {
+namespace {
+
+constexpr double kHourSimulatedS = 3600;
+
+// The same loop for every per-tick benchmark: one hour of flight, then a fresh start.
+template <typename Step>
+void run_ticks(benchmark::State& state, Step step) {
+  auto sim = started_sim(make_raster_surface);
+  int ticks = 0;
+  for (auto _ : state) {
+    step(*sim);
+    if (++ticks == kTicksPerHour) {
+      state.PauseTiming();
+      sim = started_sim(make_raster_surface);
+      ticks = 0;
+      state.ResumeTiming();
+    }
+  }
+  benchmark::DoNotOptimize(sim->p.surface(1).revision());
+}
+
+// The whole tick, every display window refreshed and every chart drawn into real images.
+void BM_MainTickRaster(benchmark::State& state) {
+  run_ticks(state, [](Sim& sim) { main_tick(sim); });
+}
+BENCHMARK(BM_MainTickRaster);
+
+// The flight advances between refreshes so each refresh shows new values.
+void BM_PanelRefreshRaster(benchmark::State& state) {
+  run_ticks(state, [](Sim& sim) { panel_refresh_step(sim); });
+}
+BENCHMARK(BM_PanelRefreshRaster);
+
+void BM_ChartDrawingRaster(benchmark::State& state) {
+  run_ticks(state, [](Sim& sim) { chart_drawing(sim); });
+}
+BENCHMARK(BM_ChartDrawingRaster);
+
+void BM_ChartClearingRaster(benchmark::State& state) {
+  run_ticks(state, [](Sim& sim) { chart_clearing(sim); });
+}
+BENCHMARK(BM_ChartClearingRaster);
+
+void BM_BatchOneHourRaster(benchmark::State& state) {
+  std::ostream discard(nullptr);
+  const BatchOptions options{.surfaces = make_raster_surface, .snapshot = {}};
+  for (auto _ : state) {
+    std::istringstream script("run 3600000\n");
+    benchmark::DoNotOptimize(run_script(script, discard, discard, options));
+  }
+  state.counters["sim_s_per_wall_s"] =
+      benchmark::Counter(kHourSimulatedS, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BatchOneHourRaster)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace fd::bench
+
+int main(int argc, char** argv) {
+  // Text on the surfaces needs a GUI application; no display is needed to rasterise.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
