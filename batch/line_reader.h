@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+
+namespace fd {
+
+enum class LineStatus { Line, End, TooLong, Unreadable };
+
+// Reads one line of a script without its line break ("\n" or "\r\n"). A line longer than
+// `max_bytes` is read to its end and reported as TooLong; a read failure as Unreadable.
+LineStatus read_line(std::istream& in, std::string& line, std::size_t max_bytes);
+
+}  // namespace fd

@@ -1,0 +1,246 @@
+#include "batch/names.h"
+
+#include <array>
+#include <charconv>
+
+#include "batch/script_error.h"
+
+namespace fd {
+
+namespace {
+
+constexpr int kDiagRows = static_cast<int>(std::tuple_size_v<DiagTable>);
+
+const std::array kLabelArrays{
+    LabelArray{"Okno_wyswietlania", [](Panel& p) { return std::span<Label>(p.okno); }},
+    LabelArray{"Etykietka", [](Panel& p) { return std::span<Label>(p.etykietka); }},
+    LabelArray{"gotowy_zestaw", [](Panel& p) { return std::span<Label>(p.gotowy_zestaw); }},
+};
+
+// A name's head: `base`, or `base[index]`.
+struct Head {
+  std::string_view base;
+  std::string_view index;  // the digits between the brackets
+  bool indexed = false;
+};
+
+Head split_head(std::string_view head, std::string_view whole) {
+  Head h;
+  const auto open = head.find('[');
+  if (open == std::string_view::npos) {
+    h.base = head;
+    return h;
+  }
+  if (head.back() != ']' || open + 2 > head.size() - 1)
+    throw ScriptError("malformed index in " + std::string(whole));
+  h.base = head.substr(0, open);
+  h.index = head.substr(open + 1, head.size() - open - 2);
+  h.indexed = true;
+  return h;
+}
+
+bool parse_small(std::string_view digits, int& out) {
+  if (digits.empty()) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+  return res.ec == std::errc() && res.ptr == digits.data() + digits.size();
+}
+
+[[noreturn]] void unknown_property(std::string_view whole, std::string_view choices) {
+  throw ScriptError("unknown property in " + std::string(whole) + " (one of " +
+                    std::string(choices) + ")");
+}
+
+NamedValue state_variable(const StateField& f) {
+  NamedValue v;
+  v.name = std::string(f.name);
+  v.field = &f;
+  v.read = [&f](Sim& sim) -> Value {
+    if (const auto number = std::get_if<double SimState::*>(&f.member)) return sim.s.*(*number);
+    return sim.s.*std::get<std::string SimState::*>(f.member);
+  };
+  return v;
+}
+
+NamedValue label_property(std::function<Label&(Sim&)> label, std::string name,
+                          std::string_view prop, std::string_view whole) {
+  NamedValue v;
+  v.name = std::move(name) + "." + std::string(prop);
+  if (prop == "caption")
+    v.read = [label](Sim& sim) -> Value { return label(sim).caption; };
+  else if (prop == "fore")
+    v.read = [label](Sim& sim) -> Value { return label(sim).fore; };
+  else if (prop == "back")
+    v.read = [label](Sim& sim) -> Value { return label(sim).back; };
+  else if (prop == "visible")
+    v.read = [label](Sim& sim) -> Value { return label(sim).visible; };
+  else if (prop == "font_size")
+    v.read = [label](Sim& sim) -> Value { return label(sim).font_size; };
+  else if (prop == "bold")
+    v.read = [label](Sim& sim) -> Value { return label(sim).bold; };
+  else
+    unknown_property(whole, "caption, fore, back, visible, font_size, bold");
+  return v;
+}
+
+NamedValue array_member(const LabelArray& array, Panel& panel, const Head& h, std::string_view prop,
+                        std::string_view whole) {
+  if (!h.indexed)
+    throw ScriptError(std::string(whole) + " needs a member index: " + std::string(array.name) +
+                      "[N]");
+  int n = 0;
+  if (!parse_small(h.index, n)) throw ScriptError("malformed index in " + std::string(whole));
+  const auto members = array.members(panel);
+  if (n >= static_cast<int>(members.size()) || !members[static_cast<std::size_t>(n)].exists)
+    throw ScriptError(std::string(array.name) + " has no member " + std::to_string(n));
+  const auto get = array.members;
+  return label_property(
+      [get, n](Sim& sim) -> Label& { return get(sim.p)[static_cast<std::size_t>(n)]; },
+      std::string(array.name) + "[" + std::to_string(n) + "]", prop, whole);
+}
+
+NamedValue single_label(int n, std::string_view prop, std::string_view whole) {
+  return label_property(
+      [n](Sim& sim) -> Label& {
+        Panel& p = sim.p;
+        return n == 1 ? p.label1 : n == 2 ? p.label2 : n == 3 ? p.label3 : p.label4;
+      },
+      "Label" + std::to_string(n), prop, whole);
+}
+
+NamedValue scroll_bar(int n, std::string_view prop, std::string_view whole) {
+  NamedValue v;
+  v.name = "VScroll" + std::to_string(n) + "." + std::string(prop);
+  const auto bar = [n](Sim& sim) -> const ScrollBar& { return sim.p.vscroll.at(n); };
+  if (prop == "value")
+    v.read = [bar](Sim& sim) -> Value { return std::int64_t{bar(sim).value()}; };
+  else if (prop == "min")
+    v.read = [bar](Sim& sim) -> Value { return std::int64_t{bar(sim).min()}; };
+  else if (prop == "max")
+    v.read = [bar](Sim& sim) -> Value { return std::int64_t{bar(sim).max()}; };
+  else
+    unknown_property(whole, "value, min, max");
+  return v;
+}
+
+NamedValue timer(int n, std::string_view prop, std::string_view whole) {
+  NamedValue v;
+  v.name = "Timer" + std::to_string(n) + "." + std::string(prop);
+  if (prop == "enabled")
+    v.read = [n](Sim& sim) -> Value { return sim.p.timers.enabled(n); };
+  else if (prop == "interval")
+    v.read = [n](Sim& sim) -> Value { return std::int64_t{sim.p.timers.interval(n)}; };
+  else
+    unknown_property(whole, "enabled, interval");
+  return v;
+}
+
+NamedValue diag_cell(bool left, const Head& h, std::string_view prop, std::string_view whole) {
+  const std::string table = left ? "diag_left" : "diag_right";
+  if (!h.indexed) throw ScriptError(std::string(whole) + " needs a row index: " + table + "[R]");
+  int row = 0;
+  if (!parse_small(h.index, row)) throw ScriptError("malformed index in " + std::string(whole));
+  if (row >= kDiagRows)
+    throw ScriptError(table + " has rows 0 to " + std::to_string(kDiagRows - 1) + ", not " +
+                      std::to_string(row));
+  NamedValue v;
+  v.name = table + "[" + std::to_string(row) + "]." + std::string(prop);
+  const auto cell = [left, row](Sim& sim) -> const DiagRow& {
+    return (left ? sim.s.diag_left : sim.s.diag_right)[static_cast<std::size_t>(row)];
+  };
+  if (prop == "label")
+    v.read = [cell](Sim& sim) -> Value { return cell(sim).label; };
+  else if (prop == "value")
+    v.read = [cell](Sim& sim) -> Value { return cell(sim).value; };
+  else
+    unknown_property(whole, "label, value");
+  return v;
+}
+
+// The number after `prefix` in `base` when it is one of [first, last], else 0.
+int numbered(std::string_view base, std::string_view prefix, int first, int last) {
+  if (!base.starts_with(prefix)) return 0;
+  int n = 0;
+  if (!parse_small(base.substr(prefix.size()), n) || n < first || n > last) return 0;
+  if (std::to_string(n) != base.substr(prefix.size())) return 0;  // no leading zeros
+  return n;
+}
+
+}  // namespace
+
+const LabelArray* find_label_array(std::string_view name) {
+  for (const LabelArray& a : kLabelArrays)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+int member_index(const LabelArray& array, Panel& panel, std::string_view word) {
+  int n = 0;
+  const auto members = array.members(panel);
+  if (!parse_small(word, n))
+    throw ScriptError("malformed member index for " + std::string(array.name) + ": " +
+                      std::string(word));
+  if (n >= static_cast<int>(members.size()) || !members[static_cast<std::size_t>(n)].exists)
+    throw ScriptError(std::string(array.name) + " has no member " + std::string(word));
+  return n;
+}
+
+int control_number(std::string_view word, std::string_view prefix, int first, int last) {
+  const int n = numbered(word, prefix, first, last);
+  if (n == 0)
+    throw ScriptError("unknown control " + std::string(word) + " (" + std::string(prefix) +
+                      std::to_string(first) + " to " + std::string(prefix) + std::to_string(last) +
+                      ")");
+  return n;
+}
+
+NamedValue find_name(std::string_view name, Panel& panel) {
+  if (const StateField* f = find_state_field(name)) return state_variable(*f);
+  if (name == "time") {
+    NamedValue v;
+    v.name = "time";
+    v.read = [](Sim& sim) -> Value { return std::int64_t{sim.p.timers.now()}; };
+    return v;
+  }
+  const auto dot = name.find('.');
+  const std::string_view head_text = name.substr(0, dot);
+  const std::string_view prop = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  if (head_text.empty()) throw ScriptError("unknown name " + std::string(name));
+  const Head h = split_head(head_text, name);
+  const auto needs_property = [&](std::string_view choices) {
+    if (dot == std::string_view::npos)
+      throw ScriptError(std::string(name) + " needs a property (one of " + std::string(choices) +
+                        ")");
+  };
+  const auto no_index = [&] {
+    if (h.indexed) throw ScriptError(std::string(h.base) + " takes no index");
+  };
+
+  if (const LabelArray* array = find_label_array(h.base)) {
+    needs_property("caption, fore, back, visible, font_size, bold");
+    return array_member(*array, panel, h, prop, name);
+  }
+  if (const int n = numbered(h.base, "Label", 1, 4)) {
+    no_index();
+    needs_property("caption, fore, back, visible, font_size, bold");
+    return single_label(n, prop, name);
+  }
+  if (const int n = numbered(h.base, "VScroll", 1, 6)) {
+    no_index();
+    needs_property("value, min, max");
+    return scroll_bar(n, prop, name);
+  }
+  if (const int n = numbered(h.base, "Timer", Scheduler::kFirst, Scheduler::kLast)) {
+    no_index();
+    needs_property("enabled, interval");
+    return timer(n, prop, name);
+  }
+  if (h.base == "diag_left" || h.base == "diag_right") {
+    needs_property("label, value");
+    return diag_cell(h.base == "diag_left", h, prop, name);
+  }
+  throw ScriptError("unknown name " + std::string(name));
+}
+
+}  // namespace fd

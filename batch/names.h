@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "batch/values.h"
+#include "core/sim.h"
+#include "core/state_fields.h"
+
+namespace fd {
+
+// Something a script can read by name: a state variable, the clock, a property of a label,
+// scroll bar or timer, or a cell of a diagnostics table.
+struct NamedValue {
+  std::string name;  // the canonical spelling, as printed
+  std::function<Value(Sim&)> read;
+  const StateField* field = nullptr;  // set for state variables only: what `set` may assign
+};
+
+// Resolves a name such as `wysokosc`, `time`, `Okno_wyswietlania[4].caption`, `Label3.visible`,
+// `VScroll5.min`, `Timer2.interval` or `diag_left[3].value`; throws ScriptError when the name,
+// member (in `panel`) or property does not exist.
+NamedValue find_name(std::string_view name, Panel& panel);
+
+// One of the panel's label arrays, by the name scripts use for it.
+struct LabelArray {
+  std::string_view name;
+  std::span<Label> (*members)(Panel&);
+};
+const LabelArray* find_label_array(std::string_view name);
+// The index written in `word` of a member that exists in the array; throws ScriptError otherwise.
+int member_index(const LabelArray& array, Panel& panel, std::string_view word);
+
+// The number in a control's name with the given prefix ("VScroll" + "4"), within [first, last];
+// throws ScriptError when `word` is not such a name.
+int control_number(std::string_view word, std::string_view prefix, int first, int last);
+
+}  // namespace fd

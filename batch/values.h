@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "panel/model/color.h"
+
+namespace fd {
+
+// A value the batch tool prints: a number, a whole number, a text, a colour or a flag.
+using Value = std::variant<double, std::int64_t, std::string, Rgb, bool>;
+
+// The printed form: numbers as the shortest decimal text that reads back to the same double,
+// texts in double quotes with \" and \\ escaped, colours as rgb(R,G,B), flags as true/false.
+// Independent of the locale.
+std::string format_value(const Value& value);
+std::string format_number_exact(double value);
+std::string quote_text(std::string_view text);
+
+// A finite decimal number ("12", "-0.5", "1e3"); throws ScriptError otherwise.
+double parse_number(std::string_view word);
+// A whole number in decimal digits, with a minus only when `lowest` is negative, within
+// [lowest, highest]; throws ScriptError naming `what` otherwise.
+std::int64_t parse_whole(std::string_view word, std::int64_t lowest, std::int64_t highest,
+                         std::string_view what);
+
+}  // namespace fd
