@@ -1,0 +1,159 @@
+#include "autopilot/modes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/startup.h"
+#include "tests/autopilot_support.h"
+
+namespace fd {
+namespace {
+
+using testing::recorded;
+
+constexpr int kLimiterBar = 5;
+constexpr int kSigns = 4;
+
+std::unique_ptr<Sim> started() {
+  auto sim = std::make_unique<Sim>(testing::make_recording_surface);
+  form_load(*sim);
+  return sim;
+}
+
+// Puts the aircraft well inside the beam: on the centre line, on the glide slope.
+void place_in_beam(Sim& sim) {
+  SimState& s = sim.s;
+  s.drogaX = 150 - s.xp;
+  s.drogaY = s.yp - 251;
+  s.wysokosc = 613;
+}
+
+struct Modes {
+  std::string speed, course, altitude, vertical, ils;
+  friend bool operator==(const Modes&, const Modes&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Modes& m) {
+  return os << "speed " << m.speed << ", course " << m.course << ", altitude " << m.altitude
+            << ", vertical " << m.vertical << ", ILS " << m.ils;
+}
+Modes modes_of(const SimState& s) {
+  return {s.stan_auto_reg_prekosci, s.stan_auto_reg_kursu, s.stan_auto_regulatora_wysokosci,
+          s.stan_auto_regulatora_opadania, s.stan_auto_reg_ILS_wysokosci};
+}
+
+TEST(Modes, StartUpValues) {
+  auto sim = started();
+  EXPECT_EQ(modes_of(sim->s), (Modes{kAuto, kAuto, kAuto, kOczekiwanie, kManual}));
+}
+
+TEST(Modes, SpeedAndCourseTogglesSwapAutoAndManual) {
+  struct Case {
+    std::string before, after;
+  };
+  const Case cases[] = {{kAuto, kManual}, {kManual, kAuto}, {"", kAuto}};
+  for (const Case& c : cases) {
+    auto sim = started();
+    sim->s.stan_auto_reg_prekosci = c.before;
+    sim->s.stan_auto_reg_kursu = c.before;
+    const Modes others = modes_of(sim->s);
+    toggle_speed_mode(*sim);
+    EXPECT_EQ(sim->s.stan_auto_reg_prekosci, c.after);
+    EXPECT_EQ(sim->s.stan_auto_reg_kursu, c.before);
+    toggle_course_mode(*sim);
+    EXPECT_EQ(sim->s.stan_auto_reg_kursu, c.after);
+    EXPECT_EQ(sim->s.stan_auto_regulatora_wysokosci, others.altitude);
+    EXPECT_EQ(sim->s.stan_auto_regulatora_opadania, others.vertical);
+    EXPECT_EQ(sim->s.stan_auto_reg_ILS_wysokosci, others.ils);
+  }
+}
+
+TEST(Modes, IlsToggleOutsideTheBeamIsUndoneAtOnceButKeepsTheOtherModes) {
+  auto sim = started();
+  SimState& s = sim->s;
+  s.stan_auto_reg_kursu = kManual;
+  s.stan_auto_regulatora_wysokosci = kManual;
+  s.stan_auto_regulatora_opadania = kAuto;
+  s.stan_auto_reg_prekosci = kManual;
+  toggle_ils_approach(*sim);
+  EXPECT_EQ(modes_of(s), (Modes{kManual, kAuto, kAuto, kOczekiwanie, kManual}));
+  EXPECT_EQ(s.stan_wiazki_ILS, kBeamNotDetected);
+}
+
+TEST(Modes, IlsToggleInsideTheBeamEngagesAndASecondClickDisengagesOnlyIt) {
+  auto sim = started();
+  SimState& s = sim->s;
+  place_in_beam(*sim);
+  s.stan_auto_reg_kursu = kManual;
+  s.stan_auto_regulatora_wysokosci = kManual;
+  s.stan_auto_regulatora_opadania = kManual;
+  toggle_ils_approach(*sim);
+  EXPECT_EQ(modes_of(s), (Modes{kAuto, kAuto, kAuto, kOczekiwanie, kAuto}));
+  EXPECT_EQ(s.stan_wiazki_ILS, kBeamActive);
+
+  s.stan_auto_regulatora_opadania = kAktywny;
+  sim->p.vscroll[6].set_value(700);
+  toggle_ils_approach(*sim);
+  EXPECT_EQ(modes_of(s), (Modes{kAuto, kAuto, kAuto, kAktywny, kManual}));
+  EXPECT_DOUBLE_EQ(s.wysokosc_wartosc_zadana, 700);
+}
+
+TEST(Modes, VerticalSpeedToggle) {
+  struct Case {
+    std::string vertical_before;
+    int limiter_before;
+    std::string vertical_after;
+    int limiter_after;
+  };
+  const Case cases[] = {
+      {kOczekiwanie, 5, kAuto, 0},  // engaging starts from level flight
+      {kAktywny, -4, kAuto, 0},    {kManual, 3, kAuto, 0},
+      {kManual, 0, kAuto, 0},      {kAuto, 3, kManual, 3},  // disengaging leaves the bar alone
+  };
+  for (const Case& c : cases) {
+    auto sim = started();
+    SimState& s = sim->s;
+    ScrollBar& bar = sim->p.vscroll[kLimiterBar];
+    bar.set_max(-7);
+    bar.set_value(c.limiter_before);
+    s.stan_auto_regulatora_opadania = c.vertical_before;
+    s.stan_auto_regulatora_wysokosci = kAuto;
+    toggle_vertical_speed_mode(*sim);
+    EXPECT_EQ(s.stan_auto_regulatora_opadania, c.vertical_after) << c.vertical_before;
+    EXPECT_EQ(s.stan_auto_regulatora_wysokosci, kManual) << c.vertical_before;
+    EXPECT_EQ(bar.value(), c.limiter_after) << c.vertical_before;
+    EXPECT_DOUBLE_EQ(s.opadanie_wartosc_zadana, c.limiter_after) << c.vertical_before;
+  }
+}
+
+TEST(Modes, AltitudeToggle) {
+  struct Case {
+    std::string altitude_before, vertical_before;
+    std::string altitude_after, vertical_after;
+    bool signs_cleared;
+  };
+  const Case cases[] = {
+      {kAuto, kOczekiwanie, kManual, kManual, true},
+      {kAuto, kAktywny, kManual, kManual, true},
+      {kManual, kAuto, kAuto, kOczekiwanie, false},
+      {kManual, kManual, kAuto, kOczekiwanie, false},
+      {kForced, kManual, kAuto, kOczekiwanie, false},  // the operator may re-engage in a stall
+  };
+  for (const Case& c : cases) {
+    auto sim = started();
+    SimState& s = sim->s;
+    s.stan_auto_regulatora_wysokosci = c.altitude_before;
+    s.stan_auto_regulatora_opadania = c.vertical_before;
+    const int clears = recorded(*sim, kSigns).clears;
+    const int limiter = sim->p.vscroll[kLimiterBar].value();
+    toggle_altitude_mode(*sim);
+    EXPECT_EQ(s.stan_auto_regulatora_wysokosci, c.altitude_after) << c.altitude_before;
+    EXPECT_EQ(s.stan_auto_regulatora_opadania, c.vertical_after) << c.altitude_before;
+    EXPECT_EQ(recorded(*sim, kSigns).clears - clears, c.signs_cleared ? 1 : 0);
+    EXPECT_EQ(sim->p.vscroll[kLimiterBar].value(), limiter);
+  }
+}
+
+}  // namespace
+}  // namespace fd
