@@ -30,7 +30,8 @@ QFont font_for_face(const std::string& face) {
     font.setFamily("Liberation Sans");
     font.setStyleHint(QFont::SansSerif);
   } else if (face.empty()) {
-    font.setFamily("Sans Serif");
+    // The toolkit's default face: a plain sans with the narrow, familiar panel metrics.
+    font.setFamily("Liberation Sans");
     font.setStyleHint(QFont::SansSerif);
   } else {
     font.setFamily(QString::fromStdString(face));
@@ -38,8 +39,9 @@ QFont font_for_face(const std::string& face) {
   return font;
 }
 
-// A user coordinate turned into a pixel index: the pixel whose square contains the point.
-int to_index(double device) { return static_cast<int>(std::floor(device + 0.5)); }
+// A device coordinate turned into a pixel index: the pixel whose square contains the point, so
+// a point just above or left of the surface never lands on its first row or column.
+int to_index(double device) { return static_cast<int>(std::floor(device)); }
 
 // Clips the segment to the rectangle [lo_x, hi_x] x [lo_y, hi_y] (Liang-Barsky); false when
 // nothing of it lies inside.
@@ -122,7 +124,7 @@ void RasterSurface::set_pixel(double x, double y, Rgb colour) {
   const double dx = x * unit_x();
   const double dy = y * unit_y();
   if (!std::isfinite(dx) || !std::isfinite(dy)) return;
-  if (dx < -1 || dy < -1 || dx > image_.width() || dy > image_.height()) return;
+  if (dx < 0 || dy < 0 || dx >= image_.width() || dy >= image_.height()) return;
   const int ix = to_index(dx);
   const int iy = to_index(dy);
   if (!image_.valid(ix, iy)) return;
@@ -152,6 +154,8 @@ void RasterSurface::line(double x1, double y1, double x2, double y2, Rgb colour,
   painter.setPen(QPen(to_qcolor(colour), pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   if (pen == 1) {
     painter.drawLine(QPoint(to_index(ax), to_index(ay)), QPoint(to_index(bx), to_index(by)));
+  } else if (ax == bx && ay == by) {
+    painter.drawPoint(QPointF(ax, ay));  // a line of no length still leaves the pen's dot
   } else {
     painter.drawLine(QPointF(ax, ay), QPointF(bx, by));
   }
