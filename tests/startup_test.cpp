@@ -1,0 +1,259 @@
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "core/sim.h"
+#include "core/state_fields.h"
+
+namespace fd {
+namespace {
+
+// A surface that remembers the scale it was given, to see the attitude indicator's.
+class ScaleRecorder final : public Surface {
+ public:
+  ScaleRecorder(int w, int h) : w_(w), h_(h) {}
+  int width_px() const override { return w_; }
+  int height_px() const override { return h_; }
+  void resize(int w, int h) override { w_ = w, h_ = h; }
+  void set_scale(double w, double h) override { scale_w = w, scale_h = h; }
+  void clear() override {}
+  void set_pixel(double, double, Rgb) override {}
+  void line(double, double, double, double, Rgb, int) override {}
+  void box(double, double, double, double, Rgb, bool) override {}
+  void text(double, double, std::string_view, double, bool, Rgb) override {}
+  Rgb pixel(int, int) const override { return kWhite; }
+  unsigned long long revision() const override { return 0; }
+  double scale_w = 0, scale_h = 0;
+
+ private:
+  int w_, h_;
+};
+
+std::unique_ptr<Surface> recording_surface(const PictureSpec& spec) {
+  return std::make_unique<ScaleRecorder>(spec.inner_width_px(), spec.inner_height_px());
+}
+
+struct Started {
+  Sim sim{recording_surface};
+  Started() {
+    form_load(sim);
+    form_activate(sim);
+  }
+};
+
+struct NumberCase {
+  std::string_view name;
+  double value;
+};
+
+// The state once the window has loaded, preset 4 included. The map's inner area is 479 x 295
+// pixels, so the start point is its centre at (239.5, 147.5).
+const NumberCase kNumbersAfterStartUp[] = {
+    {"V", 350 / 3.6},
+    {"Vpionowa", 0},
+    {"Vpion_od_nosnej", 0},
+    {"Vpionowa_od_kata", 0},
+    {"wysokosc", 1000},
+    {"kurs", 180},
+    {"dk", 0},
+    {"drogaX", 0},
+    {"drogaY", 0},
+    {"xp", 239.5},
+    {"yp", 147.5},
+    {"hamulce", 0},
+    {"predkosc_wartosc_zadana", 350},
+    {"uchyb_stary_reg_predkosci", 0},
+    {"wy_I_regulatora_predkosci", 22.655},
+    {"Wy_reg_predkosci", 0},
+    {"dodatek_dk", 0},
+    {"moc_do_wyswietlania", 48.178},
+    {"moc_silnik_lewy_wzgledna", 0},
+    {"moc_silnik_prawy_wzgledna", 0},
+    {"kurs_wartosc_zadana", 180},
+    {"ogranicznik_przechylu", 30},
+    {"Kp_regulatora_kursu", 2},
+    {"Ti_regulatora_kursu", 800},
+    {"wy_I_regulatora_kursu", 0},
+    {"Wy_reg_kursu", 0},
+    {"lotka_lewa_zewn", 0},
+    {"lotka_lewa_wewn", 0},
+    {"lotka_prawa_wewn", 0},
+    {"lotka_prawa_zewn", 0},
+    {"kat_natarcia", 1.564},
+    {"wy_I_regulatora_trymu", 1.567},
+    {"Wy_reg_trymu", 13},
+    {"wysokosc_wartosc_zadana", 1000},
+    {"opadanie_wartosc_zadana", 5},
+    {"uchyb_stary_regulatora_wysokosci", 0},
+    {"wy_I_regulatora_wysokosci", 0},
+    {"Wy_reg_wysokosci", 0},
+    {"uchyb_stary_regulatora_opadania", 0},
+    {"wy_I_regulatora_opadania", 0},
+    {"Wy_reg_opadania", 0},
+    {"Wy_wykonawczego", 50},
+    {"ster_wysokosci", 0},
+    {"ster_wysokosci_do_wyswietlania", 0},
+    {"zapas_paliwa", 13000},
+    {"klapy", 0},
+    {"klapy_zadane", 0},
+    {"podwozie", 0},
+    {"stan_podwozia", 0},
+    {"joystik_LP", 0},
+    {"joystik_GD", 0},
+    {"stall_latched", 0},
+    {"touchdown_vs", 0},
+};
+
+struct TextCase {
+  std::string_view name;
+  std::string_view value;
+};
+
+const TextCase kTextsAfterStartUp[] = {
+    {"stan_auto_reg_prekosci", "A"},
+    {"stan_auto_reg_kursu", "A"},
+    {"stan_auto_regulatora_wysokosci", "A"},
+    {"stan_auto_regulatora_opadania", "Oczekiwanie"},
+    {"stan_auto_reg_ILS_wysokosci", "M"},
+    {"stan_wiazki_ILS", ""},
+    {"zgodaILS_X", ""},
+    {"zgodaILS_Y", ""},
+    {"zgodaILS_Z", ""},
+    {"zadanie_kursu", ""},
+    {"saved_alt_mode", ""},
+};
+
+// Set by their step before any use in a tick: their start value never matters.
+const std::set<std::string_view> kComputedEachTick = {
+    "a",
+    "kat_lotu",
+    "Vpozioma",
+    "a_pionowe",
+    "kurs_X",
+    "kurs_Y",
+    "gestosc_powietrza",
+    "m",
+    "Q",
+    "Cx",
+    "Foporu",
+    "Fciagu",
+    "Fciagu_pionowa",
+    "Fciezaru",
+    "dFnosnej",
+    "Kp_regulatora_predkosci",
+    "Ti_regulatora_predkosci",
+    "Kp_regulatora_trymu",
+    "Ti_regulatora_trymu",
+    "Kp_regulatora_wysokosci",
+    "Ti_regulatora_wysokosci",
+    "uchyb_regulatora_wysokosci",
+    "Kp_regulatora_opadania",
+    "Ti_regulatora_opadania",
+    "uchyb_regulatora_opadania",
+};
+
+TEST(StartUp, StateMatchesTheStartValues) {
+  Started t;
+  for (const NumberCase& c : kNumbersAfterStartUp) {
+    const StateField* f = find_state_field(c.name);
+    ASSERT_NE(f, nullptr) << c.name;
+    EXPECT_DOUBLE_EQ(t.sim.s.*std::get<double SimState::*>(f->member), c.value) << c.name;
+  }
+  for (const TextCase& c : kTextsAfterStartUp) {
+    const StateField* f = find_state_field(c.name);
+    ASSERT_NE(f, nullptr) << c.name;
+    EXPECT_EQ(t.sim.s.*std::get<std::string SimState::*>(f->member), c.value) << c.name;
+  }
+}
+
+TEST(StartUp, EveryVariableHasAStartValueOrIsComputedEachTick) {
+  std::set<std::string_view> covered(kComputedEachTick);
+  for (const NumberCase& c : kNumbersAfterStartUp) covered.insert(c.name);
+  for (const TextCase& c : kTextsAfterStartUp) covered.insert(c.name);
+  for (const StateField& f : state_fields()) EXPECT_EQ(covered.count(f.name), 1u) << f.name;
+}
+
+TEST(StartUp, SetpointsEqualTheirBars) {
+  Started t;
+  struct Case {
+    int bar;
+    int value;
+    double setpoint;
+  };
+  const Case cases[] = {
+      {1, 180, t.sim.s.kurs_wartosc_zadana},      {2, 30, t.sim.s.ogranicznik_przechylu},
+      {4, 350, t.sim.s.predkosc_wartosc_zadana},  {5, 5, t.sim.s.opadanie_wartosc_zadana},
+      {6, 1000, t.sim.s.wysokosc_wartosc_zadana},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(t.sim.p.vscroll[c.bar].value(), c.value) << c.bar;
+    EXPECT_EQ(c.setpoint, c.value) << c.bar;
+  }
+  EXPECT_EQ(t.sim.p.vscroll[3].value(), 0);  // the throttle lever is left alone
+}
+
+TEST(StartUp, BankLimiterMovesWithItsBarAfterwards) {
+  Started t;
+  t.sim.p.vscroll[2].set_value(12);
+  EXPECT_EQ(t.sim.s.ogranicznik_przechylu, 12);
+}
+
+TEST(StartUp, DiagnosticsTablesStartEmpty) {
+  Started t;
+  for (const DiagTable* table : {&t.sim.s.diag_left, &t.sim.s.diag_right}) {
+    for (const DiagRow& row : *table) {
+      EXPECT_TRUE(row.label.empty());
+      EXPECT_TRUE(row.value.empty());
+    }
+  }
+}
+
+TEST(StartUp, PanelAppearance) {
+  Started t;
+  const Panel& p = t.sim.p;
+  constexpr Rgb kSelected{80, 170, 80};
+  constexpr Rgb kNotSelected{224, 224, 224};
+  EXPECT_EQ(p.okno[12].fore, kSelected);  // "Flaps 0"
+  EXPECT_EQ(p.okno[27].fore, kSelected);  // "Up"
+  EXPECT_EQ(p.okno[20].fore, kNotSelected);
+  EXPECT_EQ(p.okno[28].fore, kNotSelected);
+  EXPECT_EQ(p.okno[7].fore, (Rgb{100, 100, 100}));
+  EXPECT_EQ(p.okno[7].caption, "L");
+  for (int n : {16, 18}) {
+    EXPECT_EQ(p.okno[n].caption, "M") << n;
+    EXPECT_EQ(p.okno[n].fore, (Rgb{100, 100, 100})) << n;
+  }
+  EXPECT_EQ(p.etykietka[17].fore, (Rgb{170, 170, 170}));
+  EXPECT_EQ(p.form.width_twips, 14150);
+  EXPECT_EQ(p.form.height_twips, 8000);
+  const auto& attitude = dynamic_cast<const ScaleRecorder&>(*p.picture[3].surface);
+  EXPECT_EQ(attitude.scale_w, 140);
+  EXPECT_EQ(attitude.scale_h, 140);
+}
+
+TEST(StartUp, TimersAsTheWindowCreatesThem) {
+  Started t;
+  const Scheduler& timers = t.sim.p.timers;
+  struct Case {
+    int timer, interval_ms;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {2, 500, true}, {3, 100, false}, {4, 100, false}, {5, 500, false},
+      {6, 500, true}, {7, 250, true},  {8, 100, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(timers.interval(c.timer), c.interval_ms) << c.timer;
+    EXPECT_EQ(timers.enabled(c.timer), c.enabled) << c.timer;
+  }
+  EXPECT_EQ(timers.now(), 0);
+  EXPECT_EQ(timers.next_due(), 100);  // the joystick poll comes first
+}
+
+}  // namespace
+}  // namespace fd
