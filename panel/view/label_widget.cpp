@@ -1,0 +1,88 @@
+#include "panel/view/label_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "panel/view/look.h"
+
+namespace fd {
+
+namespace {
+
+Qt::Alignment to_qt(Align align) {
+  switch (align) {
+    case Align::Centre:
+      return Qt::AlignHCenter;
+    case Align::Right:
+      return Qt::AlignRight;
+    case Align::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+bool same_font(const Label& a, const Label& b) {
+  return a.font_face == b.font_face && a.font_size == b.font_size && a.bold == b.bold;
+}
+
+bool same_look(const Label& a, const Label& b) {
+  return a.caption == b.caption && a.fore == b.fore && a.back == b.back &&
+         a.transparent == b.transparent && same_font(a, b) && a.align == b.align &&
+         a.framed == b.framed;
+}
+
+bool same_place(const Placement& a, const Placement& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
+LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) {
+  // Transparent labels let the panel and the labels beneath show through.
+  setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void LabelWidget::show_label(const Label& label) {
+  if (first_ || !same_place(label.place, shown_.place)) setGeometry(to_px(label.place));
+  if (first_ || !same_font(label, shown_))
+    font_ = panel_font(label.font_face, label.font_size, label.bold);
+  if (first_ || label.caption != shown_.caption) text_ = QString::fromStdString(label.caption);
+  const bool repaint = first_ || !same_look(label, shown_);
+  const bool reshow = first_ || label.visible != shown_.visible;
+  shown_ = label;
+  first_ = false;
+  if (reshow) setVisible(label.visible);
+  if (repaint) update();
+}
+
+void LabelWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QRect area = rect();
+  if (!shown_.transparent) painter.fillRect(area, to_qcolor(shown_.back));
+  if (shown_.framed) {
+    painter.setPen(to_qcolor(kFrameColour));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    area.adjust(1, 1, -1, -1);
+  }
+  painter.setClipRect(area);
+  painter.setFont(font_);
+  painter.setPen(to_qcolor(shown_.fore));
+  painter.drawText(area, static_cast<int>(to_qt(shown_.align) | Qt::AlignTop) | Qt::TextWordWrap,
+                   text_);
+}
+
+void LabelWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  pressed_ = true;
+  if (on_press) on_press();
+}
+
+void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !pressed_) return;
+  pressed_ = false;
+  const bool over = rect().contains(event->position().toPoint());
+  if (on_release) on_release();
+  if (over && on_click) on_click();
+}
+
+}  // namespace fd

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "panel/model/label.h"
+
+namespace fd {
+
+// One label of the panel, drawn from the model's `Label`: background (or none), a single-line
+// flat border, text at the top in the label's font, colour and alignment, wrapped at word
+// boundaries and clipped to the label as the classic labels do. It reports the left button
+// pressed, released and clicked (pressed and released over the same label); hidden, it takes
+// nothing.
+class LabelWidget final : public QWidget {
+ public:
+  explicit LabelWidget(QWidget* parent);
+
+  // Brings the widget to the model's label: only what differs is changed.
+  void show_label(const Label& label);
+
+  const Label& shown() const { return shown_; }
+  const QFont& text_font() const { return font_; }
+
+  std::function<void()> on_press;
+  std::function<void()> on_release;
+  std::function<void()> on_click;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Label shown_;
+  QFont font_;
+  QString text_;
+  bool pressed_ = false;
+  bool first_ = true;
+};
+
+}  // namespace fd

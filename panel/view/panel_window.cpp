@@ -1,0 +1,172 @@
+#include "panel/view/panel_window.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <algorithm>
+#include <string>
+
+#include "panel/inputs.h"
+#include "panel/view/look.h"
+
+namespace fd {
+
+PanelWindow::PanelWindow(Sim& sim, QWidget* parent) : QWidget(parent), sim_(sim) {
+  setObjectName(QStringLiteral("Form1"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  Panel& p = sim_.p;
+
+  // Labels first: the pictures and scroll bars are windows of their own and lie above them.
+  for (int n = 0; n < static_cast<int>(p.okno.size()); ++n) {
+    if (!p.okno[n].exists) continue;
+    LabelWidget* w = make_label(p.okno[n], "Okno_wyswietlania", n);
+    w->on_click = [this, n] {
+      click_display_window(sim_, n);
+      input_done();
+    };
+    okno_[n] = w;
+  }
+  for (int n = 0; n < static_cast<int>(p.etykietka.size()); ++n) {
+    if (!p.etykietka[n].exists) continue;
+    LabelWidget* w = make_label(p.etykietka[n], "Etykietka", n);
+    w->on_press = [this, n] {
+      press_caption_label(sim_, n);
+      input_done();
+    };
+    w->on_release = [this, n] {
+      release_caption_label(sim_, n);
+      input_done();
+    };
+    w->on_click = [this, n] {
+      click_caption_label(sim_, n);
+      input_done();
+    };
+    etykietka_[n] = w;
+  }
+  for (int n = 0; n < static_cast<int>(p.gotowy_zestaw.size()); ++n) {
+    LabelWidget* w = make_label(p.gotowy_zestaw[n], "gotowy_zestaw", n);
+    w->on_click = [this, n] {
+      click_preset_label(sim_, n);
+      input_done();
+    };
+    gotowy_zestaw_[n] = w;
+  }
+  labels_[1] = make_label(p.label1, "Label1", -1);
+  labels_[1]->on_click = [this] {
+    click_label1(sim_);
+    input_done();
+  };
+  labels_[2] = make_label(p.label2, "Label2", -1);
+  labels_[3] = make_label(p.label3, "Label3", -1);
+  labels_[3]->on_click = [this] {
+    click_label3(sim_);
+    input_done();
+  };
+  labels_[4] = make_label(p.label4, "Label4", -1);
+
+  for (int n = 1; n < static_cast<int>(p.picture.size()); ++n) {
+    if (!p.picture[n].surface) continue;
+    pictures_[n] = new PictureWidget(p.picture[n], this);
+    pictures_[n]->setObjectName(QStringLiteral("Picture%1").arg(n));
+  }
+  for (int n = 1; n < static_cast<int>(p.vscroll.size()); ++n) {
+    SetpointBar* bar = new SetpointBar(p.vscroll[n], this);
+    bar->setObjectName(QStringLiteral("VScroll%1").arg(n));
+    bar->on_operator_move = [this, n](int value) {
+      operator_scroll(sim_, n, value);
+      input_done();
+    };
+    vscroll_[n] = bar;
+  }
+
+  // Until the program sizes the window it shows the whole design area.
+  resize(to_px(p.form.client_design).size());
+  sync();
+}
+
+LabelWidget* PanelWindow::make_label(const Label& label, const char* name, int index) {
+  auto* w = new LabelWidget(this);
+  w->setObjectName(index < 0 ? QString::fromLatin1(name)
+                             : QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index));
+  w->show_label(label);
+  return w;
+}
+
+void PanelWindow::input_done() {
+  sync();
+  if (after_input) after_input();
+}
+
+void PanelWindow::sync() {
+  const Panel& p = sim_.p;
+  for (std::size_t n = 0; n < okno_.size(); ++n)
+    if (okno_[n]) okno_[n]->show_label(p.okno[n]);
+  for (std::size_t n = 0; n < etykietka_.size(); ++n)
+    if (etykietka_[n]) etykietka_[n]->show_label(p.etykietka[n]);
+  for (std::size_t n = 0; n < gotowy_zestaw_.size(); ++n)
+    gotowy_zestaw_[n]->show_label(p.gotowy_zestaw[n]);
+  labels_[1]->show_label(p.label1);
+  labels_[2]->show_label(p.label2);
+  labels_[3]->show_label(p.label3);
+  labels_[4]->show_label(p.label4);
+  for (PictureWidget* w : pictures_)
+    if (w) w->sync();
+  for (SetpointBar* w : vscroll_)
+    if (w) w->sync();
+  sync_form();
+}
+
+void PanelWindow::sync_form() {
+  const FormWindow& form = sim_.p.form;
+  if (form.caption != caption_ || windowTitle().isEmpty()) {
+    caption_ = form.caption;
+    setWindowTitle(QString::fromStdString(caption_));
+  }
+  if (!(form.background == background_)) {
+    background_ = form.background;
+    update();
+  }
+  if (form.width_twips != outer_width_twips_ || form.height_twips != outer_height_twips_) {
+    outer_width_twips_ = form.width_twips;
+    outer_height_twips_ = form.height_twips;
+    apply_outer_size();
+  }
+}
+
+QSize PanelWindow::program_outer_size() const {
+  return QSize(twips_to_px(outer_width_twips_), twips_to_px(outer_height_twips_));
+}
+
+void PanelWindow::apply_outer_size() {
+  const QSize outer = program_outer_size();
+  if (outer.width() <= 0 || outer.height() <= 0) return;
+  // The frame's size is known only once a window manager has framed the window; until then
+  // the client takes the whole size and `event` corrects it when the frame appears.
+  const QSize frame = isWindow() ? frameGeometry().size() - geometry().size() : QSize();
+  const QSize client = (outer - frame).expandedTo(QSize(1, 1));
+  resize(client);
+  applied_client_ = client;
+  applied_frame_ = frame;
+}
+
+bool PanelWindow::event(QEvent* e) {
+  const bool handled = QWidget::event(e);
+  switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+      if (isWindow() && !applied_client_.isEmpty() && size() == applied_client_ &&
+          frameGeometry().size() - geometry().size() != applied_frame_)
+        apply_outer_size();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+void PanelWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), to_qcolor(background_));
+}
+
+}  // namespace fd

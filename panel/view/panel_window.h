@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "core/sim.h"
+#include "panel/view/label_widget.h"
+#include "panel/view/picture_widget.h"
+#include "panel/view/setpoint_bar.h"
+
+namespace fd {
+
+// `Form1`: the panel window over the simulation's controls. It holds no state of the
+// simulation: every event it receives goes to the operation that owns it, and afterwards the
+// widgets are brought to the model again (only what changed) with `sync`.
+class PanelWindow final : public QWidget {
+ public:
+  explicit PanelWindow(Sim& sim, QWidget* parent = nullptr);
+
+  // Brings every widget and the window itself to the model. Whoever runs an event on the
+  // simulation (the timers' clock) calls it afterwards; input events call it themselves.
+  void sync();
+
+  // Called after every input event the window has handled, once the widgets are synced.
+  std::function<void()> after_input;
+
+  // The outer size the program last gave the window, in pixels (0 x 0 until it gives one).
+  QSize program_outer_size() const;
+
+  LabelWidget* okno(int n) const { return at(okno_, n); }
+  LabelWidget* etykietka(int n) const { return at(etykietka_, n); }
+  LabelWidget* gotowy_zestaw(int n) const { return at(gotowy_zestaw_, n); }
+  LabelWidget* label(int n) const { return at(labels_, n); }  // Label1 .. Label4
+  SetpointBar* vscroll(int n) const { return at(vscroll_, n); }
+  PictureWidget* picture(int n) const { return at(pictures_, n); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  template <typename T, std::size_t N>
+  static T* at(const std::array<T*, N>& widgets, int n) {
+    return n >= 0 && static_cast<std::size_t>(n) < N ? widgets[static_cast<std::size_t>(n)]
+                                                     : nullptr;
+  }
+  LabelWidget* make_label(const Label& label, const char* name, int index);
+  void input_done();
+  void sync_form();
+  void apply_outer_size();
+
+  Sim& sim_;
+  std::array<LabelWidget*, 37> okno_{};
+  std::array<LabelWidget*, 22> etykietka_{};
+  std::array<LabelWidget*, 10> gotowy_zestaw_{};
+  std::array<LabelWidget*, 5> labels_{};  // [1] .. [4]
+  std::array<SetpointBar*, 7> vscroll_{};
+  std::array<PictureWidget*, 8> pictures_{};
+
+  std::string caption_;
+  Rgb background_;
+  int outer_width_twips_ = 0;  // the outer size last applied from the model
+  int outer_height_twips_ = 0;
+  QSize applied_client_;  // the client size that applying it gave
+  QSize applied_frame_;   // the frame's share of the outer size at that moment
+};
+
+}  // namespace fd

@@ -1,0 +1,51 @@
+#include "panel/view/picture_widget.h"
+
+#include <QPainter>
+
+#include "panel/view/look.h"
+#include "panel/view/raster_surface.h"
+
+namespace fd {
+
+namespace {
+constexpr int kFramePx = 1;
+}
+
+PictureWidget::PictureWidget(const Picture& picture, QWidget* parent)
+    : QWidget(parent), picture_(picture) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureWidget::sync() {
+  const Surface& surface = *picture_.surface;
+  const QRect place = to_px(picture_.spec.place);
+  const QRect geometry(place.topLeft(), QSize(surface.width_px() + 2 * kFramePx,
+                                              surface.height_px() + 2 * kFramePx));
+  if (first_ || geometry != geometry_) {
+    geometry_ = geometry;
+    setGeometry(geometry);
+  }
+  if (first_ || picture_.spec.visible != visible_) {
+    visible_ = picture_.spec.visible;
+    setVisible(visible_);
+  }
+  if (first_ || surface.revision() != revision_) {
+    revision_ = surface.revision();
+    update();
+  }
+  first_ = false;
+}
+
+void PictureWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(to_qcolor(kFrameColour));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  const QRect inner = rect().adjusted(kFramePx, kFramePx, -kFramePx, -kFramePx);
+  painter.fillRect(inner, to_qcolor(picture_.spec.background));
+  if (const auto* raster = dynamic_cast<const RasterSurface*>(picture_.surface.get())) {
+    painter.setClipRect(inner);
+    painter.drawImage(inner.topLeft(), raster->image());
+  }
+}
+
+}  // namespace fd

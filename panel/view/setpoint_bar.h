@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QScrollBar>
+#include <functional>
+
+#include "panel/model/scroll_bar.h"
+
+namespace fd {
+
+// A vertical scroll bar showing a model `ScrollBar`, whose Min sits at the top and may be the
+// larger end. When Min is the larger, the widget runs on negated values so that its top end is
+// still Min and the arrows, trough and wheel move the thumb the way they point. A thumb drag
+// reports its value only when it ends. Program changes of the model move the widget without
+// reporting anything back.
+class SetpointBar final : public QScrollBar {
+ public:
+  SetpointBar(const ScrollBar& model, QWidget* parent);
+
+  // Brings the widget to the model's place, range, steps and value. Left alone while the
+  // operator drags the thumb; the value at the end of the drag is the operator's.
+  void sync();
+
+  // The model value the widget shows.
+  int model_value() const { return to_model(value()); }
+
+  // Called with the model value whenever the operator moves the bar.
+  std::function<void(int)> on_operator_move;
+
+ private:
+  int to_model(int widget_value) const { return sign_ * widget_value; }
+
+  const ScrollBar& model_;
+  int sign_ = 1;
+};
+
+}  // namespace fd

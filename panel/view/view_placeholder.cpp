@@ -1,1 +1,0 @@
-// The view library's sources live beside this file.
