@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "batch/script_runner.h"
+
+namespace fd {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Process {
+  bool exited = false;  // false when it died by a signal
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Runs the real flightdeck-batch in its own scratch folder.
+class BatchExe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "fd-batch-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // `args` are already quoted for the shell; stdin comes from `input` (a file in the folder).
+  Process run(const std::string& args, const std::string& input = "/dev/null",
+              const std::string& env = "LC_ALL=C") {
+    const std::string command = "cd " + quoted(dir_.string()) + " && " + env + " " +
+                                quoted(FD_BATCH_EXE) + " " + args + " < " + quoted(input) +
+                                " > out.txt 2> err.txt";
+    const int raw = std::system(command.c_str());
+    Process p;
+    p.exited = WIFEXITED(raw);
+    p.status = p.exited ? WEXITSTATUS(raw) : -1;
+    p.out = read_file(dir_ / "out.txt");
+    p.err = read_file(dir_ / "err.txt");
+    return p;
+  }
+  fs::path file(const std::string& name, const std::string& text) {
+    write_file(dir_ / name, text);
+    return dir_ / name;
+  }
+
+  fs::path dir_;
+};
+
+const std::string kShortScript = "print time\nrun 1000\nprint time\n";
+const std::string kShortOutput = "time=0\ntime=1000\n";
+
+// A few simulated minutes with the operator at work, then every variable and the panel's texts.
+std::string long_script() {
+  std::string s =
+      "run 60000\n"
+      "scroll VScroll1 90\n"
+      "click Okno_wyswietlania 20\n"
+      "run 60000\n"
+      "scroll VScroll6 1500\n"
+      "click Okno_wyswietlania 28\n"
+      "press Etykietka 5\n"
+      "run 700\n"
+      "release Etykietka 5\n"
+      "run 120000\n"
+      "dump\n";
+  for (int n = 0; n <= 36; ++n)
+    if (n != 26) s += "print Okno_wyswietlania[" + std::to_string(n) + "].caption\n";
+  for (int n : {0, 1, 16, 17})
+    s += "print Etykietka[" + std::to_string(n) + "].caption Etykietka[" + std::to_string(n) +
+         "].visible\n";
+  for (int r = 0; r <= 20; ++r)
+    s += "print diag_left[" + std::to_string(r) + "].value diag_right[" + std::to_string(r) +
+         "].value\n";
+  return s;
+}
+
+TEST_F(BatchExe, ReadsTheScriptFile) {
+  file("short.fds", kShortScript);
+  const Process p = run("short.fds");
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.out, kShortOutput);
+  EXPECT_EQ(p.err, "");
+}
+
+TEST_F(BatchExe, ReadsStandardInputWithoutAnArgumentOrWithADash) {
+  const fs::path script = file("short.fds", kShortScript);
+  for (const std::string args : {"", "-"}) {
+    SCOPED_TRACE("args: " + args);
+    const Process p = run(args, script.string());
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out, kShortOutput);
+  }
+}
+
+TEST_F(BatchExe, AMissingFileIsReportedWithStatus2) {
+  const Process p = run("no-such-script.fds");
+  EXPECT_TRUE(p.exited);
+  EXPECT_EQ(p.status, 2);
+  EXPECT_EQ(p.out, "");
+  EXPECT_NE(p.err.find("cannot read no-such-script.fds"), std::string::npos) << p.err;
+}
+
+TEST_F(BatchExe, AFolderIsReportedWithStatus2) {
+  fs::create_directory(dir_ / "folder");
+  const Process p = run("folder");
+  EXPECT_EQ(p.status, 2);
+  EXPECT_NE(p.err.find("cannot read folder"), std::string::npos) << p.err;
+}
+
+TEST_F(BatchExe, TwoScriptsAreAUsageError) {
+  const Process p = run("a.fds b.fds");
+  EXPECT_EQ(p.status, 2);
+  EXPECT_NE(p.err.find("usage: flightdeck-batch [SCRIPT]"), std::string::npos) << p.err;
+}
+
+TEST_F(BatchExe, AFailingLineKeepsTheOutputBeforeIt) {
+  file("bad.fds", "print time\nrun 500\nbogus\nprint time\n");
+  const Process p = run("bad.fds");
+  EXPECT_EQ(p.status, 2);
+  EXPECT_EQ(p.out, "time=0\n");
+  EXPECT_EQ(p.err, "flightdeck-batch: line 3: unknown command bogus\n");
+}
+
+TEST_F(BatchExe, BinaryGarbageEndsWithAnErrorNotACrash) {
+  std::mt19937 random(99);
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(random() % 256);
+  file("garbage.bin", bytes);
+  const Process p = run("garbage.bin");
+  EXPECT_TRUE(p.exited);
+  EXPECT_EQ(p.status, 2);
+  EXPECT_EQ(p.err.rfind("flightdeck-batch: line ", 0), 0u) << p.err;
+}
+
+TEST_F(BatchExe, TheSameScriptGivesByteIdenticalOutput) {
+  file("long.fds", long_script());
+  const Process first = run("long.fds");
+  const Process second = run("long.fds");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_GT(first.out.size(), 1000u);
+  EXPECT_EQ(first.out, second.out);
+
+  // The library gives the same bytes in-process.
+  std::istringstream in(long_script());
+  std::ostringstream out, err;
+  EXPECT_EQ(run_script(in, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), first.out);
+}
+
+// Shown texts take the locale's decimal comma; the script's own numbers keep the point.
+TEST_F(BatchExe, ShownTextsFollowTheLocaleButScriptNumbersDoNot) {
+  std::string env;
+  for (const char* name : {"pl_PL.UTF-8", "pl_PL.utf8"}) {
+    if (std::setlocale(LC_NUMERIC, name)) {
+      env = std::string("LC_ALL=") + name;
+      break;
+    }
+  }
+  std::setlocale(LC_NUMERIC, "C");
+  if (env.empty()) {
+    // Build the Polish locale for this test alone when the system has none installed.
+    fs::create_directory(dir_ / "locale");
+    const std::string build = "localedef -i pl_PL -f UTF-8 " +
+                              quoted((dir_ / "locale" / "pl_PL.UTF-8").string()) +
+                              " > /dev/null 2>&1";
+    if (std::system(build.c_str()) != 0) GTEST_SKIP() << "no Polish locale available";
+    env = "LOCPATH=" + quoted((dir_ / "locale").string()) + " LC_ALL=pl_PL.UTF-8";
+  }
+  file("locale.fds", "set V 1.5\nprint V\nrun 500\nprint Okno_wyswietlania[6].caption\n");
+  const Process p = run("locale.fds", "/dev/null", env);
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.out, "V=1.5\nOkno_wyswietlania[6].caption=\"30,0\"\n");
+}
+
+TEST_F(BatchExe, TheDemoScriptRuns) {
+  const Process p = run(quoted(std::string(FD_SOURCE_DIR) + "/scripts/demo.fds"));
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_FALSE(p.out.empty());
+}
+
+}  // namespace
+}  // namespace fd
