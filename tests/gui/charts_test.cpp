@@ -138,6 +138,10 @@ TEST_F(Charts, AfterActivationTheMapShowsTheRunwayAndTheLateralBeamOnly) {
   expect_exactly_segments(map, kBeamGreen,
                           {{55, 251, 210, 235}, {55, 251, 210, 265}, {210, 235, 210, 265}},
                           "lateral beam");
+  // The beam's far side spans exactly the drawn lateral bounds.
+  EXPECT_EQ(count(map, kBeamGreen, 210, 235, 210, 265), 31);
+  EXPECT_NE(map.pixel(210, 234), kBeamGreen);
+  EXPECT_NE(map.pixel(210, 266), kBeamGreen);
   // The runway's long sides are whole and its inside empty.
   EXPECT_EQ(count(map, kInk, 5, 250, 55, 250), 51);
   EXPECT_EQ(count(map, kInk, 5, 252, 55, 252), 51);
@@ -155,6 +159,9 @@ TEST_F(Charts, AfterActivationTheProfileShowsTheVerticalBeamOnly) {
   expect_exactly_segments(profile, kBeamGreen,
                           {{55, h, 210, at1300}, {55, h, 210, at700}, {210, at700, 210, at1300}},
                           "vertical beam");
+  EXPECT_EQ(count(profile, kBeamGreen, 210, 84, 210, 126), 43);
+  EXPECT_NE(profile.pixel(210, 83), kBeamGreen);
+  EXPECT_NE(profile.pixel(210, 127), kBeamGreen);
   EXPECT_EQ(count(profile, kInk, 0, 0, profile.width_px() - 1, profile.height_px() - 1), 0);
 }
 
@@ -413,17 +420,29 @@ TEST_F(Strip, EmptyRequestLeavesOnlyTheHeading) {
   EXPECT_GT(count_dark(strip(), 750, 10, 860, 27), 30);
 }
 
-TEST_F(Strip, RequestIsBoldAndLargerThanTheHeading) {
-  const auto ink_of = [&](const std::string& request) {
-    sim.s.zadanie_kursu = request;
-    window_strip_step(sim);
-    return count_dark(strip(), 780, 28, 880, 52);
-  };
+// How many rows of the area hold dark pixels: the printed text's height.
+int ink_height(const Surface& s, int x0, int y0, int x1, int y1) {
+  int top = -1, bottom = -1;
+  for (int y = y0; y <= y1; ++y) {
+    if (count_dark(s, x0, y, x1, y) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST_F(Strip, RequestIsPrintedLargerAndBolderThanTheHeading) {
   sim.s.zadanie_kursu.clear();
   window_strip_step(sim);
-  const int heading_ink = count_dark(strip(), 750, 10, 880, 27);
-  // The same letters, 16 pt bold under 12 pt plain.
-  EXPECT_GT(ink_of("Tower request"), heading_ink);
+  const int heading_ink = count_dark(strip(), 750, 8, 884, 27);
+  const int heading_height = ink_height(strip(), 750, 8, 884, 27);
+  // The same letters under it, 16 pt bold against 12 pt plain.
+  sim.s.zadanie_kursu = "Tower request";
+  window_strip_step(sim);
+  const int request_ink = count_dark(strip(), 780, 28, 884, 52);
+  const int request_height = ink_height(strip(), 780, 28, 884, 52);
+  EXPECT_GT(request_height, heading_height + 2);
+  EXPECT_GT(request_ink, heading_ink * 3 / 2);
 }
 
 // The diagnostics picture: 879 x 383 pixels, Times New Roman 14.25 pt bold.
