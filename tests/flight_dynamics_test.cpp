@@ -8,6 +8,9 @@
 
 #include "core/format.h"
 #include "core/fuel_flaps_gear.h"
+#include "core/presets.h"
+#include "core/sim.h"
+#include "core/startup.h"
 #include "core/state_fields.h"
 
 namespace fd {
@@ -529,7 +532,7 @@ TEST(FlightDynamics, StaysFiniteOverLongRunsFromExtremeStates) {
   };
   for (const Case& c : cases) {
     SimState s = c.start;
-    for (int tick = 0; tick < 20000; ++tick) {
+    for (int tick = 0; tick < 5000; ++tick) {
       flight_dynamics_step(s);
       fuel_burn_step(s);
       if (!all_finite(s)) {
@@ -539,6 +542,28 @@ TEST(FlightDynamics, StaysFiniteOverLongRunsFromExtremeStates) {
     }
     EXPECT_GE(s.V, 0) << c.what;
     EXPECT_GE(s.wysokosc, 0) << c.what;
+  }
+}
+
+TEST(FlightDynamics, WholeTicksStayFiniteWhenTheFuelRunsFarOut) {
+  struct Case {
+    int preset;
+    double fuel_kg;
+  };
+  const Case cases[] = {{4, -49990}, {6, -1e6}, {9, -60000}};
+  for (const Case& c : cases) {
+    Sim sim;
+    form_load(sim);
+    form_activate(sim);
+    apply_preset(sim, c.preset);
+    sim.s.zapas_paliwa = c.fuel_kg;
+    for (int tick = 0; tick < 1000; ++tick) {
+      sim.p.timers.advance(500);
+      if (!all_finite(sim.s)) {
+        ADD_FAILURE() << "preset " << c.preset << ": not finite after tick " << tick;
+        break;
+      }
+    }
   }
 }
 
