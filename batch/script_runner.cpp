@@ -192,7 +192,8 @@ class Runner {
     const std::int64_t y = parse_whole(args.word("y"), 0, surface.height_px() - 1LL, "y");
     args.done();
     const Rgb c = surface.pixel(static_cast<int>(x), static_cast<int>(y));
-    out_ << "Picture" << n << "(" << x << "," << y << ")=" << format_value(c) << "\n";
+    out_ << "Picture" << n << "(" << format_value(x) << "," << format_value(y)
+         << ")=" << format_value(c) << "\n";
   }
 
   void show(const NamedValue& n) { out_ << n.name << "=" << format_value(n.read(sim_)) << "\n"; }
