@@ -20,6 +20,8 @@ void print_column(Surface& picture, const PictureSpec& spec, const DiagTable& ta
 
 void diagnostics_print_step(Sim& sim) {
   const Picture& picture = sim.p.picture[kDiagnostics];
+  // Hidden, the print could not be seen: the first tick after the picture is shown prints it.
+  if (!picture.spec.visible) return;
   Surface& surface = *picture.surface;
   surface.clear();
   print_column(surface, picture.spec, sim.s.diag_left, kLeftLabelX, &DiagRow::label);

@@ -14,6 +14,7 @@ namespace {
 constexpr double kPixelsPerPoint = 96.0 / 72.0;  // the panel is laid out for a 96-dpi screen
 constexpr int kMaxSidePx = 16384;                // guards the allocation against absurd sizes
 constexpr int kMaxPenPx = 4096;
+constexpr int kMaxTextPx = 1000;
 // Beyond this many pixels off the image nothing can show; such coordinates are dropped or
 // clipped before they reach the rasteriser, whose fixed-point arithmetic would overflow.
 constexpr double kFarOffPx = 1.0e6;
@@ -204,15 +205,22 @@ void RasterSurface::text(double x, double y, std::string_view utf8, double size_
       std::abs(dy) > kFarOffPx || !std::isfinite(size_pt)) {
     return;
   }
-  QFont font = font_;
-  font.setPixelSize(std::clamp(static_cast<int>(std::lround(size_pt * kPixelsPerPoint)), 1, 1000));
-  font.setBold(bold);
-  const QFontMetrics metrics(font);
+  const int pixel_size =
+      std::clamp(static_cast<int>(std::lround(size_pt * kPixelsPerPoint)), 1, kMaxTextPx);
+  if (pixel_size != text_pixel_size_ || bold != text_bold_) {
+    // Resolving a font is the slow part of printing; a picture keeps to one or two sizes.
+    text_font_ = font_;
+    text_font_.setPixelSize(pixel_size);
+    text_font_.setBold(bold);
+    text_ascent_ = QFontMetrics(text_font_).ascent();
+    text_pixel_size_ = pixel_size;
+    text_bold_ = bold;
+  }
   QPainter painter(&image_);
-  painter.setFont(font);
+  painter.setFont(text_font_);
   painter.setPen(to_qcolor(colour));
   // The position is the text cell's top-left corner; Qt places text by its baseline.
-  painter.drawText(QPointF(dx, dy + metrics.ascent()),
+  painter.drawText(QPointF(dx, dy + text_ascent_),
                    QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 

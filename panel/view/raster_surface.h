@@ -42,7 +42,11 @@ class RasterSurface final : public Surface {
 
   QImage image_;
   QColor background_;
-  QFont font_;              // the picture's face; size and weight are set per text
+  QFont font_;       // the picture's face; size and weight are set per text
+  QFont text_font_;  // the face at the size and weight of the last text
+  int text_pixel_size_ = 0;
+  bool text_bold_ = false;
+  int text_ascent_ = 0;
   double scale_width_ = 0;  // 0: no user scale, coordinates are pixels
   double scale_height_ = 0;
   unsigned long long revision_ = 0;
