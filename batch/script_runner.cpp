@@ -76,7 +76,8 @@ class Runner {
   };
 
   void run(Args& args) {
-    const std::int64_t ms = parse_whole(args.word("time in ms"), 0, kMaxRunMs, "run time in ms");
+    const std::int64_t ms =
+        parse_whole(args.word("time in ms"), 0, options_.max_run_ms, "run time in ms");
     args.done();
     Scheduler& t = sim_.p.timers;
     if (t.now() > std::numeric_limits<std::int64_t>::max() - ms)
@@ -86,7 +87,7 @@ class Runner {
 
   std::int64_t count(Args& args) {
     if (!args.more()) return 1;
-    return parse_whole(args.word("count"), 0, kMaxRepeats, "count");
+    return parse_whole(args.word("count"), 0, options_.max_repeats, "count");
   }
 
   void tick(Args& args) {

@@ -23,6 +23,10 @@ struct BatchOptions {
   // Renders the whole window as it shows now into a PNG file; returns an error text, empty on
   // success. Empty when the tool was built without the window.
   std::function<std::string(Sim&, const std::string& path)> snapshot;
+  // The largest `run` time and `tick`/`fire` count one line may ask for; a fuzzer may lower
+  // them to keep every input quick.
+  std::int64_t max_run_ms = kMaxRunMs;
+  std::int64_t max_repeats = kMaxRepeats;
 };
 
 // Runs a script of the batch language against a fresh simulation, writing its output to `out`

@@ -187,6 +187,20 @@ TEST(BatchScript, MalformedLineStopsTheRunWithItsNumber) {
   }
 }
 
+TEST(BatchScript, LimitsPerLineCanBeLowered) {
+  BatchOptions options;
+  options.max_run_ms = 1000;
+  options.max_repeats = 5;
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"run 1000\n", 0}, {"run 1001\n", 2},      {"tick 5\n", 0},
+      {"tick 6\n", 2},   {"fire Timer8 5\n", 0}, {"fire Timer8 6\n", 2},
+  };
+  for (const auto& [script, status] : cases) {
+    SCOPED_TRACE(script);
+    EXPECT_EQ(run(script, options).status, status);
+  }
+}
+
 TEST(BatchScript, EmptyScriptsRunNothing) {
   for (const std::string script : {"", "\n", "# only a comment\n", "   \n\t\n", "\xEF\xBB\xBF\n"}) {
     const Outcome o = run(script);
