@@ -1,13 +1,36 @@
 #include "panel/view/setpoint_bar.h"
 
+#include <QProxyStyle>
 #include <QSignalBlocker>
 
 #include "panel/view/look.h"
 
 namespace fd {
 
+namespace {
+
+// A click in the trough is a large step, whatever the desktop's habit of jumping the thumb to
+// the pointer.
+class TroughStepsStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_ScrollBar_LeftClickAbsolutePosition) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
+QStyle* trough_steps_style() {
+  // One for the whole run, like the application's own style; it must outlive every bar.
+  static QStyle* const style = new TroughStepsStyle;
+  return style;
+}
+
+}  // namespace
+
 SetpointBar::SetpointBar(const ScrollBar& model, QWidget* parent)
     : QScrollBar(Qt::Vertical, parent), model_(model) {
+  setStyle(trough_steps_style());
   setTracking(false);
   setFocusPolicy(Qt::NoFocus);
   setSingleStep(model.small_step());
