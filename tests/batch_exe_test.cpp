@@ -135,6 +135,12 @@ TEST_F(BatchExe, TwoScriptsAreAUsageError) {
   EXPECT_NE(p.err.find("usage: flightdeck-batch [SCRIPT]"), std::string::npos) << p.err;
 }
 
+TEST_F(BatchExe, HelpPrintsTheUsage) {
+  const Process p = run("--help");
+  EXPECT_EQ(p.status, 0);
+  EXPECT_EQ(p.out.rfind("usage: flightdeck-batch [SCRIPT]\n", 0), 0u) << p.out;
+}
+
 TEST_F(BatchExe, AFailingLineKeepsTheOutputBeforeIt) {
   file("bad.fds", "print time\nrun 500\nbogus\nprint time\n");
   const Process p = run("bad.fds");

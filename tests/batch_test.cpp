@@ -201,6 +201,30 @@ TEST(BatchScript, LimitsPerLineCanBeLowered) {
   }
 }
 
+// Gives its text, then fails as a disk or a pipe can.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string text_;
+};
+
+TEST(BatchScript, AReadFailureEndsTheRunAfterTheLinesRead) {
+  FailingBuffer buffer("print time\nrun 500\n");
+  std::istream in(&buffer);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(run_script(in, out, err), 2);
+  EXPECT_EQ(out.str(), "time=0\n");
+  EXPECT_EQ(err.str(), "flightdeck-batch: cannot read the script at line 3\n");
+}
+
 TEST(BatchScript, EmptyScriptsRunNothing) {
   for (const std::string script : {"", "\n", "# only a comment\n", "   \n\t\n", "\xEF\xBB\xBF\n"}) {
     const Outcome o = run(script);
