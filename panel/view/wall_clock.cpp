@@ -37,13 +37,12 @@ void WallClock::reschedule() {
 void WallClock::wake() {
   if (!started_) return;
   Scheduler& timers = sim_.p.timers;
-  const std::int64_t target = wall_now() + offset_ms_;
-  if (target - timers.now() > kMaxCatchUp_ms) offset_ms_ -= target - timers.now() - kMaxCatchUp_ms;
+  const auto due = timers.next_due();
+  const std::int64_t late = due ? wall_now() + offset_ms_ - *due : 0;
+  if (late > kMaxCatchUp_ms) offset_ms_ -= late - kMaxCatchUp_ms;
   const std::int64_t now = wall_now() + offset_ms_;
-  if (now > timers.now()) {
-    timers.advance_to(now);
-    if (after_events) after_events();
-  }
+  if (now > timers.now()) timers.advance_to(now);
+  if (due && *due <= now && after_events) after_events();
   reschedule();
 }
 

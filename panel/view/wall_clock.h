@@ -32,8 +32,8 @@ class WallClock final : public QObject {
 
   std::function<void()> after_events;
 
-  // How far the scheduler may fall behind the wall clock before the lost time is dropped
-  // instead of caught up (after a suspend, a debugger stop or an overloaded machine).
+  // How late a wake-up may come after the timer it was for before the time beyond this is
+  // dropped instead of caught up (after a suspend, a debugger stop or an overloaded machine).
   static constexpr std::int64_t kMaxCatchUp_ms = 1000;
 
   const QTimer& timer() const { return timer_; }

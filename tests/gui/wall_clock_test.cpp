@@ -1,0 +1,124 @@
+#include "panel/view/wall_clock.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdint>
+#include <string>
+
+#include "panel_fixture.h"
+
+namespace fd {
+namespace {
+
+// A simulation whose timers only record when they fire, on a wall clock the test sets.
+struct Rig {
+  Sim sim;
+  std::int64_t wall_ms = 5000;  // any origin: the virtual clock starts where the scheduler is
+  WallClock clock{sim, [this] { return wall_ms; }};
+  std::string fired;
+  int syncs = 0;
+
+  Rig() {
+    for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n)
+      sim.p.timers.set_handler(n, [this, n] {
+        fired += std::to_string(n) + "@" + std::to_string(sim.p.timers.now()) + " ";
+      });
+    for (int n : {3, 4, 5, 6, 8}) sim.p.timers.set_enabled(n, false);  // leave Timer2 and Timer7
+    clock.after_events = [this] { ++syncs; };
+    clock.start();
+  }
+  void wait_until(std::int64_t virtual_ms) {
+    wall_ms = 5000 + virtual_ms;
+    clock.wake();
+  }
+};
+
+TEST(WallClock, WakesWhenTheNextTimerFallsDue) {
+  Rig rig;
+  EXPECT_TRUE(rig.clock.timer().isActive());
+  EXPECT_EQ(rig.clock.timer().interval(), 250);  // Timer7 first
+  rig.wait_until(250);
+  EXPECT_EQ(rig.fired, "7@250 ");
+  EXPECT_EQ(rig.clock.timer().interval(), 250);
+  rig.wait_until(500);
+  EXPECT_EQ(rig.fired, "7@250 2@500 7@500 ");
+  EXPECT_EQ(rig.syncs, 2);
+}
+
+TEST(WallClock, FollowsTheWallClockWhateverTheWakeUps) {
+  Rig rig;
+  rig.wait_until(120);  // woken early: nothing due, nothing to show
+  EXPECT_EQ(rig.fired, "");
+  EXPECT_EQ(rig.syncs, 0);
+  EXPECT_EQ(rig.clock.timer().interval(), 130);
+  rig.wait_until(1000);  // woken late: everything due runs, in order
+  EXPECT_EQ(rig.fired, "7@250 2@500 7@500 7@750 2@1000 7@1000 ");
+  EXPECT_EQ(rig.sim.p.timers.now(), 1000);
+  EXPECT_EQ(rig.syncs, 1);
+}
+
+TEST(WallClock, SlowModeTicksSixTimesLessOften) {
+  Rig rig;
+  rig.sim.p.timers.set_enabled(7, false);
+  rig.sim.p.timers.set_interval(2, 3000);
+  rig.clock.reschedule();
+  EXPECT_EQ(rig.clock.timer().interval(), 3000);
+  rig.wait_until(3000);
+  EXPECT_EQ(rig.clock.timer().interval(), 3000);
+  rig.wait_until(6000);
+  EXPECT_EQ(rig.fired, "2@3000 2@6000 ");
+}
+
+TEST(WallClock, AnInputThatStartsATimerIsHeardAtOnce) {
+  Rig rig;
+  rig.wait_until(40);
+  rig.sim.p.timers.set_enabled(3, true);  // a roll label pressed
+  rig.clock.reschedule();
+  EXPECT_EQ(rig.clock.timer().interval(), 100);
+  rig.wait_until(140);
+  EXPECT_EQ(rig.fired, "3@140 ");
+}
+
+TEST(WallClock, SleepsWhenNoTimerIsEnabled) {
+  Rig rig;
+  rig.sim.p.timers.set_enabled(2, false);
+  rig.sim.p.timers.set_enabled(7, false);
+  rig.clock.reschedule();
+  EXPECT_FALSE(rig.clock.timer().isActive());
+}
+
+TEST(WallClock, TimeLostToASuspendIsDroppedNotCaughtUp) {
+  Rig rig;
+  rig.wait_until(3'600'000);  // an hour asleep past the wake-up due at 250
+  EXPECT_EQ(rig.sim.p.timers.now(), 250 + WallClock::kMaxCatchUp_ms);
+  EXPECT_EQ(rig.fired, "7@250 2@500 7@500 7@750 2@1000 7@1000 7@1250 ");
+  rig.fired.clear();
+  rig.wait_until(3'600'500);  // from then on, in step with the wall clock again
+  EXPECT_EQ(rig.sim.p.timers.now(), 1750);
+  EXPECT_EQ(rig.fired, "2@1500 7@1500 7@1750 ");
+}
+
+TEST(WallClock, DrivesTheSimulationFromTheEventLoop) {
+  Sim sim;
+  form_load(sim);
+  int polls = 0;
+  sim.joystick = [&polls](JoystickReading&) {
+    ++polls;
+    return false;
+  };
+  WallClock clock(sim);  // the real monotonic clock
+  QEventLoop loop;
+  clock.after_events = [&] {
+    if (polls >= 3) loop.quit();
+  };
+  clock.start();
+  QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // a guard, not a measure
+  loop.exec();
+  EXPECT_GE(polls, 3);
+  EXPECT_GE(sim.p.timers.now(), 300);
+}
+
+}  // namespace
+}  // namespace fd
+
+int main(int argc, char** argv) { return fd::testing::run_gui_tests(argc, argv); }
