@@ -6,6 +6,7 @@
 #include "autopilot/autothrottle.h"
 #include "batch/script_runner.h"
 #include "bench/common.h"
+#include "core/format.h"
 
 namespace fd::bench {
 namespace {
@@ -63,6 +64,18 @@ void BM_HalfSecondOfTimers(benchmark::State& state) {
   benchmark::DoNotOptimize(sim->s.wysokosc);
 }
 BENCHMARK(BM_HalfSecondOfTimers);
+
+// The one number formatter, which every display window and diagnostics row goes through.
+void BM_FormatNumber(benchmark::State& state) {
+  const double values[] = {350.123456, -4.75, 1000.5, 0.000123, 13000, 9.81};
+  const char* patterns[] = {"0", "0.0", "#0.0", "000.0", "0.00", "###0.00"};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(format_number(values[i % 6], patterns[i % 6]));
+    ++i;
+  }
+}
+BENCHMARK(BM_FormatNumber);
 
 // The batch tool from a fresh start to one simulated hour, output discarded.
 void BM_BatchOneHour(benchmark::State& state) {
