@@ -1,6 +1,7 @@
 #include "batch/script_runner.h"
 
 #include <array>
+#include <cmath>
 #include <exception>
 #include <istream>
 #include <limits>
@@ -20,6 +21,8 @@
 namespace fd {
 
 namespace {
+
+constexpr double kMaxSetMagnitude = 1e15;
 
 constexpr std::string_view kProgram = "flightdeck-batch";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -156,7 +159,11 @@ class Runner {
     args.done();
     if (const auto number = std::get_if<double SimState::*>(&name.field->member)) {
       if (value.quoted) throw ScriptError(name.name + " holds a number, written without quotes");
-      sim_.s.*(*number) = parse_number(value.text);
+      const double v = parse_number(value.text);
+      // Far beyond anything the aircraft holds; keeps the model's squares and products finite.
+      if (std::fabs(v) > kMaxSetMagnitude)
+        throw ScriptError(name.name + " must lie within -1e15 to 1e15, not " + value.text);
+      sim_.s.*(*number) = v;
     } else {
       if (!value.quoted) throw ScriptError(name.name + " holds a text, written in double quotes");
       sim_.s.*std::get<std::string SimState::*>(name.field->member) = value.text;

@@ -112,6 +112,8 @@ TEST(BatchScript, MalformedLineStopsTheRunWithItsNumber) {
       {"set V inf\n", 1, "", "not a finite number"},
       {"set V -infinity\n", 1, "", "not a finite number"},
       {"set V 1e999\n", 1, "", "out of range"},
+      {"set wysokosc 1e300\n", 1, "", "within -1e15 to 1e15"},
+      {"set klapy -1.5e15\n", 1, "", "within -1e15 to 1e15"},
       {"set V 1,5\n", 1, "", "malformed number"},
       {"set V \"1\"\n", 1, "", "holds a number"},
       {"set stan_auto_reg_kursu A\n", 1, "", "holds a text"},
@@ -255,13 +257,13 @@ TEST(BatchScript, NumbersPrintAsTheShortestTextThatReadsBack) {
       {"0.1", "0.1"},
       {"-2.5", "-2.5"},
       {"1E3", "1000"},
-      {"1e300", "1e+300"},
+      {"1e14", "1e+14"},
       {"0.000001", "1e-06"},
-      {"123456789012345678901", "123456789012345683968"},  // fixed beats exponent when shorter
-      {"12345678901234567890123", "1.2345678901234568e+22"},
+      {"123456789012345", "123456789012345"},  // fixed beats exponent when shorter
+      {"1.2345678901234567e-200", "1.2345678901234567e-200"},
       {"97.22222222222223", "97.22222222222223"},
       {"-0", "-0"},
-      {"1.7976931348623157e308", "1.7976931348623157e+308"},
+      {"-1e15", "-1e+15"},
   };
   for (const Printed& c : cases) {
     SCOPED_TRACE(c.set);
@@ -271,7 +273,7 @@ TEST(BatchScript, NumbersPrintAsTheShortestTextThatReadsBack) {
 
 TEST(BatchScript, PrintedNumbersReadBackToTheSameDouble) {
   std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> exponent(-300, 300);
+  std::uniform_real_distribution<double> exponent(-300, 15);  // set takes up to 1e15
   for (int i = 0; i < 200; ++i) {
     const double v = std::pow(10.0, exponent(random)) * (i % 2 ? -1 : 1);
     char buf[64];
