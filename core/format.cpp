@@ -1,9 +1,8 @@
 #include "core/format.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace fd {
 
@@ -34,12 +33,14 @@ Pattern parse(std::string_view pattern) {
 // value to 15 significant digits first so that 1.005 counts as the 1.005 it was written as.
 std::string rounded_digits(double value, int decimals, int& integer_digits) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+  const auto end =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14).ptr;
   // buf is "d.dddddddddddddde[+-]xx"
   std::string mantissa;
   mantissa += buf[0];
   mantissa.append(buf + 2, 14);
-  const int exponent = std::atoi(buf + 17);
+  int exponent = 0;
+  std::from_chars(buf + 17 + (buf[17] == '+'), end, exponent);
   // Position of the decimal point within the digit string, counted from its start.
   int point = exponent + 1;
   if (point < 0) {
