@@ -33,6 +33,8 @@ SetpointBar::SetpointBar(const ScrollBar& model, QWidget* parent)
   setStyle(trough_steps_style());
   setTracking(false);
   setFocusPolicy(Qt::NoFocus);
+  // The panel's bars know arrows, trough and thumb only: no menu of jumps to the ends.
+  setContextMenuPolicy(Qt::PreventContextMenu);
   setSingleStep(model.small_step());
   sync();
   connect(this, &QScrollBar::valueChanged, this, [this](int v) {

@@ -1,3 +1,4 @@
+#include <QTimer>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -312,6 +313,24 @@ TEST_F(InputTest, ProgramMovesShowWithoutComingBackAsOperatorInput) {
   click_at(bar_part(window->vscroll(1), QStyle::SC_ScrollBarSubLine));
   EXPECT_EQ(operator_moves, 1);
   EXPECT_EQ(sim->s.kurs_wartosc_zadana, 91);
+}
+
+TEST_F(InputTest, ARightClickOnABarOpensNoMenuAndMovesNothing) {
+  // Should a menu open, note it and close it rather than wait for a person.
+  bool menu_opened = false;
+  QTimer closer;
+  closer.setInterval(300);
+  QObject::connect(&closer, &QTimer::timeout, [&menu_opened] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menu_opened = true;
+      popup->close();
+    }
+  });
+  closer.start();
+  click_at(bar_part(window->vscroll(4), QStyle::SC_ScrollBarSubPage), Qt::RightButton);
+  EXPECT_FALSE(menu_opened);
+  EXPECT_EQ(sim->s.predkosc_wartosc_zadana, 350);
+  EXPECT_EQ(window->vscroll(4)->model_value(), 350);
 }
 
 TEST_F(InputTest, TheThrottleLeverTakesTheOperatorsMove) {
