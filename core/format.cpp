@@ -1,5 +1,6 @@
 #include "core/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -29,46 +30,53 @@ Pattern parse(std::string_view pattern) {
   return p;
 }
 
+constexpr int kSignificantDigits = 15;
+constexpr int kMaxDecimals = 20;
+// Digits before the point (at most 309 for a double) plus the decimals and a carry.
+constexpr int kMaxDigits = 310 + kMaxDecimals + 1;
+
 // The decimal digits of |value| rounded half away from zero at `decimals` places, reading the
 // value to 15 significant digits first so that 1.005 counts as the 1.005 it was written as.
-std::string rounded_digits(double value, int decimals, int& integer_digits) {
-  char buf[64];
-  const auto end =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14).ptr;
+// Writes them into `digits` and returns their count; `integer_digits` tells how many of them
+// stand before the point.
+int rounded_digits(double value, int decimals, char* digits, int& integer_digits) {
+  char buf[32];
+  const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                  std::chars_format::scientific, kSignificantDigits - 1)
+                        .ptr;
   // buf is "d.dddddddddddddde[+-]xx"
-  std::string mantissa;
-  mantissa += buf[0];
-  mantissa.append(buf + 2, 14);
+  char mantissa[kSignificantDigits];
+  mantissa[0] = buf[0];
+  std::copy(buf + 2, buf + 1 + kSignificantDigits, mantissa + 1);
   int exponent = 0;
-  std::from_chars(buf + 17 + (buf[17] == '+'), end, exponent);
-  // Position of the decimal point within the digit string, counted from its start.
-  int point = exponent + 1;
-  if (point < 0) {
-    mantissa.insert(0, static_cast<std::size_t>(-point), '0');
-    point = 0;
-  }
-  const int keep = point + decimals;  // digits kept
-  if (static_cast<int>(mantissa.size()) < keep + 1)
-    mantissa.append(static_cast<std::size_t>(keep + 1 - static_cast<int>(mantissa.size())), '0');
-  const bool round_up = mantissa[static_cast<std::size_t>(keep)] >= '5';
-  std::string digits = mantissa.substr(0, static_cast<std::size_t>(keep));
-  if (round_up) {
-    int i = keep - 1;
-    for (; i >= 0; --i) {
-      if (digits[static_cast<std::size_t>(i)] == '9') {
-        digits[static_cast<std::size_t>(i)] = '0';
-      } else {
-        ++digits[static_cast<std::size_t>(i)];
-        break;
-      }
-    }
-    if (i < 0) {
-      digits.insert(0, 1, '1');
+  const char* exp_start = buf + 2 + kSignificantDigits;
+  std::from_chars(exp_start + (*exp_start == '+'), end, exponent);
+
+  // The digit string is `lead` zeros, the mantissa, then zeros for ever; the point stands
+  // after `point` of them.
+  const int lead = exponent < -1 ? -(exponent + 1) : 0;
+  int point = exponent + 1 + lead;
+  const auto digit_at = [&](int k) {
+    const int m = k - lead;
+    return m >= 0 && m < kSignificantDigits ? mantissa[m] : '0';
+  };
+  const int keep = point + decimals;
+  for (int k = 0; k < keep; ++k) digits[k + 1] = digit_at(k);
+  int first = 1;
+  if (digit_at(keep) >= '5') {
+    int i = keep;
+    for (; i >= 1 && digits[i] == '9'; --i) digits[i] = '0';
+    if (i >= 1) {
+      ++digits[i];
+    } else {
+      digits[0] = '1';
+      first = 0;
       ++point;
     }
   }
   integer_digits = point;
-  return digits;
+  if (first == 1) std::copy(digits + 1, digits + 1 + keep, digits);
+  return point + decimals;
 }
 
 }  // namespace
@@ -76,23 +84,25 @@ std::string rounded_digits(double value, int decimals, int& integer_digits) {
 std::string format_number(double value, std::string_view pattern) {
   const Pattern p = parse(pattern);
   if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
+  const int decimals = std::min(p.decimals, kMaxDecimals);
+  char digits[kMaxDigits];
   int integer_digits = 0;
-  const std::string digits = rounded_digits(value, p.decimals, integer_digits);
+  const int count = rounded_digits(value, decimals, digits, integer_digits);
 
-  std::string integer = digits.substr(0, static_cast<std::size_t>(integer_digits));
-  const std::string fraction = digits.substr(static_cast<std::size_t>(integer_digits));
-  const auto first_nonzero = integer.find_first_not_of('0');
-  integer = first_nonzero == std::string::npos ? "" : integer.substr(first_nonzero);
-  if (static_cast<int>(integer.size()) < p.min_integer_digits)
-    integer.insert(0, static_cast<std::size_t>(p.min_integer_digits) - integer.size(), '0');
+  int first_integer = 0;  // leading zeros of the integer part are dropped, then padded back
+  while (first_integer < integer_digits && digits[first_integer] == '0') ++first_integer;
+  const int shown_integer = integer_digits - first_integer;
+  const int padding = std::max(p.min_integer_digits - shown_integer, 0);
+  const bool is_zero = std::all_of(digits, digits + count, [](char c) { return c == '0'; });
 
-  const bool is_zero = digits.find_first_not_of('0') == std::string::npos;
   std::string out;
+  out.reserve(static_cast<std::size_t>(count + padding + 4));
   if (value < 0 && !is_zero) out += '-';
-  out += integer;
-  if (p.decimals > 0) {
+  out.append(static_cast<std::size_t>(padding), '0');
+  out.append(digits + first_integer, digits + integer_digits);
+  if (decimals > 0) {
     out += decimal_separator();
-    out += fraction;
+    out.append(digits + integer_digits, digits + count);
   }
   return out;
 }
