@@ -160,10 +160,11 @@ TEST_F(InputTest, AClickIsPressAndReleaseOfTheLeftButtonOnOneLabel) {
 }
 
 TEST_F(InputTest, ADoubleClickCountsAsTwoClicks) {
+  QTest::mouseDClick(handle(), Qt::LeftButton, {}, centre_of(window->etykietka(5)));
+  EXPECT_NEAR(sim->s.dk, 0.6, 1e-9);  // two roll steps, one a click
+  EXPECT_FALSE(sim->p.timers.enabled(3));
   QTest::mouseDClick(handle(), Qt::LeftButton, {}, centre_of(window->okno(15)));
-  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, "A");  // toggled twice
-  QTest::mouseDClick(handle(), Qt::LeftButton, {}, centre_of(window->okno(20)));
-  EXPECT_EQ(sim->s.klapy_zadane, 40);
+  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, "A");  // toggled there and back
 }
 
 TEST_F(InputTest, HiddenControlsTakeNoClicks) {
