@@ -7,8 +7,10 @@
 #include "batch/script_runner.h"
 #include "bench/common.h"
 #include "panel/charts.h"
+#include "panel/diagnostics_print.h"
 #include "panel/refresh.h"
 #include "panel/view/raster_surface.h"
+#include "panel/window_strip.h"
 
 namespace fd::bench {
 namespace {
@@ -48,6 +50,17 @@ void BM_ChartDrawingRaster(benchmark::State& state) {
   run_ticks(state, [](Sim& sim) { chart_drawing(sim); });
 }
 BENCHMARK(BM_ChartDrawingRaster);
+
+void BM_WindowStripRaster(benchmark::State& state) {
+  run_ticks(state, [](Sim& sim) { window_strip_step(sim); });
+}
+BENCHMARK(BM_WindowStripRaster);
+
+// Hidden at design, so this is what the tick pays until the picture is shown.
+void BM_DiagnosticsPrintRaster(benchmark::State& state) {
+  run_ticks(state, [](Sim& sim) { diagnostics_print_step(sim); });
+}
+BENCHMARK(BM_DiagnosticsPrintRaster);
 
 void BM_ChartClearingRaster(benchmark::State& state) {
   run_ticks(state, [](Sim& sim) { chart_clearing(sim); });

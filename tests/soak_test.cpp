@@ -31,6 +31,8 @@ constexpr std::int64_t kMsPerHour = 3'600'000;
 constexpr int kSoakHoursPerPreset = 2;
 constexpr int kRepeatHours = 1;
 constexpr int kApproachSoakHours = 1;
+constexpr int kFullThrottleHours = 5;
+constexpr double kEmptyAircraftKg = 50000;
 // Timer2 at its slow interval still ticks every 3 s.
 constexpr int kSlowestTicksPerHour = 1200;
 
@@ -39,6 +41,7 @@ constexpr int kIlsChannel = 2;
 constexpr int kDisplayWindows = 37;
 constexpr int kCaptionLabels = 22;
 constexpr int kFirstBar = 1;
+constexpr int kThrottleBar = 3;
 constexpr int kLastBar = 6;
 constexpr int kRollRightLabel = 5;
 constexpr int kRollLeftLabel = 6;
@@ -355,6 +358,24 @@ TEST(SoakApproach, FollowingTheTowerEndsInApproachesAndTouchdowns) {
   EXPECT_GT(result.coverage.beam_ticks, 0);
   EXPECT_GT(result.coverage.approach_ticks, 0);
   EXPECT_GT(result.coverage.ground_ticks, 0);
+}
+
+TEST(SoakEdge, FullThrottleLongAfterTheFuelIsGone) {
+  // The fuel has no lower limit: at full power it passes the empty aircraft's mass within four
+  // hours, and the flight must stay finite past that.
+  auto sim = std::make_unique<Sim>();
+  TickWatch watch;
+  sim->p.timers.set_handler(2, [&sim = *sim, &watch] {
+    main_tick(sim);
+    watch.check(sim);
+  });
+  form_load(*sim);
+  form_activate(*sim);
+  click_display_window(*sim, kSpeedModeLetter);  // the lever drives the engines
+  operator_scroll(*sim, kThrottleBar, sim->p.vscroll[kThrottleBar].high());
+  sim->p.timers.advance(kFullThrottleHours * kMsPerHour);
+  EXPECT_EQ(watch.first_breach, "");
+  EXPECT_LT(sim->s.zapas_paliwa, -kEmptyAircraftKg) << "the fuel never ran that far out";
 }
 
 TEST(SoakRepeat, SameSeedFliesTheSameFlight) {
