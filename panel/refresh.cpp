@@ -112,7 +112,8 @@ void vertical_letter(Sim& sim) {
 
 void panel_refresh_step(Sim& sim) {
   Surface& signs = sim.p.surface(4);
-  signs.resize(kLimiterSignsWidth_px, signs.height_px());
+  // The width is the control's, frame included.
+  signs.resize(kLimiterSignsWidth_px - 2 * kPictureFramePx, signs.height_px());
   mode_letter_colours(sim);
   beam_caption(sim);
   altitude_letter_colours(sim);

@@ -183,9 +183,9 @@ TEST_F(RefreshTest, BeamCaptionEmptyBeforeTheFirstJudgement) {
 TEST_F(RefreshTest, LimiterSignsPictureIs28PixelsWide) {
   Surface& signs = sim.p.surface(4);
   const int height = signs.height_px();
-  EXPECT_NE(signs.width_px(), 28);
+  EXPECT_NE(signs.width_px() + 2 * kPictureFramePx, 28);
   refresh();
-  EXPECT_EQ(signs.width_px(), 28);
+  EXPECT_EQ(signs.width_px() + 2 * kPictureFramePx, 28);
   EXPECT_EQ(signs.height_px(), height);
 }
 

@@ -12,6 +12,8 @@
 namespace fd {
 
 inline constexpr int kTwipsPerPixel = 15;
+// Every picture draws a one-pixel frame around its inner area.
+inline constexpr int kPictureFramePx = 1;
 
 // A picture's design values; the inner area is the outer size less a one-pixel frame.
 struct PictureSpec {
@@ -24,8 +26,8 @@ struct PictureSpec {
   bool bold = false;
   bool persistent = false;
   bool visible = true;
-  int inner_width_px() const { return place.width / kTwipsPerPixel - 2; }
-  int inner_height_px() const { return place.height / kTwipsPerPixel - 2; }
+  int inner_width_px() const { return place.width / kTwipsPerPixel - 2 * kPictureFramePx; }
+  int inner_height_px() const { return place.height / kTwipsPerPixel - 2 * kPictureFramePx; }
 };
 
 struct Picture {

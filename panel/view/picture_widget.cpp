@@ -7,10 +7,6 @@
 
 namespace fd {
 
-namespace {
-constexpr int kFramePx = 1;
-}
-
 PictureWidget::PictureWidget(const Picture& picture, QWidget* parent)
     : QWidget(parent), picture_(picture) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -19,8 +15,8 @@ PictureWidget::PictureWidget(const Picture& picture, QWidget* parent)
 void PictureWidget::sync() {
   const Surface& surface = *picture_.surface;
   const QRect place = to_px(picture_.spec.place);
-  const QRect geometry(place.topLeft(), QSize(surface.width_px() + 2 * kFramePx,
-                                              surface.height_px() + 2 * kFramePx));
+  const QRect geometry(place.topLeft(), QSize(surface.width_px() + 2 * kPictureFramePx,
+                                              surface.height_px() + 2 * kPictureFramePx));
   if (first_ || geometry != geometry_) {
     geometry_ = geometry;
     setGeometry(geometry);
@@ -40,7 +36,8 @@ void PictureWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(to_qcolor(kFrameColour));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  const QRect inner = rect().adjusted(kFramePx, kFramePx, -kFramePx, -kFramePx);
+  const QRect inner =
+      rect().adjusted(kPictureFramePx, kPictureFramePx, -kPictureFramePx, -kPictureFramePx);
   painter.fillRect(inner, to_qcolor(picture_.spec.background));
   if (const auto* raster = dynamic_cast<const RasterSurface*>(picture_.surface.get())) {
     painter.setClipRect(inner);
