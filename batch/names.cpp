@@ -152,7 +152,7 @@ NamedValue diag_cell(bool left, const Head& h, std::string_view prop, std::strin
   if (prop == "label")
     v.read = [cell](Sim& sim) -> Value { return cell(sim).label; };
   else if (prop == "value")
-    v.read = [cell](Sim& sim) -> Value { return cell(sim).value; };
+    v.read = [cell](Sim& sim) -> Value { return cell(sim).value(); };
   else
     unknown_property(whole, "label, value");
   return v;

@@ -8,7 +8,12 @@ void write_diag_row(DiagTable& table, int row, std::string_view label, double va
                     std::string_view pattern) {
   DiagRow& r = table.at(static_cast<std::size_t>(row));
   r.label = label;
-  r.value = format_number(value, pattern);
+  r.number = value;
+  r.pattern = pattern;
+}
+
+std::string DiagRow::value() const {
+  return pattern.empty() ? std::string() : format_number(number, pattern);
 }
 
 }  // namespace fd

@@ -6,7 +6,7 @@
 
 namespace fd {
 
-// Writes a whole row: the label and the value formatted with the pattern.
+// Writes a whole row: the label and the value, shown with the pattern (a string literal).
 void write_diag_row(DiagTable& table, int row, std::string_view label, double value,
                     std::string_view pattern);
 

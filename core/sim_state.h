@@ -2,13 +2,17 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace fd {
 
-// One row of a diagnostics table: a label and a formatted value.
+// One row of a diagnostics table: a label and a value shown through its pattern. The tick
+// rewrites every row but the table is rarely read, so the text is made when it is read.
 struct DiagRow {
   std::string label;
-  std::string value;
+  double number = 0;
+  std::string_view pattern;  // a literal of the writing step; empty until the row is written
+  std::string value() const;
 };
 using DiagTable = std::array<DiagRow, 21>;
 
@@ -16,8 +20,8 @@ using DiagTable = std::array<DiagRow, 21>;
 // a variable nothing has set reads as 0 or as the empty text.
 struct SimState {
   // Motion and position.
-  double V = 0;  // m/s along the flight path
-  double a = 0;  // speed increment of the last tick, m/s
+  double V = 0;         // m/s along the flight path
+  double a = 0;         // speed increment of the last tick, m/s
   double kat_lotu = 0;  // flight-path angle, degrees
   double Vpozioma = 0;
   double Vpionowa = 0;  // m/s, the altitude advances by it once per tick

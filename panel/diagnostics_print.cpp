@@ -8,13 +8,17 @@ constexpr int kDiagnostics = 5;
 constexpr double kLeftLabelX = 5, kLeftValueX = 180, kRightLabelX = 280, kRightValueX = 460;
 constexpr double kRowPitch = 17, kFirstRowY = -10;  // row 0 starts above the top edge
 
+template <typename Text>
 void print_column(Surface& picture, const PictureSpec& spec, const DiagTable& table, double x,
-                  std::string DiagRow::*field) {
+                  Text text_of) {
   for (int r = 0; r < static_cast<int>(table.size()); ++r) {
-    picture.text(x, kRowPitch * r + kFirstRowY, table[r].*field, spec.font_size, spec.bold,
+    picture.text(x, kRowPitch * r + kFirstRowY, text_of(table[r]), spec.font_size, spec.bold,
                  spec.fore);
   }
 }
+
+std::string label_of(const DiagRow& row) { return row.label; }
+std::string value_of(const DiagRow& row) { return row.value(); }
 
 }  // namespace
 
@@ -24,10 +28,10 @@ void diagnostics_print_step(Sim& sim) {
   if (!picture.spec.visible) return;
   Surface& surface = *picture.surface;
   surface.clear();
-  print_column(surface, picture.spec, sim.s.diag_left, kLeftLabelX, &DiagRow::label);
-  print_column(surface, picture.spec, sim.s.diag_left, kLeftValueX, &DiagRow::value);
-  print_column(surface, picture.spec, sim.s.diag_right, kRightLabelX, &DiagRow::label);
-  print_column(surface, picture.spec, sim.s.diag_right, kRightValueX, &DiagRow::value);
+  print_column(surface, picture.spec, sim.s.diag_left, kLeftLabelX, label_of);
+  print_column(surface, picture.spec, sim.s.diag_left, kLeftValueX, value_of);
+  print_column(surface, picture.spec, sim.s.diag_right, kRightLabelX, label_of);
+  print_column(surface, picture.spec, sim.s.diag_right, kRightValueX, value_of);
 }
 
 }  // namespace fd

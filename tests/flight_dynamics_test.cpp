@@ -449,12 +449,12 @@ TEST(FlightDynamics, DiagnosticsRowsWrittenAtTheEndOfTheStep) {
   for (const Case& c : cases) {
     const DiagRow& row = (*c.table)[static_cast<std::size_t>(c.row)];
     EXPECT_EQ(row.label, c.label) << c.row;
-    EXPECT_EQ(row.value, c.value) << c.label;
+    EXPECT_EQ(row.value(), c.value) << c.label;
   }
   EXPECT_EQ(s.diag_left[2].label, "dF/1000");
   EXPECT_EQ(s.diag_left[5].label, "Foporu");
   EXPECT_EQ(s.diag_right[1].label, "dFnośnej kN");
-  EXPECT_EQ(s.diag_right[1].value, format_number(s.dFnosnej / 1000, "0.0"));
+  EXPECT_EQ(s.diag_right[1].value(), format_number(s.dFnosnej / 1000, "0.0"));
   EXPECT_EQ(s.diag_right[2].label, "Fnośna kN");
   EXPECT_EQ(s.diag_right[5].label, "Fciągu_pionowa");
   EXPECT_EQ(s.diag_right[6].label, "a_pionowe");
@@ -471,8 +471,8 @@ TEST(FlightDynamics, SinRowReadsThePathAngleAsRadians) {
   SimState s = level_flight(3000, 220, 13000, 2, 33);
   s.ster_wysokosci = 2;  // path angle 2 degrees; sin(2 rad) = 0.9093
   flight_dynamics_step(s);
-  EXPECT_EQ(s.diag_left[17].value, format_number(std::sin(2.0), "0.0000"));
-  EXPECT_EQ(s.diag_left[9].value, format_number(2.0, "0.0000"));
+  EXPECT_EQ(s.diag_left[17].value(), format_number(std::sin(2.0), "0.0000"));
+  EXPECT_EQ(s.diag_left[9].value(), format_number(2.0, "0.0000"));
 }
 
 TEST(FlightDynamics, MassNeverFallsBelowOneKilogram) {

@@ -48,7 +48,7 @@ std::string everything(Sim& sim) {
     os << "\n";
   }
   for (const DiagTable* t : {&sim.s.diag_left, &sim.s.diag_right}) {
-    for (const DiagRow& r : *t) os << r.label << "=" << r.value << "\n";
+    for (const DiagRow& r : *t) os << r.label << "=" << r.value() << "\n";
   }
   for (const Label& l : sim.p.okno) describe(os, l);
   for (const Label& l : sim.p.etykietka) describe(os, l);

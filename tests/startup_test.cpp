@@ -208,7 +208,7 @@ TEST(StartUp, DiagnosticsTablesStartEmpty) {
   for (const DiagTable* table : {&t.sim.s.diag_left, &t.sim.s.diag_right}) {
     for (const DiagRow& row : *table) {
       EXPECT_TRUE(row.label.empty());
-      EXPECT_TRUE(row.value.empty());
+      EXPECT_TRUE(row.value().empty());
     }
   }
 }

@@ -114,7 +114,7 @@ TEST(Trim, AtThirteenTheAngleLeavesOnlyWhenTheProportionalTermBringsItDown) {
 TEST(Trim, WritesItsDiagnosticsRows) {
   set_decimal_separator(".");
   SimState s = trimming(100000, 5, 1);  // 100 kN excess: gain 0.002, P -0.2
-  s.diag_left[16] = {"kept", "as is"};
+  s.diag_left[16] = {"kept", 7, "0.0"};
   trim_step(s);
   struct Row {
     const DiagTable& table;
@@ -130,12 +130,12 @@ TEST(Trim, WritesItsDiagnosticsRows) {
       {s.diag_left, 19, "mierzone", "100.0"},
       {s.diag_left, 20, "we_regulatora", "100.0"},
       {s.diag_right, 20, "Kp_reg_trymu", "0.002000"},
-      {s.diag_left, 16, "kept", "as is"},
+      {s.diag_left, 16, "kept", "7.0"},
       {s.diag_right, 19, "", ""},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(r.table[r.row].label, r.label) << r.row;
-    EXPECT_EQ(r.table[r.row].value, r.value) << r.row;
+    EXPECT_EQ(r.table[r.row].value(), r.value) << r.row;
   }
 }
 
@@ -143,9 +143,9 @@ TEST(Trim, DiagnosticsShowTheOutputBeforeItsClampAndTheHeldError) {
   set_decimal_separator(".");
   SimState s = trimming(-2000, 13, 14);
   trim_step(s);
-  EXPECT_EQ(s.diag_left[13].value, "14.0");
-  EXPECT_EQ(s.diag_left[14].value, "2.0");
-  EXPECT_EQ(s.diag_left[15].value, "0.0");
+  EXPECT_EQ(s.diag_left[13].value(), "14.0");
+  EXPECT_EQ(s.diag_left[14].value(), "2.0");
+  EXPECT_EQ(s.diag_left[15].value(), "0.0");
   EXPECT_DOUBLE_EQ(s.kat_natarcia, 13);
 }
 

@@ -485,7 +485,12 @@ TEST_F(Diagnostics, EachRowPrintsWhereItsColumnAndRowPutIt) {
     sim.s.diag_left = {};
     sim.s.diag_right = {};
     DiagRow& row = (c.right_table ? sim.s.diag_right : sim.s.diag_left)[c.row];
-    (c.value ? row.value : row.label) = "Hdp 13000,00";
+    if (c.value) {
+      row.number = 1300000000;  // prints as 1300000000.00
+      row.pattern = "0.00";
+    } else {
+      row.label = "Hdp 13000,00";
+    }
     diagnostics_print_step(sim);
     const auto box = ink_box();
     ASSERT_TRUE(box) << c.x << "," << c.y;
@@ -501,7 +506,7 @@ TEST_F(Diagnostics, EachRowPrintsWhereItsColumnAndRowPutIt) {
 TEST_F(Diagnostics, RowZeroIsCutByTheTopEdge) {
   sim.s.diag_left = {};
   sim.s.diag_right = {};
-  sim.s.diag_left[0] = {"Hdp", "1,0"};
+  sim.s.diag_left[0] = {"Hdp", 1, "0.0"};
   diagnostics_print_step(sim);
   const auto box = ink_box();
   ASSERT_TRUE(box);
@@ -515,7 +520,7 @@ TEST_F(Diagnostics, EmptyRowsPrintNothingAndEachPrintStartsClean) {
   diagnostics_print_step(sim);
   EXPECT_FALSE(ink_box());
 
-  sim.s.diag_right[7] = {"ster_wysokości", "-1,2345"};
+  sim.s.diag_right[7] = {"ster_wysokości", -1.2345, "0.0000"};
   diagnostics_print_step(sim);
   EXPECT_TRUE(ink_box());
   sim.s.diag_right[7] = {};
@@ -525,7 +530,7 @@ TEST_F(Diagnostics, EmptyRowsPrintNothingAndEachPrintStartsClean) {
 
 TEST_F(Diagnostics, HiddenPictureIsPrintedFromTheFirstTickItShows) {
   sim.p.picture[5].spec.visible = false;
-  sim.s.diag_left[3] = {"Fciągu", "123,4"};
+  sim.s.diag_left[3] = {"Fciągu", 123.4, "0.0"};
   main_tick(sim);
   EXPECT_FALSE(ink_box());
   sim.p.picture[5].spec.visible = true;
