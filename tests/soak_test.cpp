@@ -28,7 +28,7 @@ namespace {
 constexpr std::uint32_t kSeed = 20240611;
 constexpr std::int64_t kMsPerHour = 3'600'000;
 // Sized so the whole file stays well under a minute in the sanitizer Debug build.
-constexpr int kSoakHoursPerPreset = 2;
+constexpr int kSoakHoursPerPreset = 4;
 constexpr int kRepeatHours = 1;
 constexpr int kApproachSoakHours = 1;
 constexpr int kFullThrottleHours = 5;
