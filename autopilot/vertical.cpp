@@ -40,10 +40,10 @@ constexpr double kDisplaySmoothingDivisor = 2;
 bool inside_band(double e_m) { return -kBand_m < e_m && e_m < kBand_m; }
 
 void draw_limiter_signs(Sim& sim) {
-  const PictureSpec& spec = sim.p.picture[kLimiterSignsPicture].spec;
+  const PictureSpec& design = sim.p.picture[kLimiterSignsPicture].design;
   Surface& surface = sim.p.surface(kLimiterSignsPicture);
-  surface.text(kPlusX, kPlusY, "+", spec.font_size, spec.bold, spec.fore);
-  surface.text(kMinusX, kMinusY, "-", spec.font_size, spec.bold, spec.fore);
+  surface.text(kPlusX, kPlusY, "+", design.font_size, design.bold, design.fore);
+  surface.text(kMinusX, kMinusY, "-", design.font_size, design.bold, design.fore);
 }
 
 // A limiter value of the sign the new range excludes keeps its size and changes its sign.

@@ -9,11 +9,11 @@ constexpr double kLeftLabelX = 5, kLeftValueX = 180, kRightLabelX = 280, kRightV
 constexpr double kRowPitch = 17, kFirstRowY = -10;  // row 0 starts above the top edge
 
 template <typename Text>
-void print_column(Surface& picture, const PictureSpec& spec, const DiagTable& table, double x,
+void print_column(Surface& picture, const PictureSpec& design, const DiagTable& table, double x,
                   Text text_of) {
   for (int r = 0; r < static_cast<int>(table.size()); ++r) {
-    picture.text(x, kRowPitch * r + kFirstRowY, text_of(table[r]), spec.font_size, spec.bold,
-                 spec.fore);
+    picture.text(x, kRowPitch * r + kFirstRowY, text_of(table[r]), design.font_size, design.bold,
+                 design.fore);
   }
 }
 
@@ -25,13 +25,13 @@ std::string value_of(const DiagRow& row) { return row.value(); }
 void diagnostics_print_step(Sim& sim) {
   const Picture& picture = sim.p.picture[kDiagnostics];
   // Hidden, the print could not be seen: the first tick after the picture is shown prints it.
-  if (!picture.spec.visible) return;
+  if (!picture.design.visible) return;
   Surface& surface = *picture.surface;
   surface.clear();
-  print_column(surface, picture.spec, sim.s.diag_left, kLeftLabelX, label_of);
-  print_column(surface, picture.spec, sim.s.diag_left, kLeftValueX, value_of);
-  print_column(surface, picture.spec, sim.s.diag_right, kRightLabelX, label_of);
-  print_column(surface, picture.spec, sim.s.diag_right, kRightValueX, value_of);
+  print_column(surface, picture.design, sim.s.diag_left, kLeftLabelX, label_of);
+  print_column(surface, picture.design, sim.s.diag_left, kLeftValueX, value_of);
+  print_column(surface, picture.design, sim.s.diag_right, kRightLabelX, label_of);
+  print_column(surface, picture.design, sim.s.diag_right, kRightValueX, value_of);
 }
 
 }  // namespace fd

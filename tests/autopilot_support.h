@@ -53,8 +53,8 @@ class RecordingSurface final : public Surface {
   unsigned long long revision_ = 0;
 };
 
-inline std::unique_ptr<Surface> make_recording_surface(const PictureSpec& spec) {
-  return std::make_unique<RecordingSurface>(spec.inner_width_px(), spec.inner_height_px());
+inline std::unique_ptr<Surface> make_recording_surface(const PictureSpec& design) {
+  return std::make_unique<RecordingSurface>(design.inner_width_px(), design.inner_height_px());
 }
 
 inline RecordingSurface& recorded(Sim& sim, int picture) {

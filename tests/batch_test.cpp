@@ -527,8 +527,9 @@ class ProbeSurface final : public Surface {
   int h_;
 };
 
-std::unique_ptr<Surface> probe_factory(const PictureSpec& spec) {
-  return std::make_unique<ProbeSurface>(spec.number, spec.inner_width_px(), spec.inner_height_px());
+std::unique_ptr<Surface> probe_factory(const PictureSpec& design) {
+  return std::make_unique<ProbeSurface>(design.number, design.inner_width_px(),
+                                        design.inner_height_px());
 }
 
 TEST(BatchScript, PixelReadsTheSurfaceAtPixelCoordinates) {

@@ -34,8 +34,8 @@ class ScaleRecorder final : public Surface {
   int w_, h_;
 };
 
-std::unique_ptr<Surface> recording_surface(const PictureSpec& spec) {
-  return std::make_unique<ScaleRecorder>(spec.inner_width_px(), spec.inner_height_px());
+std::unique_ptr<Surface> recording_surface(const PictureSpec& design) {
+  return std::make_unique<ScaleRecorder>(design.inner_width_px(), design.inner_height_px());
 }
 
 struct Started {

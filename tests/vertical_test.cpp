@@ -186,7 +186,7 @@ TEST(Limiter, SignsAreDrawnInsideTheBandAndClearedOutsideIt) {
   sim->s.uchyb_regulatora_wysokosci = 10;
   vertical_speed_step(*sim);
   ASSERT_EQ(signs.texts.size(), 2u);
-  const PictureSpec& spec = sim->p.picture[kSigns].spec;
+  const PictureSpec& design = sim->p.picture[kSigns].design;
   EXPECT_EQ(signs.texts[0].text, "+");
   EXPECT_DOUBLE_EQ(signs.texts[0].x, 5);
   EXPECT_DOUBLE_EQ(signs.texts[0].y, -2);
@@ -194,9 +194,9 @@ TEST(Limiter, SignsAreDrawnInsideTheBandAndClearedOutsideIt) {
   EXPECT_DOUBLE_EQ(signs.texts[1].x, 8);
   EXPECT_DOUBLE_EQ(signs.texts[1].y, 11);
   for (const auto& t : signs.texts) {
-    EXPECT_DOUBLE_EQ(t.size_pt, spec.font_size);
-    EXPECT_EQ(t.bold, spec.bold);
-    EXPECT_EQ(t.colour, spec.fore);
+    EXPECT_DOUBLE_EQ(t.size_pt, design.font_size);
+    EXPECT_EQ(t.bold, design.bold);
+    EXPECT_EQ(t.colour, design.fore);
   }
   EXPECT_EQ(signs.clears, 0);
 

@@ -146,7 +146,15 @@ const PictureSpec kPictures[] = {
     {2, {14400, 5760, 7215, 2655}, kWhite, kWindowText, "", 8.25, false, true, true},
     {3, {9360, 5400, 1575, 1335}, {128, 255, 255}, kWindowText, "", 8.25, false, false, true},
     {4, {7560, 2640, 375, 615}, kBlack, kCyan, "Arial", 20.25, false, false, true},
-    {5, {240, 7680, 13215, 5775}, kWhite, kWindowText, "Times New Roman", 14.25, true, false, false},
+    {5,
+     {240, 7680, 13215, 5775},
+     kWhite,
+     kWindowText,
+     "Times New Roman",
+     14.25,
+     true,
+     false,
+     false},
     {6, {240, -120, 13455, 975}, {192, 192, 192}, kWindowText, "", 8.25, false, true, true},
     {7, {240, 5040, 255, 1575}, kBlack, kWindowText, "", 8.25, false, false, true},
 };
@@ -237,14 +245,16 @@ void apply_design_layout(Panel& p, SurfaceFactory factory) {
   p.label3.back = kWindowBackground;
   p.label3.fore = kWindowText;
 
-  for (const Bar& b : kBars) p.vscroll.at(b.n) = ScrollBar(b.place, b.min, b.max, b.large_step, b.value);
+  for (const Bar& b : kBars)
+    p.vscroll.at(b.n) = ScrollBar(b.place, b.min, b.max, b.large_step, b.value);
 
-  for (const PictureSpec& spec : kPictures) {
-    Picture& pic = p.picture.at(spec.number);
-    pic.spec = spec;
-    pic.surface = factory ? factory(spec)
-                          : std::make_unique<NullSurface>(spec.inner_width_px(),
-                                                          spec.inner_height_px(), spec.background);
+  for (const PictureSpec& design : kPictures) {
+    Picture& pic = p.picture.at(design.number);
+    pic.design = design;
+    pic.surface = factory
+                      ? factory(design)
+                      : std::make_unique<NullSurface>(design.inner_width_px(),
+                                                      design.inner_height_px(), design.background);
   }
 
   for (const TimerDesign& t : kTimers) {

@@ -31,7 +31,7 @@ struct PictureSpec {
 };
 
 struct Picture {
-  PictureSpec spec;
+  PictureSpec design;
   std::unique_ptr<Surface> surface;
 };
 

@@ -14,15 +14,15 @@ PictureWidget::PictureWidget(const Picture& picture, QWidget* parent)
 
 void PictureWidget::sync() {
   const Surface& surface = *picture_.surface;
-  const QRect place = to_px(picture_.spec.place);
+  const QRect place = to_px(picture_.design.place);
   const QRect geometry(place.topLeft(), QSize(surface.width_px() + 2 * kPictureFramePx,
                                               surface.height_px() + 2 * kPictureFramePx));
   if (first_ || geometry != geometry_) {
     geometry_ = geometry;
     setGeometry(geometry);
   }
-  if (first_ || picture_.spec.visible != visible_) {
-    visible_ = picture_.spec.visible;
+  if (first_ || picture_.design.visible != visible_) {
+    visible_ = picture_.design.visible;
     setVisible(visible_);
   }
   if (first_ || surface.revision() != revision_) {
@@ -38,7 +38,7 @@ void PictureWidget::paintEvent(QPaintEvent*) {
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   const QRect inner =
       rect().adjusted(kPictureFramePx, kPictureFramePx, -kPictureFramePx, -kPictureFramePx);
-  painter.fillRect(inner, to_qcolor(picture_.spec.background));
+  painter.fillRect(inner, to_qcolor(picture_.design.background));
   if (const auto* raster = dynamic_cast<const RasterSurface*>(picture_.surface.get())) {
     painter.setClipRect(inner);
     painter.drawImage(inner.topLeft(), raster->image());

@@ -78,11 +78,11 @@ bool clip_segment(double& x1, double& y1, double& x2, double& y2, double lo_x, d
 
 }  // namespace
 
-RasterSurface::RasterSurface(const PictureSpec& spec)
-    : image_(std::clamp(spec.inner_width_px(), 0, kMaxSidePx),
-             std::clamp(spec.inner_height_px(), 0, kMaxSidePx), QImage::Format_RGB32),
-      background_(to_qcolor(spec.background)),
-      font_(font_for_face(spec.font_face)) {
+RasterSurface::RasterSurface(const PictureSpec& design)
+    : image_(std::clamp(design.inner_width_px(), 0, kMaxSidePx),
+             std::clamp(design.inner_height_px(), 0, kMaxSidePx), QImage::Format_RGB32),
+      background_(to_qcolor(design.background)),
+      font_(font_for_face(design.font_face)) {
   image_.fill(background_);
 }
 
@@ -235,8 +235,8 @@ Rgb RasterSurface::pixel(int x, int y) const {
              static_cast<std::uint8_t>(qBlue(c))};
 }
 
-std::unique_ptr<Surface> make_raster_surface(const PictureSpec& spec) {
-  return std::make_unique<RasterSurface>(spec);
+std::unique_ptr<Surface> make_raster_surface(const PictureSpec& design) {
+  return std::make_unique<RasterSurface>(design);
 }
 
 }  // namespace fd

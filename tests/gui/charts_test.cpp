@@ -448,7 +448,7 @@ TEST_F(Strip, RequestIsPrintedLargerAndBolderThanTheHeading) {
 // The diagnostics picture: 879 x 383 pixels, Times New Roman 14.25 pt bold.
 struct Diagnostics : Charts {
   // The picture is hidden in the window's layout; these tests look at it shown.
-  Diagnostics() { sim.p.picture[5].spec.visible = true; }
+  Diagnostics() { sim.p.picture[5].design.visible = true; }
   const Surface& print() { return picture(5); }
 
   // The box around everything printed, or nothing when the picture is blank.
@@ -529,11 +529,11 @@ TEST_F(Diagnostics, EmptyRowsPrintNothingAndEachPrintStartsClean) {
 }
 
 TEST_F(Diagnostics, HiddenPictureIsPrintedFromTheFirstTickItShows) {
-  sim.p.picture[5].spec.visible = false;
+  sim.p.picture[5].design.visible = false;
   sim.s.diag_left[3] = {"Fciągu", 123.4, "0.0"};
   main_tick(sim);
   EXPECT_FALSE(ink_box());
-  sim.p.picture[5].spec.visible = true;
+  sim.p.picture[5].design.visible = true;
   main_tick(sim);
   EXPECT_TRUE(ink_box());
 }

@@ -16,11 +16,11 @@ constexpr Rgb kPaint{0, 170, 0};
 
 // A picture of `w` x `h` inner pixels (the frame adds one pixel each side).
 PictureSpec spec_of(int w, int h, Rgb background = kPaper, std::string face = "") {
-  PictureSpec spec;
-  spec.place = {0, 0, (w + 2) * kTwipsPerPixel, (h + 2) * kTwipsPerPixel};
-  spec.background = background;
-  spec.font_face = std::move(face);
-  return spec;
+  PictureSpec design;
+  design.place = {0, 0, (w + 2) * kTwipsPerPixel, (h + 2) * kTwipsPerPixel};
+  design.background = background;
+  design.font_face = std::move(face);
+  return design;
 }
 
 int count(const Surface& s, Rgb colour, int x0, int y0, int x1, int y1) {
@@ -58,9 +58,9 @@ TEST(RasterSurface, SizeIsThePictureInnerArea) {
       {255, 1575, 15, 103},    // the fuel gauge
   };
   for (const Case& c : cases) {
-    PictureSpec spec;
-    spec.place = {0, 0, c.outer_w_twips, c.outer_h_twips};
-    RasterSurface s(spec);
+    PictureSpec design;
+    design.place = {0, 0, c.outer_w_twips, c.outer_h_twips};
+    RasterSurface s(design);
     EXPECT_EQ(s.width_px(), c.inner_w);
     EXPECT_EQ(s.height_px(), c.inner_h);
     EXPECT_EQ(s.image().width(), c.inner_w);
