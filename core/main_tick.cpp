@@ -16,21 +16,21 @@ namespace fd {
 // The order is part of the behaviour: the controllers act on the state the flight model has
 // just advanced, and the panel shows the beam and stall judgement of the previous tick.
 void main_tick(Sim& sim) {
-  flight_dynamics_step(sim.s);   // 1
-  fuel_burn_step(sim.s);         // 2
-  heading_step(sim.s);           // 3
-  altitude_step(sim.s);          // 4
-  vertical_speed_step(sim);      // 5
-  elevator_step(sim.s);          // 6
-  glide_slope_step(sim);         // 7
-  localizer_step(sim);           // 8
-  trim_step(sim.s);              // 9
-  panel_refresh_step(sim);       // 10, ends with the charts
-  diagnostics_print_step(sim);   // 11
-  ils_beam_detection(sim);       // 12
-  tower_request_step(sim.s);     // 13
-  window_strip_step(sim);        // 14
-  stall_touchdown_step(sim);     // 15
+  flight_dynamics_step(sim.s);  // 1
+  fuel_burn_step(sim.s);        // 2
+  heading_step(sim.s);          // 3
+  altitude_step(sim.s);         // 4
+  vertical_speed_step(sim);     // 5
+  elevator_step(sim.s);         // 6
+  glide_slope_step(sim);        // 7
+  localizer_step(sim);          // 8
+  trim_step(sim.s);             // 9
+  panel_refresh_step(sim);      // 10, ends with the charts
+  diagnostics_print_step(sim);  // 11
+  ils_beam_detection(sim);      // 12
+  tower_request_step(sim.s);    // 13
+  window_strip_step(sim);       // 14
+  stall_touchdown_step(sim);    // 15
 }
 
 }  // namespace fd

@@ -5,7 +5,8 @@
 namespace fd {
 
 namespace {
-#define F(name) StateField{#name, &SimState::name}
+#define F(name) \
+  StateField { #name, &SimState::name }
 constexpr std::array kFields{
     F(V),
     F(a),

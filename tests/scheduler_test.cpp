@@ -9,7 +9,9 @@ namespace {
 
 struct Log {
   std::string events;
-  void record(Scheduler& s, int n) { events += std::to_string(n) + "@" + std::to_string(s.now()) + " "; }
+  void record(Scheduler& s, int n) {
+    events += std::to_string(n) + "@" + std::to_string(s.now()) + " ";
+  }
 };
 
 TEST(Scheduler, TimersDueTogetherFireInAscendingNumber) {

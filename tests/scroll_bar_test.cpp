@@ -37,10 +37,10 @@ TEST(ScrollBar, NarrowingTheRangeMovesTheValueToTheNearestEndAsAChange) {
     std::vector<int> changes;
   };
   const Case cases[] = {
-      {-3, 0, 7, 0, {0}},     // climb range: -3 moves up to 0
-      {3, -7, 0, 0, {0}},     // descent range: Max first keeps 3, then Min 0 pushes it to 0
-      {5, 0, 7, 5, {}},       // already inside
-      {-5, -7, 7, -5, {}},    // full range
+      {-3, 0, 7, 0, {0}},   // climb range: -3 moves up to 0
+      {3, -7, 0, 0, {0}},   // descent range: Max first keeps 3, then Min 0 pushes it to 0
+      {5, 0, 7, 5, {}},     // already inside
+      {-5, -7, 7, -5, {}},  // full range
   };
   for (const Case& c : cases) {
     Watched w(7, -7, c.value);

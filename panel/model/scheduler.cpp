@@ -9,7 +9,9 @@ namespace {
 bool can_run(int interval) { return interval > 0; }
 }  // namespace
 
-void Scheduler::set_handler(int number, Handler handler) { timer(number).handler = std::move(handler); }
+void Scheduler::set_handler(int number, Handler handler) {
+  timer(number).handler = std::move(handler);
+}
 
 void Scheduler::set_enabled(int number, bool enabled) {
   Timer& t = timer(number);

@@ -8,7 +8,9 @@ namespace {
 constexpr int kInt16Min = -32768;
 constexpr int kInt16Max = 32767;
 
-int to_int16(long long v) { return static_cast<int>(std::clamp<long long>(v, kInt16Min, kInt16Max)); }
+int to_int16(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, kInt16Min, kInt16Max));
+}
 }  // namespace
 
 ScrollBar::ScrollBar(Placement place, int min, int max, int large_step, int value)
