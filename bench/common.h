@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
 #include "core/sim.h"
@@ -20,6 +22,24 @@ inline std::unique_ptr<Sim> started_sim(SurfaceFactory surfaces = nullptr) {
   form_activate(*sim);
   sim->p.timers.advance(kFirstAutothrottleMs);
   return sim;
+}
+
+// Runs `step` once per iteration on a started simulation, starting afresh (untimed) every
+// `steps_per_flight` steps.
+template <typename Step>
+void fly(benchmark::State& state, int steps_per_flight, SurfaceFactory surfaces, Step step) {
+  auto sim = started_sim(surfaces);
+  int steps = 0;
+  for (auto _ : state) {
+    step(*sim);
+    if (++steps == steps_per_flight) {
+      state.PauseTiming();
+      sim = started_sim(surfaces);
+      steps = 0;
+      state.ResumeTiming();
+    }
+  }
+  benchmark::DoNotOptimize(sim->s.wysokosc);
 }
 
 }  // namespace fd::bench

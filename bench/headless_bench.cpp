@@ -16,52 +16,19 @@ constexpr int kAutothrottleStepsPerHour = 14400;  // Timer7 at 250 ms
 
 // All fifteen steps of one tick, no window: null surfaces draw nothing.
 void BM_MainTickHeadless(benchmark::State& state) {
-  auto sim = started_sim();
-  int ticks = 0;
-  for (auto _ : state) {
-    main_tick(*sim);
-    if (++ticks == kTicksPerHour) {
-      state.PauseTiming();
-      sim = started_sim();
-      ticks = 0;
-      state.ResumeTiming();
-    }
-  }
-  benchmark::DoNotOptimize(sim->s.wysokosc);
+  fly(state, kTicksPerHour, nullptr, [](Sim& sim) { main_tick(sim); });
 }
 BENCHMARK(BM_MainTickHeadless);
 
 void BM_AutothrottleStep(benchmark::State& state) {
-  auto sim = started_sim();
-  int steps = 0;
-  for (auto _ : state) {
-    autothrottle_step(*sim);
-    if (++steps == kAutothrottleStepsPerHour) {
-      state.PauseTiming();
-      sim = started_sim();
-      steps = 0;
-      state.ResumeTiming();
-    }
-  }
-  benchmark::DoNotOptimize(sim->s.moc_do_wyswietlania);
+  fly(state, kAutothrottleStepsPerHour, nullptr, [](Sim& sim) { autothrottle_step(sim); });
 }
 BENCHMARK(BM_AutothrottleStep);
 
 // Half a second of virtual time through the scheduler: one main tick, two autothrottle steps,
 // five joystick polls, as the window runs them.
 void BM_HalfSecondOfTimers(benchmark::State& state) {
-  auto sim = started_sim();
-  int ticks = 0;
-  for (auto _ : state) {
-    sim->p.timers.advance(500);
-    if (++ticks == kTicksPerHour) {
-      state.PauseTiming();
-      sim = started_sim();
-      ticks = 0;
-      state.ResumeTiming();
-    }
-  }
-  benchmark::DoNotOptimize(sim->s.wysokosc);
+  fly(state, kTicksPerHour, nullptr, [](Sim& sim) { sim.p.timers.advance(500); });
 }
 BENCHMARK(BM_HalfSecondOfTimers);
 

@@ -17,21 +17,10 @@ namespace {
 
 constexpr double kHourSimulatedS = 3600;
 
-// The same loop for every per-tick benchmark: one hour of flight, then a fresh start.
+// Every per-tick benchmark flies one hour on real images, then starts again.
 template <typename Step>
 void run_ticks(benchmark::State& state, Step step) {
-  auto sim = started_sim(make_raster_surface);
-  int ticks = 0;
-  for (auto _ : state) {
-    step(*sim);
-    if (++ticks == kTicksPerHour) {
-      state.PauseTiming();
-      sim = started_sim(make_raster_surface);
-      ticks = 0;
-      state.ResumeTiming();
-    }
-  }
-  benchmark::DoNotOptimize(sim->p.surface(1).revision());
+  fly(state, kTicksPerHour, make_raster_surface, step);
 }
 
 // The whole tick, every display window refreshed and every chart drawn into real images.

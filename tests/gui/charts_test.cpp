@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "panel/inputs.h"
 #include "panel/view/raster_surface.h"
 #include "panel/window_strip.h"
+#include "tests/gui/panel_fixture.h"
 
 namespace fd {
 namespace {
@@ -542,17 +542,11 @@ TEST_F(Diagnostics, MainTickPrintsTheTables) {
   main_tick(sim);
   bool any_row = false;
   for (const DiagRow& r : sim.s.diag_left) any_row = any_row || !r.label.empty();
-  if (!any_row) GTEST_SKIP() << "no step writes the tables yet";
+  ASSERT_TRUE(any_row);
   EXPECT_GT(count_dark(print(), 0, 0, 878, 382), 500);
 }
 
 }  // namespace
 }  // namespace fd
 
-int main(int argc, char** argv) {
-  // Test discovery runs without a display too.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return fd::testing::run_gui_tests(argc, argv); }

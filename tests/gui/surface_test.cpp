@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "panel/view/raster_surface.h"
+#include "tests/gui/panel_fixture.h"
 
 namespace fd {
 namespace {
@@ -350,10 +350,4 @@ TEST(RasterSurface, FactoryMakesRasterSurfacesOfThePictureSize) {
 }  // namespace
 }  // namespace fd
 
-int main(int argc, char** argv) {
-  // Test discovery runs without a display too.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return fd::testing::run_gui_tests(argc, argv); }
