@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "panel/view/raster_surface.h"
+#include "panel/view/recording_surface.h"
 #include "panel/view/snapshot.h"
 
 namespace {
@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(quiet_qt_messages);
   int qt_argc = 1;  // the arguments are the script's, not Qt's
   QApplication app(qt_argc, argv);
+  // A script seldom reads a picture, so the pictures draw only when one is read.
   return fd::batch_main(argc, argv,
-                        {.surfaces = fd::make_raster_surface, .snapshot = fd::snapshot_png});
+                        {.surfaces = fd::make_recording_surface, .snapshot = fd::snapshot_png});
 }
 #else
 int main(int argc, char** argv) { return fd::batch_main(argc, argv); }

@@ -39,7 +39,7 @@ void PictureWidget::paintEvent(QPaintEvent*) {
   const QRect inner =
       rect().adjusted(kPictureFramePx, kPictureFramePx, -kPictureFramePx, -kPictureFramePx);
   painter.fillRect(inner, to_qcolor(picture_.design.background));
-  if (const auto* raster = dynamic_cast<const RasterSurface*>(picture_.surface.get())) {
+  if (const auto* raster = dynamic_cast<const ImageSurface*>(picture_.surface.get())) {
     painter.setClipRect(inner);
     painter.drawImage(inner.topLeft(), raster->image());
   }

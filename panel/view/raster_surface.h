@@ -9,11 +9,18 @@
 
 namespace fd {
 
+// A picture surface whose drawing the window can show as an image.
+class ImageSurface : public Surface {
+ public:
+  // What the window shows for this picture.
+  virtual const QImage& image() const = 0;
+};
+
 // A picture surface that rasterises every drawing call into an image of the picture's inner
 // size. The image is the persistent drawing: what is drawn stays until cleared, so the map and
 // the profile accumulate their track. Text needs a QGuiApplication (the offscreen platform will
 // do).
-class RasterSurface final : public Surface {
+class RasterSurface final : public ImageSurface {
  public:
   explicit RasterSurface(const PictureSpec& design);
 
@@ -32,8 +39,7 @@ class RasterSurface final : public Surface {
   Rgb pixel(int x, int y) const override;
   unsigned long long revision() const override { return revision_; }
 
-  // What the window shows for this picture.
-  const QImage& image() const { return image_; }
+  const QImage& image() const override { return image_; }
 
  private:
   // Device pixels per user unit, from the scale and the current size.

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panel/model/panel.h"
+#include "panel/view/raster_surface.h"
+
+namespace fd {
+
+// A picture surface that keeps what was drawn since its last clear as a list of operations and
+// rasterises them only when something reads the image (a pixel, the window, a snapshot), or
+// when the list reaches its bound. A run that never looks at a picture pays for a clear by
+// dropping the list, not by painting. The pixels are exactly those of a RasterSurface given the
+// same calls, which this surface replays them into.
+class RecordingSurface final : public ImageSurface {
+ public:
+  // Past either bound the list is drawn in and started afresh, so a long track of points
+  // never drawn over costs a fixed amount of memory.
+  static constexpr std::size_t kMaxOperations = 1024;
+  static constexpr std::size_t kMaxTextBytes = 16 * 1024;
+
+  explicit RecordingSurface(const PictureSpec& design);
+
+  int width_px() const override { return raster_.width_px(); }
+  int height_px() const override { return raster_.height_px(); }
+  void resize(int width_px, int height_px) override;
+  void set_scale(double width, double height) override;
+
+  void clear() override;
+  void set_pixel(double x, double y, Rgb colour) override;
+  void line(double x1, double y1, double x2, double y2, Rgb colour, int pen_px) override;
+  void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) override;
+  void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
+            Rgb colour) override;
+
+  Rgb pixel(int x, int y) const override;
+  unsigned long long revision() const override { return revision_; }
+  const QImage& image() const override;
+
+  // Operations waiting to be drawn, and the bytes held for them (texts included).
+  std::size_t pending_operations() const { return operations_.size(); }
+  std::size_t held_bytes() const {
+    return operations_.capacity() * sizeof(Operation) + texts_.capacity();
+  }
+
+ private:
+  enum class Kind : std::uint8_t { pixel, line, box, text };
+  // One drawing call as it was made, in user units; a text's letters live in `texts_`.
+  struct Operation {
+    Kind kind;
+    bool flag;  // a box filled, a text bold
+    Rgb colour;
+    int pen_px;
+    double x1, y1, x2, y2;  // a text's size in points is x2
+    std::uint32_t text_begin;
+    std::uint32_t text_size;
+  };
+
+  void record(const Operation& operation);
+  // Draws the pending clear and operations into the image and empties the list.
+  void draw_in() const;
+
+  // The image is a cache of the list, filled on reads: hence mutable behind const reads.
+  mutable RasterSurface raster_;
+  mutable std::vector<Operation> operations_;
+  mutable std::string texts_;
+  mutable bool cleared_ = false;  // a clear waits to be drawn before the operations
+  unsigned long long revision_ = 0;
+};
+
+// Matches SurfaceFactory: a recording surface for every picture.
+std::unique_ptr<Surface> make_recording_surface(const PictureSpec& design);
+
+}  // namespace fd
