@@ -1,11 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "autopilot/autothrottle.h"
 #include "batch/script_runner.h"
 #include "bench/common.h"
+#include "bench/floor_tick.h"
 #include "core/format.h"
 
 namespace fd::bench {
@@ -19,6 +24,23 @@ void BM_MainTickHeadless(benchmark::State& state) {
   fly(state, kTicksPerHour, nullptr, [](Sim& sim) { main_tick(sim); });
 }
 BENCHMARK(BM_MainTickHeadless);
+
+// The same fifteen steps as bare arithmetic over plain numbers: what the tick would cost with no
+// panel at all. Starts from the same state as the real tick and starts again with it.
+void BM_MainTickFloor(benchmark::State& state) {
+  const FloorState start = floor_state_of(*started_sim());
+  FloorState floor = start;
+  int ticks = 0;
+  for (auto _ : state) {
+    floor_tick(floor);
+    benchmark::DoNotOptimize(floor);
+    if (++ticks == kTicksPerHour) {
+      floor = start;
+      ticks = 0;
+    }
+  }
+}
+BENCHMARK(BM_MainTickFloor);
 
 void BM_AutothrottleStep(benchmark::State& state) {
   fly(state, kAutothrottleStepsPerHour, nullptr, [](Sim& sim) { autothrottle_step(sim); });
@@ -56,5 +78,60 @@ void BM_BatchOneHour(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchOneHour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Keeps the console output and the CPU time of every run, to print the ratio after: on a shared
+// machine the CPU time moves less than the wall-clock time with the load of others.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      // With repetitions, the median stands for the benchmark.
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+        times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double time(const std::string& name) const {
+    const auto found = times_.find(name);
+    return found == times_.end() ? 0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+// The floor must stand for the real tick: one simulated hour of both from the same start must
+// give the same numbers, or the figures would compare different work.
+bool floor_matches_real_tick() {
+  auto sim = started_sim();
+  FloorState floor = floor_state_of(*sim);
+  for (int tick = 0; tick < kTicksPerHour; ++tick) {
+    main_tick(*sim);
+    floor_tick(floor);
+  }
+  const std::string differences = floor_differences(floor, *sim);
+  if (differences.empty()) return true;
+  std::fprintf(stderr, "the floor drifted from the real tick after one hour in: %s\n",
+               differences.c_str());
+  return false;
+}
+
 }  // namespace
 }  // namespace fd::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!fd::bench::floor_matches_real_tick()) return 1;
+  fd::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double real = reporter.time("BM_MainTickHeadless");
+  const double floor = reporter.time("BM_MainTickFloor");
+  if (real > 0 && floor > 0) {
+    std::printf(
+        "main tick %.0f ns, floor %.0f ns (CPU): the tick costs %.1f times its arithmetic\n", real,
+        floor, real / floor);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,6 +10,7 @@
 #include "panel/diagnostics_print.h"
 #include "panel/refresh.h"
 #include "panel/view/raster_surface.h"
+#include "panel/view/recording_surface.h"
 #include "panel/window_strip.h"
 
 namespace fd::bench {
@@ -67,6 +68,24 @@ void BM_BatchOneHourRaster(benchmark::State& state) {
       benchmark::Counter(kHourSimulatedS, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BatchOneHourRaster)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the batch tool of the window build does: pictures recorded, drawn only when read.
+void BM_BatchOneHourRecording(benchmark::State& state) {
+  std::ostream discard(nullptr);
+  const BatchOptions options{.surfaces = make_recording_surface, .snapshot = {}};
+  for (auto _ : state) {
+    std::istringstream script("run 3600000\n");
+    benchmark::DoNotOptimize(run_script(script, discard, discard, options));
+  }
+  state.counters["sim_s_per_wall_s"] =
+      benchmark::Counter(kHourSimulatedS, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BatchOneHourRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MainTickRecording(benchmark::State& state) {
+  fly(state, kTicksPerHour, make_recording_surface, [](Sim& sim) { main_tick(sim); });
+}
+BENCHMARK(BM_MainTickRecording);
 
 }  // namespace
 }  // namespace fd::bench
