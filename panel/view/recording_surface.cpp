@@ -4,10 +4,20 @@ namespace fd {
 
 RecordingSurface::RecordingSurface(const PictureSpec& design) : raster_(design) {}
 
+bool RecordingSurface::Operation::same_call(std::string_view letters, const Operation& other,
+                                            std::string_view other_letters) const {
+  return kind == other.kind && flag == other.flag && colour == other.colour &&
+         pen_px == other.pen_px && x1 == other.x1 && y1 == other.y1 && x2 == other.x2 &&
+         y2 == other.y2 &&
+         letters.substr(text_begin, text_size) ==
+             other_letters.substr(other.text_begin, other.text_size);
+}
+
 void RecordingSurface::resize(int width_px, int height_px) {
   // The panel asks for the same size every tick; only a real change needs the drawing in.
   if (width_px == raster_.width_px() && height_px == raster_.height_px()) return;
   draw_in();
+  leave_steady();
   const unsigned long long before = raster_.revision();
   raster_.resize(width_px, height_px);
   revision_ += raster_.revision() - before;
@@ -16,6 +26,7 @@ void RecordingSurface::resize(int width_px, int height_px) {
 void RecordingSurface::set_scale(double width, double height) {
   // What was recorded stays in the units it was drawn in.
   draw_in();
+  leave_steady();
   raster_.set_scale(width, height);
 }
 
@@ -24,12 +35,33 @@ void RecordingSurface::clear() {
   operations_.clear();
   texts_.clear();
   cleared_ = true;
+  steady_.clear();
+  steady_texts_.clear();
+  steady_next_ = 0;
 }
 
-void RecordingSurface::record(const Operation& operation) {
+void RecordingSurface::record(Operation operation, std::string_view letters) {
   ++revision_;
+  operation.text_begin = 0;
+  operation.text_size = static_cast<std::uint32_t>(letters.size());
+  if (!steady_.empty()) {
+    if (steady_[steady_next_].same_call(steady_texts_, operation, letters)) {
+      if (++steady_next_ == steady_.size()) steady_next_ = 0;
+      return;
+    }
+    leave_steady();
+  }
+  // A text longer than the whole store is drawn at once rather than held.
+  if (letters.size() > kMaxTextBytes) {
+    draw_in();
+    replay(operation, std::string(letters));
+    return;
+  }
+  if (texts_.size() + letters.size() > kMaxTextBytes) draw_in();
+  operation.text_begin = static_cast<std::uint32_t>(texts_.size());
+  texts_.append(letters);
   operations_.push_back(operation);
-  if (operations_.size() >= kMaxOperations || texts_.size() >= kMaxTextBytes) draw_in();
+  if (operations_.size() >= kMaxOperations) draw_in();
 }
 
 void RecordingSurface::set_pixel(double x, double y, Rgb colour) {
@@ -46,39 +78,70 @@ void RecordingSurface::box(double x1, double y1, double x2, double y2, Rgb colou
 
 void RecordingSurface::text(double x, double y, std::string_view utf8, double size_pt, bool bold,
                             Rgb colour) {
-  // A text longer than the whole store is drawn at once rather than held.
-  if (utf8.size() > kMaxTextBytes) {
-    draw_in();
-    ++revision_;
-    raster_.text(x, y, utf8, size_pt, bold, colour);
-    return;
+  record({Kind::text, bold, colour, 0, x, y, size_pt, 0, 0, 0}, utf8);
+}
+
+void RecordingSurface::replay(const Operation& op, const std::string& letters) const {
+  switch (op.kind) {
+    case Kind::pixel:
+      raster_.set_pixel(op.x1, op.y1, op.colour);
+      break;
+    case Kind::line:
+      raster_.line(op.x1, op.y1, op.x2, op.y2, op.colour, op.pen_px);
+      break;
+    case Kind::box:
+      raster_.box(op.x1, op.y1, op.x2, op.y2, op.colour, op.flag);
+      break;
+    case Kind::text:
+      raster_.text(op.x1, op.y1, std::string_view(letters).substr(op.text_begin, op.text_size),
+                   op.x2, op.flag, op.colour);
+      break;
   }
-  if (texts_.size() + utf8.size() > kMaxTextBytes) draw_in();
-  const auto begin = static_cast<std::uint32_t>(texts_.size());
-  texts_.append(utf8);
-  record({Kind::text, bold, colour, 0, x, y, size_pt, 0, begin,
-          static_cast<std::uint32_t>(utf8.size())});
+}
+
+void RecordingSurface::leave_steady() const {
+  for (std::size_t i = 0; i < steady_next_; ++i) replay(steady_[i], steady_texts_);
+  steady_.clear();
+  steady_texts_.clear();
+  steady_next_ = 0;
+}
+
+bool RecordingSurface::draw_in_steady() const {
+  const std::size_t n = operations_.size();
+  for (std::size_t period = 1; period <= kMaxSteadyRun && 2 * period <= n; ++period) {
+    if (n % period != 0) continue;
+    bool repeats = true;
+    for (std::size_t i = period; i < n && repeats; ++i) {
+      repeats = operations_[i].same_call(texts_, operations_[i - period], texts_);
+    }
+    if (!repeats) continue;
+    // Drawing is a function of the image: once a run leaves it unchanged, so will every
+    // repetition after it.
+    for (std::size_t start = 0; start < n; start += period) {
+      const QImage before = raster_.image();
+      for (std::size_t i = start; i < start + period; ++i) replay(operations_[i], texts_);
+      if (raster_.image() == before) {
+        for (std::size_t i = 0; i < period; ++i) {
+          Operation op = operations_[i];
+          op.text_begin = static_cast<std::uint32_t>(steady_texts_.size());
+          steady_texts_.append(
+              std::string_view(texts_).substr(operations_[i].text_begin, operations_[i].text_size));
+          steady_.push_back(op);
+        }
+        break;
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 void RecordingSurface::draw_in() const {
   if (cleared_) raster_.clear();
   cleared_ = false;
-  for (const Operation& op : operations_) {
-    switch (op.kind) {
-      case Kind::pixel:
-        raster_.set_pixel(op.x1, op.y1, op.colour);
-        break;
-      case Kind::line:
-        raster_.line(op.x1, op.y1, op.x2, op.y2, op.colour, op.pen_px);
-        break;
-      case Kind::box:
-        raster_.box(op.x1, op.y1, op.x2, op.y2, op.colour, op.flag);
-        break;
-      case Kind::text:
-        raster_.text(op.x1, op.y1, std::string_view(texts_).substr(op.text_begin, op.text_size),
-                     op.x2, op.flag, op.colour);
-        break;
-    }
+  if (operations_.empty()) return;
+  if (!draw_in_steady()) {
+    for (const Operation& op : operations_) replay(op, texts_);
   }
   operations_.clear();
   texts_.clear();
@@ -86,12 +149,19 @@ void RecordingSurface::draw_in() const {
 
 Rgb RecordingSurface::pixel(int x, int y) const {
   draw_in();
+  leave_steady_if_passed();
   return raster_.pixel(x, y);
 }
 
 const QImage& RecordingSurface::image() const {
   draw_in();
+  leave_steady_if_passed();
   return raster_.image();
+}
+
+void RecordingSurface::leave_steady_if_passed() const {
+  // Calls passed over part-way through the run are drawn; at its start nothing is owed.
+  if (steady_next_ != 0) leave_steady();
 }
 
 std::unique_ptr<Surface> make_recording_surface(const PictureSpec& design) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "panel/model/panel.h"
@@ -22,6 +23,8 @@ class RecordingSurface final : public ImageSurface {
   // never drawn over costs a fixed amount of memory.
   static constexpr std::size_t kMaxOperations = 1024;
   static constexpr std::size_t kMaxTextBytes = 16 * 1024;
+  // The longest run of calls looked for as repeating over itself.
+  static constexpr std::size_t kMaxSteadyRun = 8;
 
   explicit RecordingSurface(const PictureSpec& design);
 
@@ -58,17 +61,33 @@ class RecordingSurface final : public ImageSurface {
     double x1, y1, x2, y2;  // a text's size in points is x2
     std::uint32_t text_begin;
     std::uint32_t text_size;
+    // The same call with the same arguments, each with its letters from its own store.
+    bool same_call(std::string_view letters, const Operation& other,
+                   std::string_view other_letters) const;
   };
 
-  void record(const Operation& operation);
+  void record(Operation operation, std::string_view letters = {});
   // Draws the pending clear and operations into the image and empties the list.
   void draw_in() const;
+  void replay(const Operation& op, const std::string& letters) const;
+  // Draws the list, looking for a short run repeated throughout it that stops changing the
+  // image; returns false if there is none.
+  bool draw_in_steady() const;
+  // What is passed over of the steady run is drawn; the run is forgotten.
+  void leave_steady() const;
+  void leave_steady_if_passed() const;
 
   // The image is a cache of the list, filled on reads: hence mutable behind const reads.
   mutable RasterSurface raster_;
   mutable std::vector<Operation> operations_;
   mutable std::string texts_;
   mutable bool cleared_ = false;  // a clear waits to be drawn before the operations
+  // A short run of calls that leaves the image as it is (signs printed over themselves every
+  // tick): while the calls repeat it, nothing needs keeping or drawing. `steady_next_` is where
+  // in the run the next call should be; calls passed over before it are not drawn yet.
+  mutable std::vector<Operation> steady_;
+  mutable std::string steady_texts_;
+  mutable std::size_t steady_next_ = 0;
   unsigned long long revision_ = 0;
 };
 

@@ -128,6 +128,33 @@ TEST(RecordingSurface, DrawsTheSamePixelsAsImmediateDrawing) {
            if (i == kBound + 3) s.clear();
          }
        }},
+      {"signs printed over themselves, read part-way through the run",
+       [](Surface& s) {
+         for (std::size_t i = 0; i < 3 * kBound + 1; ++i) {
+           s.text(5, -2, "+", 8.25, true, kInk);
+           s.text(8, 11, "-", 8.25, true, kInk);
+         }
+         (void)s.pixel(1, 1);
+         s.text(8, 11, "-", 8.25, true, kInk);
+         s.line(0, 0, 30, 30, kRed, 1);
+         for (std::size_t i = 0; i < 2 * kBound; ++i) s.box(2, 2, 9, 9, kPaint, i % 2 == 0);
+         s.set_pixel(20, 3, kInk);
+       }},
+      {"a steady run broken off, then cleared",
+       [](Surface& s) {
+         for (std::size_t i = 0; i < 2 * kBound; ++i) {
+           s.line(1, 1, 40, 20, kRed, 3);
+           s.text(4, 4, "Wiązka", 8.25, false, kPaint);
+           s.set_pixel(30, 2, kInk);
+         }
+         s.line(1, 1, 40, 20, kRed, 3);
+         s.set_scale(160, 160);
+         s.line(1, 1, 40, 20, kRed, 3);
+         s.text(4, 4, "Wiązka", 8.25, false, kPaint);
+         s.clear();
+         for (std::size_t i = 0; i < 2 * kBound; ++i) s.set_pixel(3, 3, kInk);
+         s.set_pixel(4, 3, kInk);
+       }},
       {"texts past the bound of letters",
        [](Surface& s) {
          const std::string line(200, 'W');
@@ -175,6 +202,20 @@ TEST(RecordingSurface, DrawsNothingUntilRead) {
   EXPECT_EQ(s.pending_operations(), 1u);
   EXPECT_EQ(s.image().pixel(6, 5), qRgb(255, 255, 255));
   EXPECT_EQ(s.pixel(20, 0), kPaint);
+}
+
+// Signs printed over themselves every tick, as the limiter's are while the altitude holds:
+// once the run is seen to change nothing, the repeats are neither kept nor drawn.
+TEST(RecordingSurface, ARunThatChangesNothingIsNotKept) {
+  RecordingSurface s(spec_of(20, 20));
+  for (std::size_t i = 0; i < 10 * kBound; ++i) {
+    s.text(5, -2, "+", 8.25, true, kInk);
+    s.text(8, 11, "-", 8.25, true, kInk);
+  }
+  EXPECT_EQ(s.pending_operations(), 0u);
+  EXPECT_EQ(s.revision(), 20 * kBound);
+  s.text(0, 0, "x", 8.25, true, kInk);
+  EXPECT_EQ(s.pending_operations(), 1u);
 }
 
 // A track of points never cleared, as the map draws for a day: the list is drawn in at its
