@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/sim.h"
-#include "core/startup.h"
-#include "panel/inputs.h"
+#include "deck/inputs.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {

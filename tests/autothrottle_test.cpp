@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "deck/steps.h"
+
 namespace fd {
 namespace {
 

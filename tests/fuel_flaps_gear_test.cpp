@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/flight_dynamics.h"
-#include "core/sim.h"
-#include "core/startup.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {

@@ -1,4 +1,4 @@
-#include "panel/inputs.h"
+#include "deck/inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/startup.h"
 #include "core/state_fields.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 #include "tests/autopilot_support.h"
 
 namespace fd {

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/startup.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 #include "tests/autopilot_support.h"
 
 namespace fd {

@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "core/presets.h"
-#include "core/sim.h"
-#include "core/startup.h"
 #include "core/state_fields.h"
-#include "panel/inputs.h"
+#include "deck/inputs.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "deck/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/sim.h"
 #include "core/state_fields.h"
+#include "deck/sim.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {
@@ -34,7 +35,7 @@ class ScaleRecorder final : public Surface {
   int w_, h_;
 };
 
-std::unique_ptr<Surface> recording_surface(const PictureSpec& design) {
+std::unique_ptr<Surface> recording_surface(const PictureDesign& design) {
   return std::make_unique<ScaleRecorder>(design.inner_width_px(), design.inner_height_px());
 }
 

@@ -78,7 +78,7 @@ bool clip_segment(double& x1, double& y1, double& x2, double& y2, double lo_x, d
 
 }  // namespace
 
-RasterSurface::RasterSurface(const PictureSpec& design)
+RasterSurface::RasterSurface(const PictureDesign& design)
     : image_(std::clamp(design.inner_width_px(), 0, kMaxSidePx),
              std::clamp(design.inner_height_px(), 0, kMaxSidePx), QImage::Format_RGB32),
       background_(to_qcolor(design.background)),
@@ -235,7 +235,7 @@ Rgb RasterSurface::pixel(int x, int y) const {
              static_cast<std::uint8_t>(qBlue(c))};
 }
 
-std::unique_ptr<Surface> make_raster_surface(const PictureSpec& design) {
+std::unique_ptr<Surface> make_raster_surface(const PictureDesign& design) {
   return std::make_unique<RasterSurface>(design);
 }
 
