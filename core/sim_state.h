@@ -11,7 +11,7 @@ namespace fd {
 struct DiagRow {
   std::string label;
   double number = 0;
-  std::string_view pattern;  // a literal of the writing step; empty until the row is written
+  std::string pattern;  // empty until the row is written; short enough to need no heap
   std::string value() const;
 };
 using DiagTable = std::array<DiagRow, 21>;
