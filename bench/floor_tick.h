@@ -11,7 +11,10 @@
 #include <string>
 
 #include "core/format.h"
-#include "core/sim.h"
+#include "core/sim_state.h"
+#include "core/units.h"
+#include "deck/sim.h"
+#include "panel/model/controls.h"
 
 namespace fd::bench {
 
@@ -39,28 +42,18 @@ struct FloorBar {
 enum class TowerRequest : unsigned char { course, speed, none };
 
 struct FloorState {
-  double V, a, kat_lotu, Vpozioma, Vpionowa, Vpion_od_nosnej, Vpionowa_od_kata, a_pionowe;
-  double wysokosc, kurs, dk, drogaX, drogaY, kurs_X, kurs_Y, xp, yp;
-  double gestosc_powietrza, m, Q, Cx, Foporu, Fciagu, Fciagu_pionowa, Fciezaru, dFnosnej, hamulce;
-  double moc_silnik_lewy_wzgledna, moc_silnik_prawy_wzgledna;
-  double kurs_wartosc_zadana, ogranicznik_przechylu, Kp_regulatora_kursu, Ti_regulatora_kursu;
-  double wy_I_regulatora_kursu, Wy_reg_kursu;
-  double lotka_lewa_zewn, lotka_lewa_wewn, lotka_prawa_wewn, lotka_prawa_zewn;
-  double kat_natarcia, Kp_regulatora_trymu, Ti_regulatora_trymu, wy_I_regulatora_trymu;
-  double Wy_reg_trymu;
-  double wysokosc_wartosc_zadana, opadanie_wartosc_zadana, Kp_regulatora_wysokosci;
-  double Ti_regulatora_wysokosci, uchyb_regulatora_wysokosci, uchyb_stary_regulatora_wysokosci;
-  double wy_I_regulatora_wysokosci, Wy_reg_wysokosci, Kp_regulatora_opadania;
-  double Ti_regulatora_opadania, uchyb_regulatora_opadania, uchyb_stary_regulatora_opadania;
-  double wy_I_regulatora_opadania, Wy_reg_opadania, Wy_wykonawczego, ster_wysokosci;
-  double ster_wysokosci_do_wyswietlania;
-  double zapas_paliwa, klapy, stan_podwozia;
-  double stall_latched, touchdown_vs;
+  // Every number of the simulation state, from its own list; the tick's steps here move those
+  // the real steps move, and the rest ride along unchanged, as they do in the real tick.
+#define FD_FLOOR_NUMBER(name) double name;
+#define FD_FLOOR_SKIP(name)
+  FD_STATE_VARIABLES(FD_FLOOR_NUMBER, FD_FLOOR_SKIP)
+#undef FD_FLOOR_NUMBER
+#undef FD_FLOOR_SKIP
   double tower_course_deg;
   Mode speed_mode, course_mode, altitude_mode, vertical_mode, ils_mode, saved_alt_mode;
   bool ils_x, ils_y, ils_z, beam_active;
   TowerRequest tower;
-  FloorBar course_bar, limiter_bar, altitude_bar;  // VScroll1, VScroll5, VScroll6
+  FloorBar course_bar, limiter_bar, altitude_bar;  // ctl::kCourseBar, kVerticalBar, kAltitudeBar
 };
 
 namespace floor_detail {
@@ -96,7 +89,9 @@ inline void set_range(FloorBar& bar, int min, int max, double& variable) {
   assign(bar, std::clamp(bar.value, bar.low(), bar.high()), variable);
 }
 
-inline double rad(double degrees) { return degrees * 3.14 / 180; }
+constexpr double kMapPixel_kmh_s = kMetresPerMapPixel * kKmhPerMps;   // 225
+constexpr double kBeamLength_px = kBeamFarEndX_px - kBeamOriginX_px;  // 155
+
 inline double map_x(const FloorState& f) { return f.drogaX + f.xp; }
 inline double map_y(const FloorState& f) { return f.yp - f.drogaY; }
 
@@ -114,11 +109,11 @@ inline void flight_dynamics(FloorState& s) {
   if (s.wysokosc > 5 && s.V > 10) s.hamulce = 100;
   if (s.wysokosc < 1 && s.V < 1) s.hamulce = 0;
   const double bank_factor = std::cos(rad(s.dk));
-  if (3.6 * s.V <= 220) {
+  if (kKmhPerMps * s.V <= 220) {
     s.kat_lotu = 12.96 * std::pow(s.V, 2) * s.ster_wysokosci / 48400;
   } else {
     const double k = 0.0018461538461538461;
-    s.kat_lotu = ((1 - 220 * k) + k * 3.6 * s.V) * s.ster_wysokosci;
+    s.kat_lotu = ((1 - 220 * k) + k * kKmhPerMps * s.V) * s.ster_wysokosci;
   }
   const double bank_drag = std::pow(1 / std::max(bank_factor, 1e-3), 1.5);
   s.Foporu = std::pow(s.V, 2) * 20.84544 * s.gestosc_powietrza * s.Cx * bank_drag *
@@ -154,8 +149,8 @@ inline void flight_dynamics(FloorState& s) {
   if (s.kurs >= 360 && s.dk > 0) s.kurs = 0;
   if (s.kurs < 0 && s.dk < 0) s.kurs = 360;
   s.Vpozioma = s.V * std::cos(rad(s.kat_lotu));
-  s.kurs_X = 3.6 * (s.Vpozioma * 0.5 * std::sin(rad(s.kurs))) / 225;
-  s.kurs_Y = 3.6 * (s.Vpozioma * 0.5 * std::cos(rad(s.kurs))) / 225;
+  s.kurs_X = kKmhPerMps * (s.Vpozioma * kTickStep_s * std::sin(rad(s.kurs))) / kMapPixel_kmh_s;
+  s.kurs_Y = kKmhPerMps * (s.Vpozioma * kTickStep_s * std::cos(rad(s.kurs))) / kMapPixel_kmh_s;
   s.drogaX = s.drogaX + s.kurs_X;
   s.drogaY = s.drogaY + s.kurs_Y;
 }
@@ -278,7 +273,8 @@ inline void glide_slope(FloorState& s) {
 inline void localizer(FloorState& s) {
   const double my = map_y(s);
   double c = 270;
-  if (my > 251 || my < 251) c = 270 + std::atan((my - 251) / 10) * (180 / 3.14);
+  if (my > kCentreLineY_px || my < kCentreLineY_px)
+    c = 270 + std::atan((my - kCentreLineY_px) / 10) * kDegPerRad;
   if (s.ils_mode == Mode::automatic) set_value(s.course_bar, whole(c), s.kurs_wartosc_zadana);
 }
 
@@ -305,12 +301,12 @@ inline void ils_beam(FloorState& s) {
   const double mx = map_x(s);
   const double my = map_y(s);
   const double h = s.wysokosc;
-  const double d = mx - 55;
-  const double lateral = 15 * d / 155 + 2;
-  s.ils_y = 251 - lateral < my && my < 251 + lateral;
-  s.ils_x = 50 < mx && mx < 210;
+  const double d = mx - kBeamOriginX_px;
+  const double lateral = 15 * d / kBeamLength_px + 2;
+  s.ils_y = kCentreLineY_px - lateral < my && my < kCentreLineY_px + lateral;
+  s.ils_x = 50 < mx && mx < kBeamFarEndX_px;
   const double g = glide_slope_altitude(mx);
-  const double w = 300 * mx / 155 - 106.45161290322581;
+  const double w = 300 * mx / kBeamLength_px - 106.45161290322581;
   s.ils_z = g - w - 4 < h && h < g + w + 4;
   s.beam_active = s.ils_x && s.ils_y && s.ils_z;
   if (!s.beam_active) s.ils_mode = Mode::manual;
@@ -321,20 +317,19 @@ inline void tower(FloorState& s) {
   const double mx = map_x(s);
   const double my = map_y(s);
   double tx = 260;
-  double ty = my <= 251 ? 205 : 295;
-  if (mx >= 210) {
+  double ty = my <= kCentreLineY_px ? 205 : 295;
+  if (mx >= kBeamFarEndX_px) {
     if (my < 205) {
       ty = 205;
     } else if (my < 295) {
       tx = 150;
-      ty = 251;
+      ty = kCentreLineY_px;
     } else {
       ty = 295;
     }
   }
   const double dx = tx - mx;
   const double dy = ty - my;
-  constexpr double kDegPerRad = 180 / 3.14;
   double bearing = 270;
   if (dx > 0 && dy != 0) {
     bearing = 90 + std::atan(dy / dx) * kDegPerRad;
@@ -393,9 +388,11 @@ inline void floor_tick(FloorState& s) {
 inline FloorState floor_state_of(const Sim& sim) {
   const SimState& r = sim.s;
   FloorState f{};
-#define FD_FLOOR_FIELD(name) f.name = r.name;
-#include "bench/floor_fields.inc"
-#undef FD_FLOOR_FIELD
+#define FD_FLOOR_COPY(name) f.name = r.name;
+#define FD_FLOOR_SKIP(name)
+  FD_STATE_VARIABLES(FD_FLOOR_COPY, FD_FLOOR_SKIP)
+#undef FD_FLOOR_COPY
+#undef FD_FLOOR_SKIP
   f.speed_mode = mode_of(r.stan_auto_reg_prekosci);
   f.course_mode = mode_of(r.stan_auto_reg_kursu);
   f.altitude_mode = mode_of(r.stan_auto_regulatora_wysokosci);
@@ -411,9 +408,9 @@ inline FloorState floor_state_of(const Sim& sim) {
     const ScrollBar& b = sim.p.vscroll[static_cast<std::size_t>(n)];
     return FloorBar{b.min(), b.max(), b.value()};
   };
-  f.course_bar = bar(1);
-  f.limiter_bar = bar(5);
-  f.altitude_bar = bar(6);
+  f.course_bar = bar(ctl::kCourseBar);
+  f.limiter_bar = bar(ctl::kVerticalBar);
+  f.altitude_bar = bar(ctl::kAltitudeBar);
   return f;
 }
 
@@ -425,9 +422,11 @@ inline std::string floor_differences(const FloorState& f, const Sim& sim) {
   const auto differ = [&out](bool different, const char* name) {
     if (different) out += std::string(out.empty() ? "" : ", ") + name;
   };
-#define FD_FLOOR_FIELD(name) differ(f.name != r.name, #name);
-#include "bench/floor_fields.inc"
-#undef FD_FLOOR_FIELD
+#define FD_FLOOR_COMPARE(name) differ(f.name != r.name, #name);
+#define FD_FLOOR_SKIP(name)
+  FD_STATE_VARIABLES(FD_FLOOR_COMPARE, FD_FLOOR_SKIP)
+#undef FD_FLOOR_COMPARE
+#undef FD_FLOOR_SKIP
   differ(f.speed_mode != mode_of(r.stan_auto_reg_prekosci), "stan_auto_reg_prekosci");
   differ(f.course_mode != mode_of(r.stan_auto_reg_kursu), "stan_auto_reg_kursu");
   differ(f.altitude_mode != mode_of(r.stan_auto_regulatora_wysokosci),
@@ -450,9 +449,9 @@ inline std::string floor_differences(const FloorState& f, const Sim& sim) {
     const ScrollBar& real = sim.p.vscroll[static_cast<std::size_t>(n)];
     return b.min != real.min() || b.max != real.max() || b.value != real.value();
   };
-  differ(bar_differs(f.course_bar, 1), "VScroll1");
-  differ(bar_differs(f.limiter_bar, 5), "VScroll5");
-  differ(bar_differs(f.altitude_bar, 6), "VScroll6");
+  differ(bar_differs(f.course_bar, ctl::kCourseBar), "VScroll1");
+  differ(bar_differs(f.limiter_bar, ctl::kVerticalBar), "VScroll5");
+  differ(bar_differs(f.altitude_bar, ctl::kAltitudeBar), "VScroll6");
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include "bench/common.h"
 #include "bench/floor_tick.h"
 #include "core/format.h"
+#include "deck/steps.h"
 
 namespace fd::bench {
 namespace {

@@ -22,7 +22,7 @@ class ImageSurface : public Surface {
 // do).
 class RasterSurface final : public ImageSurface {
  public:
-  explicit RasterSurface(const PictureSpec& design);
+  explicit RasterSurface(const PictureDesign& design);
 
   int width_px() const override { return image_.width(); }
   int height_px() const override { return image_.height(); }
@@ -59,6 +59,6 @@ class RasterSurface final : public ImageSurface {
 };
 
 // Matches SurfaceFactory: a raster surface for every picture.
-std::unique_ptr<Surface> make_raster_surface(const PictureSpec& design);
+std::unique_ptr<Surface> make_raster_surface(const PictureDesign& design);
 
 }  // namespace fd

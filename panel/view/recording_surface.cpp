@@ -2,7 +2,7 @@
 
 namespace fd {
 
-RecordingSurface::RecordingSurface(const PictureSpec& design) : raster_(design) {}
+RecordingSurface::RecordingSurface(const PictureDesign& design) : raster_(design) {}
 
 bool RecordingSurface::Operation::same_call(std::string_view letters, const Operation& other,
                                             std::string_view other_letters) const {
@@ -164,7 +164,7 @@ void RecordingSurface::leave_steady_if_passed() const {
   if (steady_next_ != 0) leave_steady();
 }
 
-std::unique_ptr<Surface> make_recording_surface(const PictureSpec& design) {
+std::unique_ptr<Surface> make_recording_surface(const PictureDesign& design) {
   return std::make_unique<RecordingSurface>(design);
 }
 

@@ -26,7 +26,7 @@ class RecordingSurface final : public ImageSurface {
   // The longest run of calls looked for as repeating over itself.
   static constexpr std::size_t kMaxSteadyRun = 8;
 
-  explicit RecordingSurface(const PictureSpec& design);
+  explicit RecordingSurface(const PictureDesign& design);
 
   int width_px() const override { return raster_.width_px(); }
   int height_px() const override { return raster_.height_px(); }
@@ -92,6 +92,6 @@ class RecordingSurface final : public ImageSurface {
 };
 
 // Matches SurfaceFactory: a recording surface for every picture.
-std::unique_ptr<Surface> make_recording_surface(const PictureSpec& design);
+std::unique_ptr<Surface> make_recording_surface(const PictureDesign& design);
 
 }  // namespace fd

@@ -20,8 +20,8 @@ constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr auto kBound = RecordingSurface::kMaxOperations;
 
-PictureSpec spec_of(int w, int h, std::string face = "") {
-  PictureSpec design;
+PictureDesign design_of_size(int w, int h, std::string face = "") {
+  PictureDesign design;
   design.place = {0, 0, (w + 2) * kTwipsPerPixel, (h + 2) * kTwipsPerPixel};
   design.background = kPaper;
   design.font_face = std::move(face);
@@ -57,7 +57,7 @@ void mixed_operations(Surface& s, int seed) {
 
 // Draws the same calls on an immediate and a recording surface of the same design and expects
 // the same image and the same revision count.
-void expect_same_pixels(const PictureSpec& design, const Drawing& draw, const char* what) {
+void expect_same_pixels(const PictureDesign& design, const Drawing& draw, const char* what) {
   RasterSurface immediate(design);
   RecordingSurface recording(design);
   draw(immediate);
@@ -164,8 +164,8 @@ TEST(RecordingSurface, DrawsTheSamePixelsAsImmediateDrawing) {
        }},
   };
   for (const Case& c : cases) {
-    expect_same_pixels(spec_of(80, 80), c.draw, c.what);
-    expect_same_pixels(spec_of(80, 80, "Times New Roman"), c.draw, c.what);
+    expect_same_pixels(design_of_size(80, 80), c.draw, c.what);
+    expect_same_pixels(design_of_size(80, 80, "Times New Roman"), c.draw, c.what);
   }
 }
 
@@ -190,7 +190,7 @@ TEST(RecordingSurface, AFlightDrawsTheSamePicturesAsImmediateDrawing) {
 }
 
 TEST(RecordingSurface, DrawsNothingUntilRead) {
-  RecordingSurface s(spec_of(40, 40));
+  RecordingSurface s(design_of_size(40, 40));
   s.box(0, 0, 39, 39, kInk, true);
   s.set_pixel(5, 5, kRed);
   EXPECT_EQ(s.pending_operations(), 2u);
@@ -207,7 +207,7 @@ TEST(RecordingSurface, DrawsNothingUntilRead) {
 // Signs printed over themselves every tick, as the limiter's are while the altitude holds:
 // once the run is seen to change nothing, the repeats are neither kept nor drawn.
 TEST(RecordingSurface, ARunThatChangesNothingIsNotKept) {
-  RecordingSurface s(spec_of(20, 20));
+  RecordingSurface s(design_of_size(20, 20));
   for (std::size_t i = 0; i < 10 * kBound; ++i) {
     s.text(5, -2, "+", 8.25, true, kInk);
     s.text(8, 11, "-", 8.25, true, kInk);
@@ -221,7 +221,7 @@ TEST(RecordingSurface, ARunThatChangesNothingIsNotKept) {
 // A track of points never cleared, as the map draws for a day: the list is drawn in at its
 // bound, so what the surface holds stops growing.
 TEST(RecordingSurface, MemoryStaysBoundedOverManyOperations) {
-  RecordingSurface s(spec_of(100, 100));
+  RecordingSurface s(design_of_size(100, 100));
   const auto draw = [&s](std::size_t count) {
     std::size_t most = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -241,7 +241,7 @@ TEST(RecordingSurface, MemoryStaysBoundedOverManyOperations) {
 
 TEST(RecordingSurface, FactoryMakesRecordingSurfacesOfThePictureSize) {
   SurfaceFactory factory = make_recording_surface;
-  std::unique_ptr<Surface> s = factory(spec_of(33, 22));
+  std::unique_ptr<Surface> s = factory(design_of_size(33, 22));
   ASSERT_NE(dynamic_cast<RecordingSurface*>(s.get()), nullptr);
   EXPECT_EQ(s->width_px(), 33);
   EXPECT_EQ(s->height_px(), 22);
