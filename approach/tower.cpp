@@ -1,6 +1,8 @@
 #include "approach/tower.h"
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "core/format.h"
 #include "core/units.h"
@@ -45,6 +47,29 @@ double bearing_deg(double dx, double dy) {
   return 270;
 }
 
+// The request names the bearing in whole degrees, which change far less often than the bearing:
+// while the bearing stays clear of the half-way points around the number shown by far more than
+// the formatter's reading error (15 significant digits), the text it would make is the same.
+constexpr double kRoundingMargin_deg = 1e-9;
+
+bool request_shows(const std::string& request, double bearing) {
+  const std::string_view text = request;
+  if (!text.ends_with(kDegreesSuffix)) return false;
+  const std::string_view digits = text.substr(0, text.size() - std::strlen(kDegreesSuffix));
+  // Only the formatter's own form counts: digits, no sign, no leading zero.
+  if (digits.empty() || digits.size() > 3 || (digits.size() > 1 && digits[0] == '0')) return false;
+  int shown = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    shown = 10 * shown + (c - '0');
+  }
+  return std::fabs(bearing - shown) < 0.5 - kRoundingMargin_deg;
+}
+
+void request(SimState& s, const char* text) {
+  if (s.zadanie_kursu != text) s.zadanie_kursu = text;
+}
+
 }  // namespace
 
 void tower_request_step(SimState& s) {
@@ -54,10 +79,12 @@ void tower_request_step(SimState& s) {
   const double dx = target.x - mx;
   const double dy = target.y - my;
 
-  s.zadanie_kursu = format_number(bearing_deg(dx, dy), "0") + kDegreesSuffix;
+  const double bearing = bearing_deg(dx, dy);
+  if (s.stan_wiazki_ILS == kBeamActive) return request(s, "");
   if (0 < dx && dx < kSlowDownWithin_px && 0 < dy && dy < kSlowDownWithin_px)
-    s.zadanie_kursu = kSpeedRequest;
-  if (s.stan_wiazki_ILS == kBeamActive) s.zadanie_kursu = "";
+    return request(s, kSpeedRequest);
+  if (!request_shows(s.zadanie_kursu, bearing))
+    s.zadanie_kursu = format_number(bearing, "0") + kDegreesSuffix;
 }
 
 }  // namespace fd
