@@ -151,7 +151,7 @@ NamedValue diag_cell(bool left, const Head& h, std::string_view prop, std::strin
     return (left ? sim.s.diag_left : sim.s.diag_right)[static_cast<std::size_t>(row)];
   };
   if (prop == "label")
-    v.read = [cell](Sim& sim) -> Value { return cell(sim).label; };
+    v.read = [cell](Sim& sim) -> Value { return std::string(cell(sim).label); };
   else if (prop == "value")
     v.read = [cell](Sim& sim) -> Value { return cell(sim).value(); };
   else

@@ -6,7 +6,7 @@
 
 namespace fd {
 
-// Writes a whole row: the label and the value, shown with the pattern (a string literal).
+// Writes a whole row: the label and the value, shown with the pattern (both string literals).
 void write_diag_row(DiagTable& table, int row, std::string_view label, double value,
                     std::string_view pattern);
 

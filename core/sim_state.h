@@ -7,11 +7,12 @@
 namespace fd {
 
 // One row of a diagnostics table: a label and a value shown through its pattern. The tick
-// rewrites every row but the table is rarely read, so the text is made when it is read.
+// rewrites every row but the table is rarely read, so the text is made when it is read. The
+// label and the pattern are string literals, so a rewrite copies no text.
 struct DiagRow {
-  std::string label;
+  std::string_view label;
   double number = 0;
-  std::string pattern;  // empty until the row is written; short enough to need no heap
+  std::string_view pattern;  // empty until the row is written
   std::string value() const;
 };
 using DiagTable = std::array<DiagRow, 21>;

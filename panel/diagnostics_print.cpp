@@ -18,7 +18,7 @@ void print_column(Surface& picture, const PictureDesign& design, const DiagTable
   }
 }
 
-std::string label_of(const DiagRow& row) { return row.label; }
+std::string_view label_of(const DiagRow& row) { return row.label; }
 std::string value_of(const DiagRow& row) { return row.value(); }
 
 }  // namespace
