@@ -69,7 +69,7 @@ NamedValue label_property(std::function<Label&(Sim&)> label, std::string name,
   NamedValue v;
   v.name = std::move(name) + "." + std::string(prop);
   if (prop == "caption")
-    v.read = [label](Sim& sim) -> Value { return label(sim).caption; };
+    v.read = [label](Sim& sim) -> Value { return label(sim).caption.str(); };
   else if (prop == "fore")
     v.read = [label](Sim& sim) -> Value { return label(sim).fore; };
   else if (prop == "back")

@@ -82,6 +82,10 @@ int rounded_digits(double value, int decimals, char* digits, int& integer_digits
 }  // namespace
 
 std::string format_number(double value, std::string_view pattern) {
+  return format_number(value, pattern, decimal_separator());
+}
+
+std::string format_number(double value, std::string_view pattern, std::string_view separator) {
   const Pattern p = parse(pattern);
   if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
   const int decimals = std::min(p.decimals, kMaxDecimals);
@@ -101,7 +105,7 @@ std::string format_number(double value, std::string_view pattern) {
   out.append(static_cast<std::size_t>(padding), '0');
   out.append(digits + first_integer, digits + integer_digits);
   if (decimals > 0) {
-    out += decimal_separator();
+    out += separator;
     out.append(digits + integer_digits, digits + count);
   }
   return out;

@@ -13,6 +13,8 @@ namespace fd {
 // negative value gets its minus before the padded digits, and a value that rounds to zero shows
 // no minus. The point is written as the locale's decimal separator.
 std::string format_number(double value, std::string_view pattern);
+// The same with a given decimal separator.
+std::string format_number(double value, std::string_view pattern, std::string_view separator);
 
 // The decimal separator used by format_number: "." until set from the locale in force.
 void use_locale_decimal_separator();

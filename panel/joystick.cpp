@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/format.h"
+#include "panel/shown_number.h"
 
 namespace fd {
 
@@ -21,8 +21,8 @@ void joystick_poll_step(SimState& s, Panel& panel, const JoystickPoll& joystick)
   if (!joystick || !joystick(reading)) return;
   s.joystik_LP = scaled(reading.x);
   s.joystik_GD = scaled(reading.y);
-  panel.label2.caption = format_number(s.joystik_LP, kPattern);
-  panel.label4.caption = format_number(s.joystik_GD, kPattern);
+  show_number(panel.label2.caption, s.joystik_LP, kPattern);
+  show_number(panel.label4.caption, s.joystik_GD, kPattern);
 }
 
 }  // namespace fd

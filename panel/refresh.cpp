@@ -6,6 +6,7 @@
 #include "core/units.h"
 #include "panel/charts.h"
 #include "panel/model/controls.h"
+#include "panel/shown_number.h"
 
 namespace fd {
 
@@ -29,7 +30,7 @@ void mode_letter_colours(const SimState& s, Panel& p) {
 
 // Before the first beam detection the caption is empty and the colours stay as they were.
 void beam_caption(const SimState& s, Panel& p) {
-  std::string caption;
+  const char* caption = "";
   if (s.stan_wiazki_ILS == kBeamActive) {
     p.okno[ctl::kBeamCaption].fore = kGreen;
     caption = kBeamActiveCaption;
@@ -56,7 +57,7 @@ void altitude_letter_colours(const SimState& s, Panel& p) {
 void numeric_windows(const SimState& s, Panel& p) {
   using namespace ctl;
   auto show = [&p](int n, double value, const char* pattern) {
-    p.okno[n].caption = format_number(value, pattern);
+    show_number(p.okno[n].caption, value, pattern);
   };
   show(kCourseWindow, s.kurs, "000.0");
   show(kCourseSetpointWindow, s.kurs_wartosc_zadana, "000.0");
@@ -85,7 +86,7 @@ void numeric_windows(const SimState& s, Panel& p) {
 void vertical_letter(const SimState& s, Panel& p) {
   const std::string& mode = s.stan_auto_regulatora_opadania;
   Label& letter = p.okno[ctl::kVerticalLetter];
-  std::string shown = mode;
+  std::string_view shown = mode;
   if (mode == kAktywny) shown = kAuto;
   if (mode == kOczekiwanie) shown = kWaitingLetter;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "panel/model/caption.h"
 #include "panel/model/color.h"
 
 namespace fd {
@@ -21,7 +22,7 @@ struct Placement {
 struct Label {
   bool exists = false;  // false for the gaps in a control array (no Okno_wyswietlania(26))
   Placement place;
-  std::string caption;  // UTF-8
+  Caption caption;  // UTF-8
   Rgb fore = kBlack;
   Rgb back = kWindowBackground;
   bool transparent = false;  // no background of its own: the panel shows through

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace fd {
+
+// How a number is written by a display pattern with a decimal separator.
+using NumberFormatter = std::string (*)(double value, std::string_view pattern,
+                                        std::string_view separator);
+
+// A label's caption: either a text, or a number with the pattern it is shown by. The tick
+// rewrites the numbers of every display window but the text is read far less often (when the
+// window paints, by a script's print), so the text is made when it is read, and only if the
+// number, the pattern or the separator changed since it was last made. A rewrite that changes
+// nothing costs a comparison and no copy. Reads as a const std::string&.
+class Caption {
+ public:
+  Caption() = default;
+  Caption(const char* text) : text_(text) {}             // NOLINT: a caption is written as a text
+  Caption(std::string text) : text_(std::move(text)) {}  // NOLINT
+
+  Caption& operator=(std::string_view text);
+  Caption& operator=(const char* text) { return *this = std::string_view(text); }
+  Caption& operator=(const std::string& text) { return *this = std::string_view(text); }
+
+  // Shows `value` by `pattern` with `separator`, written by `format` when read.
+  void show_number(double value, std::string_view pattern, std::string_view separator,
+                   NumberFormatter format);
+
+  const std::string& str() const {
+    if (stale_) make_text();
+    return text_;
+  }
+  operator const std::string&() const { return str(); }  // NOLINT: reads as its text
+  const char* c_str() const { return str().c_str(); }
+  bool empty() const { return str().empty(); }
+  std::size_t size() const { return str().size(); }
+
+  friend bool operator==(const Caption& a, const Caption& b) { return a.str() == b.str(); }
+  friend bool operator==(const Caption& a, std::string_view b) { return a.str() == b; }
+  friend bool operator==(const Caption& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const Caption& a, const char* b) { return a.str() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const Caption& c) { return out << c.str(); }
+
+ private:
+  void make_text() const;
+
+  mutable std::string text_;
+  mutable bool stale_ = false;  // the number, pattern or separator changed since text_ was made
+  // Set while the caption shows a number; format_ == nullptr while it shows a plain text.
+  NumberFormatter format_ = nullptr;
+  std::uint64_t number_bits_ = 0;  // bitwise, so -0 and 0 count as different numbers
+  std::string pattern_;
+  std::string separator_;
+};
+
+}  // namespace fd
