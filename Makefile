@@ -1,10 +1,16 @@
-# make run   install what is missing, build in Release, start the panel
-# make test  the same set-up, then every test (headless), then the core tests under ASan+UBSan
+# make run      install what is missing, build the window and the batch tool in Release, start
+#               the panel
+# make test     the same set-up, build everything, then every test (headless), then the core
+#               tests under ASan+UBSan
+# make install  the programs, desktop entry, icon, manual pages and documentation under PREFIX
+# make package  the Debian package, $(BUILD)/package/flightdeck_VERSION_amd64.deb
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+PROGRAMS   := flightdeck flightdeck-batch
 
-.PHONY: all deps build run test test-release test-asan bench clean
+.PHONY: all deps build programs run install package test test-release test-asan bench clean
 
 all: build
 
@@ -17,8 +23,18 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what runs and what is installed: the test programs are left to `make test`.
+programs: deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
 	@scripts/run-panel.sh $(BUILD)
+
+install: programs
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: programs
+	cd $(BUILD) && cpack -G DEB -B package
 
 test: build
 	$(MAKE) --no-print-directory test-release test-asan
