@@ -1,5 +1,5 @@
 # make run      install what is missing, build the window and the batch tool in Release, start
-#               the panel
+#               the panel (with ARGS, e.g. ARGS="--quit-after 5000")
 # make test     the same set-up, build everything, then every test (headless), then the core
 #               tests under ASan+UBSan
 # make install  the programs, desktop entry, icon, manual pages and documentation under PREFIX
@@ -9,6 +9,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 PROGRAMS   := flightdeck flightdeck-batch
+ARGS       ?=
 
 .PHONY: all deps build programs run install package test test-release test-asan bench clean
 
@@ -18,7 +19,7 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,7 +29,7 @@ programs: deps $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 run: programs
-	@scripts/run-panel.sh $(BUILD)
+	@scripts/run-panel.sh $(BUILD) $(ARGS)
 
 install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
