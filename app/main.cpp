@@ -23,9 +23,9 @@ namespace {
 constexpr std::string_view kNoDisplay =
     "flightdeck: no display to open the panel window on (neither DISPLAY nor WAYLAND_DISPLAY is\n"
     "set). Run it on a desktop, or without a screen under a virtual X server:\n"
-    "    xvfb-run make run\n"
+    "    xvfb-run flightdeck\n"
     "or with Qt's offscreen platform (the window is drawn but not shown):\n"
-    "    QT_QPA_PLATFORM=offscreen make run\n";
+    "    QT_QPA_PLATFORM=offscreen flightdeck\n";
 
 const char* env(const char* name) {
   const char* value = std::getenv(name);

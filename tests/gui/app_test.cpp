@@ -40,14 +40,23 @@ TEST(App, RunsAndClosesOffscreen) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
+// The program, wherever it is installed, names itself; the build's script names `make run`.
 TEST(App, WithoutADisplaySaysHowToRunIt) {
-  for (const auto& [program, args] :
-       {std::pair<QString, QStringList>{FD_APP_EXE, {}},
-        std::pair<QString, QStringList>{"scripts/run-panel.sh", {FD_BUILD_DIR}}}) {
-    const Outcome r = run(program, args, {});
-    EXPECT_EQ(r.exit_code, 1) << program.toStdString();
-    EXPECT_NE(r.err.find("xvfb-run make run"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << r.err;
+  struct Case {
+    QString program;
+    QStringList args;
+    std::string how;
+  };
+  const Case cases[] = {
+      {FD_APP_EXE, {}, "flightdeck"},
+      {"scripts/run-panel.sh", {FD_BUILD_DIR}, "make run"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.program, c.args, {});
+    EXPECT_EQ(r.exit_code, 1) << c.program.toStdString();
+    EXPECT_NE(r.err.find("    xvfb-run " + c.how + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("    QT_QPA_PLATFORM=offscreen " + c.how + "\n"), std::string::npos)
+        << r.err;
   }
 }
 
