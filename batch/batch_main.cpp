@@ -15,7 +15,8 @@ namespace fd {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: flightdeck-batch [SCRIPT | --help | --version]\n"
+    "usage: flightdeck-batch [SCRIPT]\n"
+    "       flightdeck-batch --help | --version\n"
     "Runs the flight-deck simulation headless from a script (standard input when SCRIPT is\n"
     "missing or \"-\"). Commands: run MS, tick [N], fire TIMER [N], click NAME [INDEX],\n"
     "press/release Etykietka N, scroll BAR VALUE, set NAME VALUE, print NAME..., dump,\n"
