@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "panel/model/controls.h"
 #include "panel/view/look.h"
 #include "panel_fixture.h"
 
@@ -51,17 +52,18 @@ TEST_F(BarTest, KeysMoveAFocusedBarByItsSteps) {
     int expected;
   };
   const Case cases[] = {
-      {4, Qt::Key_Up, &SimState::predkosc_wartosc_zadana, 351},
-      {4, Qt::Key_Down, &SimState::predkosc_wartosc_zadana, 349},
-      {4, Qt::Key_PageUp, &SimState::predkosc_wartosc_zadana, 360},
-      {4, Qt::Key_PageDown, &SimState::predkosc_wartosc_zadana, 340},
-      {6, Qt::Key_PageUp, &SimState::wysokosc_wartosc_zadana, 1100},
-      {6, Qt::Key_Down, &SimState::wysokosc_wartosc_zadana, 999},
-      {1, Qt::Key_PageDown, &SimState::kurs_wartosc_zadana, 170},
-      {5, Qt::Key_Up, &SimState::opadanie_wartosc_zadana, 6},
-      {5, Qt::Key_PageDown, &SimState::opadanie_wartosc_zadana, 4},
-      {2, Qt::Key_Up, &SimState::ogranicznik_przechylu, 30},  // at its top already
-      {2, Qt::Key_PageDown, &SimState::ogranicznik_przechylu, 29},
+      {ctl::kSpeedBar, Qt::Key_Up, &SimState::predkosc_wartosc_zadana, 351},
+      {ctl::kSpeedBar, Qt::Key_Down, &SimState::predkosc_wartosc_zadana, 349},
+      {ctl::kSpeedBar, Qt::Key_PageUp, &SimState::predkosc_wartosc_zadana, 360},
+      {ctl::kSpeedBar, Qt::Key_PageDown, &SimState::predkosc_wartosc_zadana, 340},
+      {ctl::kAltitudeBar, Qt::Key_PageUp, &SimState::wysokosc_wartosc_zadana, 1100},
+      {ctl::kAltitudeBar, Qt::Key_Down, &SimState::wysokosc_wartosc_zadana, 999},
+      {ctl::kCourseBar, Qt::Key_PageDown, &SimState::kurs_wartosc_zadana, 170},
+      {ctl::kVerticalBar, Qt::Key_Up, &SimState::opadanie_wartosc_zadana, 6},
+      {ctl::kVerticalBar, Qt::Key_PageDown, &SimState::opadanie_wartosc_zadana, 4},
+      // The bank limiter starts at its top: Up leaves it there.
+      {ctl::kBankLimiterBar, Qt::Key_Up, &SimState::ogranicznik_przechylu, 30},
+      {ctl::kBankLimiterBar, Qt::Key_PageDown, &SimState::ogranicznik_przechylu, 29},
   };
   for (const Case& c : cases) {
     restart();
@@ -79,9 +81,9 @@ TEST_F(BarTest, KeysMoveAFocusedBarByItsSteps) {
 }
 
 TEST_F(BarTest, TheThrottleLeverTakesKeysToo) {
-  const int before = sim->p.vscroll[3].value();
-  press_key_on(3, Qt::Key_PageUp);
-  EXPECT_EQ(sim->p.vscroll[3].value(), before + 10);
+  const int before = sim->p.vscroll[ctl::kThrottleLever].value();
+  press_key_on(ctl::kThrottleLever, Qt::Key_PageUp);
+  EXPECT_EQ(sim->p.vscroll[ctl::kThrottleLever].value(), before + 10);
 }
 
 // Keys a bar has no use for move nothing: they are the window's.
@@ -89,8 +91,8 @@ TEST_F(BarTest, OtherKeysMoveNothing) {
   for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Space,
                             Qt::Key_Plus, Qt::Key_Minus}) {
     restart();
-    press_key_on(4, key);
-    EXPECT_EQ(sim->p.vscroll[4].value(), 350) << key;
+    press_key_on(ctl::kSpeedBar, key);
+    EXPECT_EQ(sim->p.vscroll[ctl::kSpeedBar].value(), 350) << key;
     EXPECT_EQ(sim->s.predkosc_wartosc_zadana, 350) << key;
   }
 }
@@ -100,7 +102,9 @@ double lightness(QColor c) { return c.lightnessF() * 255.0; }
 // The thumb stands out from its trough, and the trough from the panel's dark grey around it.
 TEST_F(BarTest, TheThumbIsClearlyVisible) {
   const QColor panel = to_qcolor(sim->p.form.background);
-  for (const int n : {1, 3, 4, 5, 6}) {  // VScroll2 is too short to have a thumb
+  // The bank limiter's bar is too short to have a thumb.
+  for (const int n : {ctl::kCourseBar, ctl::kThrottleLever, ctl::kSpeedBar, ctl::kVerticalBar,
+                      ctl::kAltitudeBar}) {
     SetpointBar* bar = window->vscroll(n);
     const QImage image = bar->grab().toImage();
     const QColor thumb =
@@ -115,7 +119,7 @@ TEST_F(BarTest, TheThumbIsClearlyVisible) {
 
 // While a bar has the keyboard a ring in the highlight colour shows which one.
 TEST_F(BarTest, TheFocusedBarShowsARing) {
-  SetpointBar* bar = window->vscroll(6);
+  SetpointBar* bar = window->vscroll(ctl::kAltitudeBar);
   const QPoint edge(1, bar->height() / 2);
   const QColor before = bar->grab().toImage().pixelColor(edge);
   window->activateWindow();
