@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: flightdeck-batch [SCRIPT]\n"
+    "       flightdeck-batch --help | --version\n"
     "Runs the flight-deck simulation headless from a script (standard input when SCRIPT is\n"
     "missing or \"-\"). Commands: run MS, tick [N], fire TIMER [N], click NAME [INDEX],\n"
     "press/release Etykietka N, scroll BAR VALUE, set NAME VALUE, print NAME..., dump,\n"
@@ -37,6 +38,10 @@ int batch_main(int argc, char** argv, const BatchOptions& options) {
   const std::string_view path = argc == 2 ? argv[1] : "-";
   if (path == "--help" || path == "-h") {
     std::cout << kUsage;
+    return 0;
+  }
+  if (path == "--version") {
+    std::cout << "flightdeck-batch " FD_VERSION "\n";
     return 0;
   }
   if (path == "-") return run_script(std::cin, std::cout, std::cerr, options);
