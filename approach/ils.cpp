@@ -27,6 +27,8 @@ constexpr double kGlideSlopeFloor_m = -2;  // over the runway the setpoint stays
 constexpr double kInterceptScale_px = 10;
 constexpr double kRunwayCourse_deg = 270;
 constexpr double kDegPerRad = 180 / 3.14;
+// Below this the autothrottle lets go of an approach, also one the beam ends.
+constexpr double kAutothrottleLetGo_m = 10;
 
 constexpr Rgb kSourceLocalColour = kGrey;
 constexpr const char* kSourceLocal = "L";
@@ -58,6 +60,10 @@ void ils_beam_detection(Sim& sim) {
   s.stan_wiazki_ILS = kBeamActive;
   if (s.zgodaILS_X == "nie" || s.zgodaILS_Y == "nie" || s.zgodaILS_Z == "nie") {
     s.stan_wiazki_ILS = kBeamNotDetected;
+    // Near the threshold the beam can end in the tick that first goes below the let-go height,
+    // before the autothrottle sees the approach there.
+    if (s.stan_auto_reg_ILS_wysokosci == kAuto && h < kAutothrottleLetGo_m)
+      s.stan_auto_reg_prekosci = kManual;
     s.stan_auto_reg_ILS_wysokosci = kManual;
     for (int n : {18, 16}) {
       sim.p.okno[n].caption = kSourceLocal;
