@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/format.h"
@@ -18,8 +20,9 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: flightdeck [--quit-after MS]\n"
-    "Opens the flight-deck panel. --quit-after MS closes it after MS milliseconds.\n";
+    "usage: flightdeck [--quit-after MS] [--joystick PATH]\n"
+    "Opens the flight-deck panel. --quit-after MS closes it after MS milliseconds;\n"
+    "--joystick PATH reads the joystick there (default /dev/input/js0).\n";
 
 constexpr std::string_view kNoDisplay =
     "flightdeck: no display to open the panel window on (neither DISPLAY nor WAYLAND_DISPLAY is\n"
@@ -38,6 +41,7 @@ bool has_display() {
 
 struct Options {
   std::optional<int> quit_after_ms;
+  std::string joystick = "/dev/input/js0";
 };
 
 std::optional<Options> parse(const QStringList& args) {
@@ -49,6 +53,8 @@ std::optional<Options> parse(const QStringList& args) {
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
       if (ec != std::errc{} || end != text.data() + text.size() || ms < 0) return std::nullopt;
       options.quit_after_ms = ms;
+    } else if (args[i] == QLatin1String("--joystick") && i + 1 < args.size()) {
+      options.joystick = QFile::encodeName(args[++i]).toStdString();
     } else {
       return std::nullopt;
     }
@@ -76,7 +82,7 @@ int main(int argc, char** argv) {
   }
 
   fd::Sim sim{fd::make_raster_surface};
-  sim.joystick = fd::linux_joystick_poll();
+  sim.joystick = fd::linux_joystick_poll(options->joystick);
   fd::form_load(sim);
 
   fd::PanelWindow window(sim);
