@@ -22,6 +22,7 @@ namespace {
 constexpr std::int64_t kHour_ms = 3'600'000;
 constexpr std::int64_t kPrintEvery_ms = 300'000;
 constexpr int kDisplayWindows = 37;
+constexpr int kNoSuchWindow = 26;  // the control array has no member 26
 constexpr int kCaptionLabels = 22;
 constexpr int kLastBar = 6;
 constexpr const char* kWatched =
@@ -85,7 +86,8 @@ std::string hour_from_preset(int preset) {
   while (r->sim.p.timers.now() < kHour_ms) {
     const int roll = random.between(0, 99);
     if (roll < 25) {
-      r->click("Okno_wyswietlania", random.between(0, kDisplayWindows - 1));
+      const int n = random.between(0, kDisplayWindows - 1);
+      if (n != kNoSuchWindow) r->click("Okno_wyswietlania", n);
     } else if (roll < 55) {
       const int bar = random.between(1, kLastBar);
       const ScrollBar& b = r->sim.p.vscroll[bar];
