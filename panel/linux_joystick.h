@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/sim.h"
+#include "panel/joystick.h"
 
 namespace fd {
 

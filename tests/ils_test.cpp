@@ -5,8 +5,10 @@
 #include <string>
 
 #include "autopilot/modes.h"
-#include "core/startup.h"
-#include "panel/inputs.h"
+#include "deck/inputs.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
+#include "panel/model/controls.h"
 
 namespace fd {
 namespace {
@@ -145,16 +147,16 @@ TEST_F(IlsTest, BeamLossBelowTenMetresAlsoEndsTheAutothrottle) {
 TEST_F(IlsTest, ApproachEndedByTheBeamAtTheThresholdLeavesTheLeverAlone) {
   form_activate(sim);
   auto run = [this](int ms) { sim.p.timers.advance(ms); };
-  operator_scroll(sim, 1, 90);
+  operator_scroll(sim, ctl::kCourseBar, 90);
   run(60000);
-  operator_scroll(sim, 1, 180);
-  operator_scroll(sim, 6, 800);
+  operator_scroll(sim, ctl::kCourseBar, 180);
+  operator_scroll(sim, ctl::kAltitudeBar, 800);
   run(40000);
-  operator_scroll(sim, 1, 270);
+  operator_scroll(sim, ctl::kCourseBar, 270);
   run(60000);
-  operator_scroll(sim, 1, 295);
+  operator_scroll(sim, ctl::kCourseBar, 295);
   run(60000);
-  click_display_window(sim, 4);
+  click_display_window(sim, ctl::kIlsLetter);
   ASSERT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
   run(99000);
   EXPECT_LT(sim.s.wysokosc, 10);

@@ -12,19 +12,16 @@
 #include <string>
 
 #include "core/presets.h"
-#include "core/sim.h"
-#include "core/startup.h"
-#include "panel/inputs.h"
+#include "deck/inputs.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "panel/model/controls.h"
 
 namespace fd {
 namespace {
 
 constexpr std::int64_t kHour_ms = 3'600'000;
 constexpr std::int64_t kPrintEvery_ms = 300'000;
-constexpr int kDisplayWindows = 37;
-constexpr int kNoSuchWindow = 26;  // the control array has no member 26
-constexpr int kCaptionLabels = 22;
-constexpr int kLastBar = 6;
 constexpr const char* kWatched =
     "print time wysokosc V kurs zapas_paliwa Foporu Fciagu kat_lotu dk stan_auto_reg_kursu "
     "stan_auto_reg_prekosci stan_auto_reg_ILS_wysokosci stan_auto_regulatora_wysokosci "
@@ -86,14 +83,14 @@ std::string hour_from_preset(int preset) {
   while (r->sim.p.timers.now() < kHour_ms) {
     const int roll = random.between(0, 99);
     if (roll < 25) {
-      const int n = random.between(0, kDisplayWindows - 1);
-      if (n != kNoSuchWindow) r->click("Okno_wyswietlania", n);
+      const int n = random.between(0, ctl::kDisplayWindowCount - 1);
+      if (r->sim.p.okno[n].exists) r->click("Okno_wyswietlania", n);
     } else if (roll < 55) {
-      const int bar = random.between(1, kLastBar);
+      const int bar = random.between(ctl::kFirstBar, ctl::kLastBar);
       const ScrollBar& b = r->sim.p.vscroll[bar];
       r->scroll(bar, random.between(b.low(), b.high()));
     } else if (roll < 70) {
-      const int n = random.between(0, kCaptionLabels - 1);
+      const int n = random.between(0, ctl::kCaptionLabelCount - 1);
       if (r->sim.p.etykietka[n].exists) r->press(n, random.between(0, 1) == 1);
     } else if (roll < 72) {
       r->click("gotowy_zestaw", random.between(0, kPresetCount - 1));
@@ -106,18 +103,18 @@ std::string hour_from_preset(int preset) {
 // From the start-up, vectored round to the beam, coupled, and down to the runway.
 std::string ils_approach() {
   auto r = std::make_unique<Recorder>();
-  r->scroll(1, 90);
+  r->scroll(ctl::kCourseBar, 90);
   r->run(60000);
-  r->scroll(1, 180);
-  r->scroll(6, 800);
+  r->scroll(ctl::kCourseBar, 180);
+  r->scroll(ctl::kAltitudeBar, 800);
   r->run(40000);
-  r->scroll(1, 270);
+  r->scroll(ctl::kCourseBar, 270);
   r->run(60000);
-  r->scroll(1, 295);
+  r->scroll(ctl::kCourseBar, 295);
   r->run(60000);
-  r->click("Okno_wyswietlania", 20);  // flaps 40
-  r->click("Okno_wyswietlania", 28);  // gear down
-  r->click("Okno_wyswietlania", 4);   // the approach
+  r->click("Okno_wyswietlania", ctl::kFlaps40Button);
+  r->click("Okno_wyswietlania", ctl::kGearDownButton);
+  r->click("Okno_wyswietlania", ctl::kIlsLetter);
   for (int i = 0; i < 40; ++i) r->run(5000);
   return r->script + "dump\n";
 }
