@@ -50,7 +50,9 @@ FUZZ_CORPUS  ?= $(FUZZ_BUILD)/corpus
 SOAK_HOURS ?= 100
 soak: build
 	cd $(BUILD) && FD_SOAK_HOURS=$(SOAK_HOURS) /usr/bin/time -v tests/soak_test \
-	  --gtest_filter='EveryPreset/*' 2>&1 | grep -E '^preset|OK|FAILED|PASSED|Failure|breach|Elapsed|Maximum resident|User time'
+	  --gtest_filter='EveryPreset/*' > soak.log 2>&1; status=$$?; \
+	  grep -E '^preset|OK|FAILED|PASSED|Failure|breach|Elapsed|Maximum resident|User time' soak.log; \
+	  exit $$status
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFD_BENCH=ON
