@@ -43,8 +43,10 @@ test: build
 test-release:
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The sanitizer build also compares long scenarios' output with the Release build's batch tool.
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFD_SANITIZE=ON -DFD_WITH_QT=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFD_SANITIZE=ON -DFD_WITH_QT=OFF \
+	  -DFD_OTHER_BATCH=$(abspath $(BUILD))/batch/flightdeck-batch
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -58,7 +60,16 @@ FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CORPUS  ?= $(FUZZ_BUILD)/corpus
 
-.PHONY: fuzz
+.PHONY: fuzz soak
+
+# make soak   100 simulated hours from each preset under the seeded random operator, checked
+#             after every tick (SOAK_HOURS to change)
+SOAK_HOURS ?= 100
+soak: build
+	cd $(BUILD) && FD_SOAK_HOURS=$(SOAK_HOURS) /usr/bin/time -v tests/soak_test \
+	  --gtest_filter='EveryPreset/*' > soak.log 2>&1; status=$$?; \
+	  grep -E '^preset|OK|FAILED|PASSED|Failure|breach|Elapsed|Maximum resident|User time' soak.log; \
+	  exit $$status
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFD_BENCH=ON

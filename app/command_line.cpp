@@ -26,10 +26,18 @@ std::string read_quit_after(std::string_view value, AppOptions& options) {
   return {};
 }
 
+std::string read_joystick(std::string_view value, AppOptions& options) {
+  if (value.empty()) return "wants the path of a joystick device";
+  options.joystick = std::string(value);
+  return {};
+}
+
 // Every option the window knows, in the order the help lists them; a new one is one more row.
 constexpr OptionSpec kOptions[] = {
     {"--quit-after", "MS", "close the window after MS milliseconds", CommandLine::Action::run,
      read_quit_after},
+    {"--joystick", "PATH", "read the joystick at PATH (default /dev/input/js0)",
+     CommandLine::Action::run, read_joystick},
     {"--help", "", "print this help and exit", CommandLine::Action::help, nullptr},
     {"--version", "", "print the version and exit", CommandLine::Action::version, nullptr},
 };

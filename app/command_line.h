@@ -10,6 +10,7 @@ namespace fd {
 // What the panel window is asked to do at start.
 struct AppOptions {
   std::optional<int> quit_after_ms;
+  std::string joystick = "/dev/input/js0";  // the joystick device to read
 };
 
 // The window's command line, read before any display is touched.

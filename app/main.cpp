@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
 
   fd::Sim sim{fd::make_raster_surface};
-  sim.joystick = fd::linux_joystick_poll();
+  sim.joystick = fd::linux_joystick_poll(line.options.joystick);
   fd::form_load(sim);
 
   fd::PanelWindow window(sim);

@@ -1,6 +1,9 @@
 #include "batch/batch_main.h"
 
 #ifdef FD_WITH_QT
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdio>
 
@@ -16,6 +19,8 @@ void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard input stays unreadable: no descriptor Qt opens may take its place.
+  if (::fcntl(STDIN_FILENO, F_GETFD) == -1) ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   // The pictures and snapshots are drawn off screen, whatever display there is.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(quiet_qt_messages);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "batch/script_runner.h"
 
@@ -127,6 +129,35 @@ TEST_F(BatchExe, AFolderIsReportedWithStatus2) {
   const Process p = run("folder");
   EXPECT_EQ(p.status, 2);
   EXPECT_NE(p.err.find("cannot read folder"), std::string::npos) << p.err;
+}
+
+TEST_F(BatchExe, EndlessInputEndsWithAnError) {
+  for (const auto& [args, input] : {std::pair<std::string, std::string>{"/dev/zero", "/dev/null"},
+                                    {"-", "/dev/zero"},
+                                    {"", "/dev/zero"}}) {
+    SCOPED_TRACE(args + " < " + input);
+    const Process p = run(args, input);
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err, "flightdeck-batch: line 1: longer than 65536 bytes\n");
+  }
+}
+
+TEST_F(BatchExe, AnUnreadableStandardInputIsReportedWithStatus2) {
+  fs::create_directory(dir_ / "folder");
+  const Process folder = run("-", (dir_ / "folder").string());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "flightdeck-batch: cannot read standard input: it is a directory\n");
+
+  for (const std::string args : {"", "-"}) {
+    const std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(FD_BATCH_EXE) +
+                                " " + args + " <&- > out.txt 2> err.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << "closed standard input, args: " << args;
+    const std::string err = read_file(dir_ / "err.txt");
+    EXPECT_EQ(err.rfind("flightdeck-batch: cannot read ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
 }
 
 TEST_F(BatchExe, TwoScriptsAreAUsageError) {

@@ -204,6 +204,54 @@ TEST(BatchScript, LimitsPerLineCanBeLowered) {
   }
 }
 
+// Gives its text, then the same byte for ever, as /dev/zero does.
+class EndlessBuffer : public std::streambuf {
+ public:
+  EndlessBuffer(std::string text, char fill) : text_(std::move(text)), fill_(fill) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    fill_block_.assign(4096, fill_);
+    setg(fill_block_.data(), fill_block_.data(), fill_block_.data() + fill_block_.size());
+    return traits_type::to_int_type(fill_);
+  }
+
+ private:
+  std::string text_;
+  std::string fill_block_;
+  char fill_;
+};
+
+TEST(BatchScript, AnEndlessLineIsReportedOnceItPassesTheLimit) {
+  for (const char fill : {'\0', 'x', '\r'}) {
+    SCOPED_TRACE(static_cast<int>(fill));
+    EndlessBuffer buffer("print time\n", fill);
+    std::istream in(&buffer);
+    std::ostringstream out, err;
+    EXPECT_EQ(run_script(in, out, err), 2);
+    EXPECT_EQ(out.str(), "time=0\n");
+    EXPECT_EQ(err.str(), "flightdeck-batch: line 2: longer than 65536 bytes\n");
+  }
+}
+
+TEST(BatchScript, LinesAtTheLimitStillRead) {
+  const std::string at_limit = "#" + std::string(65535, 'x');
+  const std::vector<std::pair<std::string, int>> cases = {
+      {at_limit + "\nprint time\n", 0},
+      {at_limit + "\r\nprint time\n", 0},  // the "\r" of the break is not counted
+      {at_limit + "\r", 0},
+      {at_limit + "x\n", 2},
+      {at_limit + "\rx\n", 2},
+      {at_limit + "\r\r\n", 2},
+  };
+  for (const auto& [script, status] : cases) {
+    SCOPED_TRACE(script.substr(65530));
+    EXPECT_EQ(run(script).status, status);
+  }
+}
+
 // Gives its text, then fails as a disk or a pipe can.
 class FailingBuffer : public std::streambuf {
  public:

@@ -40,6 +40,14 @@ TEST(App, RunsAndClosesOffscreen) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
+TEST(App, QuitsOnTimeWhateverTheJoystickDeviceGives) {
+  for (const QString device : {"/dev/zero", "/dev/urandom", "/no/such/joystick"}) {
+    const Outcome r = run(FD_APP_EXE, {"--joystick", device, "--quit-after", "3000"},
+                          {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(r.exit_code, 0) << device.toStdString() << ": " << r.err;
+  }
+}
+
 // The program, wherever it is installed, names itself; the build's script names `make run`.
 TEST(App, WithoutADisplaySaysHowToRunIt) {
   struct Case {
@@ -69,7 +77,7 @@ TEST(App, RunPanelStartsTheWindow) {
 TEST(App, RejectsUnknownArguments) {
   for (const QStringList& args :
        {QStringList{"--bogus"}, QStringList{"--quit-after"}, QStringList{"--quit-after", "-5"},
-        QStringList{"--quit-after", "12x"}}) {
+        QStringList{"--quit-after", "12x"}, QStringList{"--joystick"}}) {
     const Outcome r = run(FD_APP_EXE, args, {{"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(r.exit_code, 2) << args.join(' ').toStdString();
     EXPECT_NE(r.err.find("usage: flightdeck"), std::string::npos);
