@@ -38,6 +38,18 @@ std::optional<std::int64_t> Scheduler::next_due() const {
   return best;
 }
 
+Scheduler::Phase Scheduler::phase(int number) const {
+  const Timer& t = timer(number);
+  return {t.interval, t.enabled, t.due};
+}
+
+void Scheduler::restore(int number, const Phase& phase) {
+  Timer& t = timer(number);
+  t.interval = phase.interval;
+  t.enabled = phase.enabled;
+  t.due = phase.due;
+}
+
 void Scheduler::advance_to(std::int64_t time) {
   while (true) {
     int chosen = -1;

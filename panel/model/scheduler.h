@@ -40,6 +40,17 @@ class Scheduler {
   // The instant of the next event, if any timer is enabled.
   std::optional<std::int64_t> next_due() const;
 
+  // A timer's phase, as a saved flight keeps it: its handler stays as bound.
+  struct Phase {
+    int interval = 0;
+    bool enabled = false;
+    std::int64_t due = 0;
+  };
+  Phase phase(int number) const;
+  void restore(int number, const Phase& phase);
+  // Sets the clock without firing anything; with `restore`, puts back a saved instant.
+  void restore_now(std::int64_t time) { now_ = time; }
+
  private:
   struct Timer {
     int interval = 0;

@@ -235,6 +235,37 @@ Rgb RasterSurface::pixel(int x, int y) const {
              static_cast<std::uint8_t>(qBlue(c))};
 }
 
+SurfaceImage RasterSurface::save_image() const {
+  SurfaceImage saved{image_.width(), image_.height(), scale_width_, scale_height_, {}};
+  saved.pixels.reserve(static_cast<std::size_t>(image_.width()) * image_.height());
+  for (int y = 0; y < image_.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+    for (int x = 0; x < image_.width(); ++x)
+      saved.pixels.push_back({static_cast<std::uint8_t>(qRed(row[x])),
+                              static_cast<std::uint8_t>(qGreen(row[x])),
+                              static_cast<std::uint8_t>(qBlue(row[x]))});
+  }
+  return saved;
+}
+
+void RasterSurface::restore_image(const SurfaceImage& saved) {
+  resize(saved.width, saved.height);
+  const bool scaled = saved.scale_width > 0 && saved.scale_height > 0;
+  scale_width_ = scaled ? saved.scale_width : 0;
+  scale_height_ = scaled ? saved.scale_height : 0;
+  image_.fill(background_);
+  ++revision_;
+  const std::size_t w = static_cast<std::size_t>(image_.width());
+  if (saved.pixels.size() != w * static_cast<std::size_t>(image_.height())) return;
+  for (int y = 0; y < image_.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    for (std::size_t x = 0; x < w; ++x) {
+      const Rgb c = saved.pixels[static_cast<std::size_t>(y) * w + x];
+      row[x] = qRgb(c.r, c.g, c.b);
+    }
+  }
+}
+
 std::unique_ptr<Surface> make_raster_surface(const PictureSpec& design) {
   return std::make_unique<RasterSurface>(design);
 }

@@ -31,6 +31,8 @@ class RasterSurface final : public Surface {
 
   Rgb pixel(int x, int y) const override;
   unsigned long long revision() const override { return revision_; }
+  SurfaceImage save_image() const override;
+  void restore_image(const SurfaceImage& image) override;
 
   // What the window shows for this picture.
   const QImage& image() const { return image_; }

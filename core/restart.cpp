@@ -1,0 +1,21 @@
+#include "core/restart.h"
+
+#include "core/flight_record.h"
+#include "core/presets.h"
+#include "core/startup.h"
+
+namespace fd {
+
+void restart_flight(Sim& sim, std::optional<int> preset) {
+  {
+    // A simulation just created holds the design values; its surfaces keep no image, so
+    // applying it wipes the pictures to their background.
+    const Sim fresh;
+    apply_flight(sim, capture_flight(fresh));
+  }
+  form_load(sim);
+  form_activate(sim);
+  if (preset) apply_preset(sim, *preset);
+}
+
+}  // namespace fd
