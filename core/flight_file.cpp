@@ -481,29 +481,30 @@ std::string read_flight(std::istream& in, FlightRecord& record) {
     long long number = 0;
     bool used = false;
   };
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+  if (in.bad()) return "cannot be read to its end";
+  if (lines.empty()) return "empty file";
+
+  const std::string prefix = std::string(kMagic) + " ";
+  if (!lines.front().starts_with(prefix))
+    return "not a saved flight (the first line is not \"" + std::string(kMagic) + " VERSION\")";
+  std::int64_t version = 0;
+  if (!read_whole(std::string_view(lines.front()).substr(prefix.size()), 0, kIntMax, version)
+           .empty())
+    return "not a saved flight (no format version on the first line)";
+  if (version != kFlightFileVersion)
+    return "saved in format version " + whole_text(version) + "; this program reads version " +
+           whole_text(kFlightFileVersion);
+  std::size_t end = 1;
+  while (end < lines.size() && lines[end] != kEnd) ++end;
+  if (end == lines.size()) return "truncated (no end line)";
+  if (end + 1 < lines.size()) return "line " + whole_text(end + 2) + ": text after the end line";
+
   std::map<std::string, Line, std::less<>> values;
-  std::string line;
-  long long number = 0;
-  bool ended = false;
-  while (std::getline(in, line)) {
-    ++number;
-    if (number == 1) {
-      const std::string prefix = std::string(kMagic) + " ";
-      if (!line.starts_with(prefix))
-        return "not a saved flight (the first line is not \"" + std::string(kMagic) + " VERSION\")";
-      std::int64_t version = 0;
-      if (!read_whole(line.substr(prefix.size()), 0, kIntMax, version).empty())
-        return "not a saved flight (no format version on the first line)";
-      if (version != kFlightFileVersion)
-        return "saved in format version " + whole_text(version) + "; this program reads version " +
-               whole_text(kFlightFileVersion);
-      continue;
-    }
-    if (ended) return "line " + whole_text(number) + ": text after the end line";
-    if (line == kEnd) {
-      ended = true;
-      continue;
-    }
+  for (std::size_t i = 1; i < end; ++i) {
+    const std::string& line = lines[i];
+    const long long number = static_cast<long long>(i) + 1;
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0)
       return "line " + whole_text(number) + ": not NAME=VALUE";
@@ -511,9 +512,23 @@ std::string read_flight(std::istream& in, FlightRecord& record) {
         values.try_emplace(line.substr(0, eq), Line{line.substr(eq + 1), number});
     if (!added) return "line " + whole_text(number) + ": " + it->first + " is given twice";
   }
-  if (in.bad()) return "cannot be read to its end";
-  if (number == 0) return "empty file";
-  if (!ended) return "truncated (no end line)";
+
+  // Every name the file may hold, so that a stray one is named before anything is missing.
+  std::set<std::string, std::less<>> known;
+  for (const Field& f : fields(record)) known.insert(f.name);
+  for (std::size_t n = 1; n < record.picture.size(); ++n) known.insert(image_name(n));
+  for (const auto& [name, l] : values) {
+    if (known.contains(name)) continue;
+    bool row = false;
+    for (std::size_t n = 1; n < record.picture.size() && !row; ++n) {
+      const std::string p = "Picture" + std::to_string(n) + ".row";
+      std::int64_t y = 0;
+      row = name.starts_with(p) &&
+            read_whole(std::string_view(name).substr(p.size()), 0, kMaxSidePx - 1, y).empty() &&
+            name == row_name(n, static_cast<int>(y));
+    }
+    if (!row) return "line " + whole_text(l.number) + ": unknown name " + name;
+  }
 
   auto take = [&](const std::string& name, const auto& read) -> Reason {
     const auto it = values.find(name);
