@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/format.h"
-#include "core/sim.h"
-#include "core/startup.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
 #include "panel/linux_joystick.h"
 #include "panel/view/instructor_controls.h"
 #include "panel/view/panel_window.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "batch/values.h"
-#include "core/sim.h"
 #include "core/state_fields.h"
+#include "deck/sim.h"
 
 namespace fd {
 

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "core/sim.h"
+#include "deck/sim.h"
 
 namespace fd {
 

@@ -7,11 +7,15 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "batch/script_runner.h"
-#include "core/flight_file.h"
-#include "core/restart.h"
-#include "core/startup.h"
+#include "core/state_fields.h"
+#include "deck/flight_file.h"
+#include "deck/restart.h"
+#include "deck/startup.h"
+#include "panel/model/controls.h"
 
 namespace fd {
 namespace {
@@ -117,26 +121,77 @@ const char* const kInBeam =
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, SplitRun,
-    ::testing::Values(SplitCase{"JustAfterStart", "", 1, 7000,
-                                [](const Sim& s) { return s.p.timers.now() == 1; }},
-                      SplitCase{"MidTurn", "scroll VScroll1 270\n", 5000, 20000,
-                                [](const Sim& s) {
-                                  return s.s.dk != 0 && s.s.kurs > 180 && s.s.kurs < 270;
-                                }},
-                      SplitCase{"InTheBeam", kInBeam, 2000, 10000,
-                                [](const Sim& s) {
-                                  return s.s.stan_wiazki_ILS == kBeamActive &&
-                                         s.s.stan_auto_reg_ILS_wysokosci == kAuto;
-                                }},
-                      SplitCase{"FlapsMoving", "click Okno_wyswietlania 20\n", 1250, 8000,
-                                [](const Sim& s) {
-                                  return s.p.timers.enabled(6) && s.s.klapy > 0 && s.s.klapy < 40;
-                                }},
-                      SplitCase{"RollTimerHeld", "press Etykietka 5\n", 1230, 3000,
-                                [](const Sim& s) { return s.p.timers.enabled(3) && s.s.dk != 0; }},
-                      SplitCase{"SlowTick", "click Label1\n", 4700, 9000,
-                                [](const Sim& s) { return s.p.timers.interval(2) == 3000; }}),
+    ::testing::Values(
+        SplitCase{"JustAfterStart", "", 1, 7000,
+                  [](const Sim& s) { return s.p.timers.now() == 1; }},
+        SplitCase{"MidTurn", "scroll VScroll1 270\n", 5000, 20000,
+                  [](const Sim& s) { return s.s.dk != 0 && s.s.kurs > 180 && s.s.kurs < 270; }},
+        SplitCase{"InTheBeam", kInBeam, 2000, 10000,
+                  [](const Sim& s) {
+                    return s.s.stan_wiazki_ILS == kBeamActive &&
+                           s.s.stan_auto_reg_ILS_wysokosci == kAuto;
+                  }},
+        SplitCase{"FlapsMoving", "click Okno_wyswietlania 20\n", 1250, 8000,
+                  [](const Sim& s) {
+                    return s.p.timers.enabled(ctl::kFlapTimer) && s.s.klapy > 0 && s.s.klapy < 40;
+                  }},
+        SplitCase{
+            "RollTimerHeld", "press Etykietka 5\n", 1230, 3000,
+            [](const Sim& s) { return s.p.timers.enabled(ctl::kRollRightTimer) && s.s.dk != 0; }},
+        SplitCase{"SlowTick", "click Label1\n", 4700, 9000,
+                  [](const Sim& s) { return s.p.timers.interval(ctl::kMainTickTimer) == 3000; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Every variable kept ----------------------------------------------------------------------
+
+TEST(SavedFlight, KeepsEveryStateVariableAndDiagnosticsRow) {
+  // Each variable and row gets a value of its own, so that a variable the file misses, or one
+  // read into another's place, shows.
+  Sim from;
+  form_load(from);
+  form_activate(from);
+  int n = 0;
+  for (const StateField& f : state_fields()) {
+    ++n;
+    if (const auto m = std::get_if<double SimState::*>(&f.member))
+      from.s.*(*m) = n + 0.125;
+    else
+      from.s.*std::get<std::string SimState::*>(f.member) = "v" + std::to_string(n);
+  }
+  for (DiagTable* table : {&from.s.diag_left, &from.s.diag_right})
+    for (DiagRow& row : *table) {
+      ++n;
+      row = {"row " + std::to_string(n), n + 0.5, n % 2 ? "0.0" : "#0"};
+    }
+  const std::string text = flight_text(from);
+  for (const StateField& f : state_fields()) {
+    const std::string line = "\n" + std::string(f.name) + "=";
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << f.name << " is not saved";
+    EXPECT_EQ(text.find(line, at + 1), std::string::npos) << f.name << " is saved twice";
+  }
+
+  Sim to;
+  FlightRecord read = capture_flight(to);
+  std::istringstream in(text);
+  ASSERT_EQ(read_flight(in, read), "");
+  for (const StateField& f : state_fields()) {
+    if (const auto m = std::get_if<double SimState::*>(&f.member))
+      EXPECT_EQ(read.s.*(*m), from.s.*(*m)) << f.name;
+    else
+      EXPECT_EQ(read.s.*std::get<std::string SimState::*>(f.member),
+                from.s.*std::get<std::string SimState::*>(f.member))
+          << f.name;
+  }
+  for (std::size_t r = 0; r < std::tuple_size_v<DiagTable>; ++r) {
+    for (const auto& [got, want] : {std::pair{&read.s.diag_left[r], &from.s.diag_left[r]},
+                                    std::pair{&read.s.diag_right[r], &from.s.diag_right[r]}}) {
+      EXPECT_EQ(got->label, want->label) << r;
+      EXPECT_EQ(got->number, want->number) << r;
+      EXPECT_EQ(got->pattern, want->pattern) << r;
+    }
+  }
+}
 
 // ---- Refused files ----------------------------------------------------------------------------
 
@@ -324,7 +379,7 @@ TEST(Restart, KeepsTheControlsBoundToTheState) {
   form_activate(sim);
   sim.p.timers.advance(5000);
   restart_flight(sim, 2);
-  sim.p.vscroll[4].set_value(500);
+  sim.p.vscroll[ctl::kSpeedBar].set_value(500);
   EXPECT_EQ(sim.s.predkosc_wartosc_zadana, 500);
   EXPECT_EQ(sim.p.timers.now(), 0);
   sim.p.timers.advance(500);

@@ -7,15 +7,15 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include "core/flight_file.h"
 #include "core/presets.h"
-#include "core/restart.h"
-#include "panel/inputs.h"
+#include "deck/flight_file.h"
+#include "deck/inputs.h"
+#include "deck/restart.h"
+#include "deck/startup.h"
 
 namespace fd {
 
 namespace {
-constexpr int kLaunchPreset = 4;  // the one the window's start-up applies
 const QString kFlightFilter = QStringLiteral("Saved flights (*.flight);;All files (*)");
 
 QString speed_text(int factor) {
@@ -26,7 +26,7 @@ QString speed_text(int factor) {
 
 InstructorControls::InstructorControls(PanelWindow& window, Sim& sim, WallClock& clock)
     : QObject(&window), window_(window), sim_(sim), clock_(clock) {
-  flown_ = QStringLiteral("preset %1").arg(kLaunchPreset);
+  flown_ = QStringLiteral("preset %1").arg(kStartPreset);
   report = [this](const QString& message) {
     QMessageBox::warning(&window_, QStringLiteral("flightdeck"), message);
   };
@@ -145,7 +145,7 @@ void InstructorControls::set_speed(int factor) {
 
 void InstructorControls::restart(std::optional<int> preset) {
   restart_flight(sim_, preset);
-  flown_ = QStringLiteral("preset %1").arg(preset.value_or(kLaunchPreset));
+  flown_ = QStringLiteral("preset %1").arg(preset.value_or(kStartPreset));
   clock_.start();
   after_change();
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/sim.h"
+#include "deck/sim.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/wall_clock.h"
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "panel/view/look.h"
+
 namespace fd {
 
 namespace {
@@ -19,25 +21,9 @@ constexpr int kMaxTextPx = 1000;
 // clipped before they reach the rasteriser, whose fixed-point arithmetic would overflow.
 constexpr double kFarOffPx = 1.0e6;
 
-QColor to_qcolor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-// The faces the pictures name, mapped to metric-compatible free fonts.
-QFont font_for_face(const std::string& face) {
-  QFont font;
-  if (face == "Times New Roman") {
-    font.setFamily("Liberation Serif");
-    font.setStyleHint(QFont::Serif);
-  } else if (face == "Arial" || face == "MS Sans Serif") {
-    font.setFamily("Liberation Sans");
-    font.setStyleHint(QFont::SansSerif);
-  } else if (face.empty()) {
-    // The toolkit's default face: a plain sans with the narrow, familiar panel metrics.
-    font.setFamily("Liberation Sans");
-    font.setStyleHint(QFont::SansSerif);
-  } else {
-    font.setFamily(QString::fromStdString(face));
-  }
-  return font;
+Rgb to_rgb(QRgb c) {
+  return Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+             static_cast<std::uint8_t>(qBlue(c))};
 }
 
 // A device coordinate turned into a pixel index: the pixel whose square contains the point, so
@@ -78,11 +64,11 @@ bool clip_segment(double& x1, double& y1, double& x2, double& y2, double lo_x, d
 
 }  // namespace
 
-RasterSurface::RasterSurface(const PictureSpec& design)
+RasterSurface::RasterSurface(const PictureDesign& design)
     : image_(std::clamp(design.inner_width_px(), 0, kMaxSidePx),
              std::clamp(design.inner_height_px(), 0, kMaxSidePx), QImage::Format_RGB32),
       background_(to_qcolor(design.background)),
-      font_(font_for_face(design.font_face)) {
+      font_(face_font(design.font_face, DefaultFace::Plain)) {
   image_.fill(background_);
 }
 
@@ -225,14 +211,7 @@ void RasterSurface::text(double x, double y, std::string_view utf8, double size_
 }
 
 Rgb RasterSurface::pixel(int x, int y) const {
-  if (!image_.valid(x, y)) {
-    return Rgb{static_cast<std::uint8_t>(background_.red()),
-               static_cast<std::uint8_t>(background_.green()),
-               static_cast<std::uint8_t>(background_.blue())};
-  }
-  const QRgb c = image_.pixel(x, y);
-  return Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
-             static_cast<std::uint8_t>(qBlue(c))};
+  return to_rgb(image_.valid(x, y) ? image_.pixel(x, y) : background_.rgb());
 }
 
 SurfaceImage RasterSurface::save_image() const {
@@ -240,10 +219,7 @@ SurfaceImage RasterSurface::save_image() const {
   saved.pixels.reserve(static_cast<std::size_t>(image_.width()) * image_.height());
   for (int y = 0; y < image_.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
-    for (int x = 0; x < image_.width(); ++x)
-      saved.pixels.push_back({static_cast<std::uint8_t>(qRed(row[x])),
-                              static_cast<std::uint8_t>(qGreen(row[x])),
-                              static_cast<std::uint8_t>(qBlue(row[x]))});
+    for (int x = 0; x < image_.width(); ++x) saved.pixels.push_back(to_rgb(row[x]));
   }
   return saved;
 }
@@ -266,7 +242,7 @@ void RasterSurface::restore_image(const SurfaceImage& saved) {
   }
 }
 
-std::unique_ptr<Surface> make_raster_surface(const PictureSpec& design) {
+std::unique_ptr<Surface> make_raster_surface(const PictureDesign& design) {
   return std::make_unique<RasterSurface>(design);
 }
 

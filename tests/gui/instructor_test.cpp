@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 
-#include "core/flight_file.h"
+#include "deck/flight_file.h"
 #include "panel/view/instructor_controls.h"
 #include "panel_fixture.h"
 
@@ -84,33 +84,77 @@ TEST_F(InstructorTest, FunctionKeysRestartWithAPresetAndCtrlRAsAtLaunch) {
   wall(3000);
   key(Qt::Key_F3);
   EXPECT_EQ(sim->p.timers.now(), 0);
-  EXPECT_EQ(sim->p.vscroll[4].value(), 350);
+  EXPECT_EQ(sim->p.vscroll[ctl::kSpeedBar].value(), 350);
   EXPECT_EQ(sim->s.zapas_paliwa, 5000);
   EXPECT_EQ(window->windowTitle(), "flightdeck — preset 2 — ×1");
-  EXPECT_EQ(window->vscroll(6)->model_value(), 9000) << "the window shows the restarted flight";
+  EXPECT_EQ(window->vscroll(ctl::kAltitudeBar)->model_value(), 9000)
+      << "the window shows the restarted flight";
   key(Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(sim->s.wysokosc, 1000);
   EXPECT_EQ(window->windowTitle(), "flightdeck — preset 4 — ×1");
 }
 
-TEST_F(InstructorTest, SavedAndOpenedFromTheWindowFliesOnAsStraightThrough) {
+// Saved from the window and opened there again, the flight goes on as if never interrupted:
+// saved while running, or while paused after single steps have left the clock between two
+// main ticks (opened into a paused window and resumed).
+struct WindowSplit {
+  const char* name;
+  bool paused;
+};
+
+class WindowSplitRun : public InstructorTest, public ::testing::WithParamInterface<WindowSplit> {
+ protected:
+  // While paused the wall clock moves on and the flight does not.
+  void wait_paused(std::int64_t ms) {
+    const std::int64_t before = sim->p.timers.now();
+    wall(ms);
+    EXPECT_EQ(sim->p.timers.now(), before) << "time moved while paused";
+  }
+};
+
+TEST_P(WindowSplitRun, SavedAndOpenedFromTheWindowFliesOnAsStraightThrough) {
+  const bool paused = GetParam().paused;
   next_path = dir.filePath("beam.flight");
-  sim->p.vscroll[1].set_value(300);
+  sim->p.vscroll[ctl::kCourseBar].set_value(300);
   wall(7000);
+  if (paused) {
+    key(Qt::Key_Space);
+    wait_paused(4000);
+    for (int n = 0; n < 3; ++n) key(Qt::Key_Period);
+    EXPECT_NE(sim->p.timers.now() % 500, 0) << "the steps should leave the clock between ticks";
+  }
+  const std::int64_t split = sim->p.timers.now();
   key(Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+  if (paused) {
+    wait_paused(2000);
+    key(Qt::Key_Space);
+  }
   wall(5000);
   const std::string straight = flight_text(*sim);
 
   key(Qt::Key_F10);  // somewhere else entirely
   wall(2000);
+  if (paused) key(Qt::Key_Space);
   key(Qt::Key_O, Qt::ControlModifier);
-  EXPECT_EQ(window->windowTitle(), "flightdeck — beam.flight — ×1");
+  ASSERT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+  EXPECT_EQ(sim->p.timers.now(), split);
+  EXPECT_EQ(window->windowTitle(),
+            paused ? "flightdeck — beam.flight — paused" : "flightdeck — beam.flight — ×1");
+  if (paused) {
+    wait_paused(3000);
+    key(Qt::Key_Space);
+  }
   wall(5000);
   // The map and profile drawings too: the file keeps every picture's pixels.
   EXPECT_EQ(flight_text(*sim), straight);
   EXPECT_NE(straight.find("Picture1.image=rows"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, WindowSplitRun,
+                         ::testing::Values(WindowSplit{"Running", false},
+                                           WindowSplit{"WhilePaused", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstructorTest, ARefusedFileIsReportedAndTheFlightGoesOn) {
   next_path = dir.filePath("nothing.flight");
@@ -124,7 +168,7 @@ TEST_F(InstructorTest, ARefusedFileIsReportedAndTheFlightGoesOn) {
 
 TEST_F(InstructorTest, TheBackgroundsRightButtonOpensTheMenuAndNotAControls) {
   enlarge();
-  const QPoint label = centre_of(window->okno(4));
+  const QPoint label = centre_of(window->okno(ctl::kIlsLetter));
   QContextMenuEvent on_label(QContextMenuEvent::Mouse, label, window->mapToGlobal(label));
   QApplication::sendEvent(window->childAt(label), &on_label);
   EXPECT_FALSE(controls->menu()->isVisible());
@@ -155,11 +199,11 @@ TEST_F(InstructorTest, TheMenuNamesThePresetsAndClearsTheMaps) {
   ASSERT_EQ(presets->actions().size(), 10);
   EXPECT_EQ(presets->actions()[9]->text(), "9: 1 km 800 km/h 5 t fuel");
   wall(20'000);
-  const Rgb blank = sim->p.surface(1).pixel(0, 0);
+  const Rgb blank = sim->p.surface(ctl::kMap).pixel(0, 0);
   const std::string with_track = flight_text(*sim);
   action("Clear maps")->trigger();
   EXPECT_NE(flight_text(*sim), with_track);
-  EXPECT_EQ(sim->p.surface(1).pixel(0, 0), blank);
+  EXPECT_EQ(sim->p.surface(ctl::kMap).pixel(0, 0), blank);
   presets->actions()[0]->trigger();
   EXPECT_EQ(window->windowTitle(), "flightdeck — preset 0 — ×1");
 }

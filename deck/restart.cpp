@@ -1,8 +1,8 @@
-#include "core/restart.h"
+#include "deck/restart.h"
 
-#include "core/flight_record.h"
-#include "core/presets.h"
-#include "core/startup.h"
+#include "deck/flight_record.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/sim.h"
+#include "deck/sim.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "core/flight_file.h"
+#include "deck/flight_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,6 @@
 #include <istream>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -36,15 +35,6 @@ constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
 constexpr std::size_t kMaxPatternBytes = 32;
-
-// A diagnostics row keeps a view of its pattern, so a pattern read from a file is kept for the
-// life of the program: there are only the few the steps write.
-std::string_view kept_pattern(const std::string& pattern) {
-  static std::mutex guard;
-  static std::set<std::string, std::less<>> kept;
-  const std::lock_guard lock(guard);
-  return *kept.insert(pattern).first;
-}
 
 // ---- Values as text -------------------------------------------------------------------------
 
@@ -203,12 +193,12 @@ Reason read_align(std::string_view t, Align& v) {
   return "not left, centre or right: " + quote_text(t);
 }
 
-Reason read_pattern(std::string_view t, std::string_view& v) {
+Reason read_pattern(std::string_view t, std::string& v) {
   std::string text;
   if (Reason why = read_text(t, text); !why.empty()) return why;
   if (text.size() > kMaxPatternBytes || text.find_first_not_of("0#.") != std::string::npos)
     return "not a number pattern: " + std::string(t);
-  v = kept_pattern(text);
+  v = std::move(text);
   return {};
 }
 
@@ -351,7 +341,7 @@ void add_diag(std::vector<Field>& t, std::string_view name, DiagTable SimState::
         p + "number", [row](auto& r) -> auto& { return row(r).number; }));
     t.push_back(field(
         p + "pattern", [row](auto& r) -> auto& { return row(r).pattern; },
-        [](std::string_view v) { return quote_text(v); }, read_pattern));
+        [](const std::string& v) { return quote_text(v); }, read_pattern));
   }
 }
 
@@ -397,11 +387,11 @@ std::vector<Field> fields(const FlightRecord& shape) {
   add_label_array(t, "Okno_wyswietlania", shape.okno, &FlightRecord::okno);
   add_label_array(t, "Etykietka", shape.etykietka, &FlightRecord::etykietka);
   add_label_array(t, "gotowy_zestaw", shape.gotowy_zestaw, &FlightRecord::gotowy_zestaw);
-  for (std::size_t n = 1; n <= 4; ++n)
+  for (int n = ctl::kFirstSingleLabel; n <= ctl::kLastSingleLabel; ++n)
     add_label(
         t, "Label" + std::to_string(n), [n](auto& r) -> auto& { return r.label[n]; });
 
-  for (std::size_t n = 1; n < shape.vscroll.size(); ++n) {
+  for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
     const std::string p = "VScroll" + std::to_string(n) + ".";
     auto bar = [n](auto& r) -> auto& { return r.vscroll[n]; };
     t.push_back(whole(

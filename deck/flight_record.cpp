@@ -1,15 +1,17 @@
-#include "core/flight_record.h"
+#include "deck/flight_record.h"
 
 namespace fd {
 
 namespace {
-const Label& label_n(const Panel& p, int n) {
+// Label1 ... Label4 by number, so that the record can keep them in one array.
+template <typename P>
+auto& single_label(P& p, int n) {
   switch (n) {
-    case 1:
+    case ctl::kTickIntervalLabel:
       return p.label1;
-    case 2:
+    case ctl::kJoystickXLabel:
       return p.label2;
-    case 3:
+    case ctl::kClearMapsLabel:
       return p.label3;
     default:
       return p.label4;
@@ -25,14 +27,15 @@ FlightRecord capture_flight(const Sim& sim) {
   r.okno = p.okno;
   r.etykietka = p.etykietka;
   r.gotowy_zestaw = p.gotowy_zestaw;
-  for (int n = 1; n <= 4; ++n) r.label[n] = label_n(p, n);
-  for (std::size_t n = 1; n < p.vscroll.size(); ++n) {
+  for (int n = ctl::kFirstSingleLabel; n <= ctl::kLastSingleLabel; ++n)
+    r.label[n] = single_label(p, n);
+  for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
     const ScrollBar& b = p.vscroll[n];
     r.vscroll[n] = {b.min(), b.max(), b.large_step(), b.value()};
   }
   for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) r.timer[n] = p.timers.phase(n);
   r.time = p.timers.now();
-  for (std::size_t n = 1; n < p.picture.size(); ++n)
+  for (int n = ctl::kFirstPicture; n <= ctl::kLastPicture; ++n)
     r.picture[n] = p.picture[n].surface->save_image();
   return r;
 }
@@ -44,18 +47,16 @@ void apply_flight(Sim& sim, const FlightRecord& r) {
   p.okno = r.okno;
   p.etykietka = r.etykietka;
   p.gotowy_zestaw = r.gotowy_zestaw;
-  p.label1 = r.label[1];
-  p.label2 = r.label[2];
-  p.label3 = r.label[3];
-  p.label4 = r.label[4];
-  for (std::size_t n = 1; n < p.vscroll.size(); ++n) {
+  for (int n = ctl::kFirstSingleLabel; n <= ctl::kLastSingleLabel; ++n)
+    single_label(p, n) = r.label[n];
+  for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
     const FlightRecord::Bar& b = r.vscroll[n];
     p.vscroll[n].restore(b.min, b.max, b.large_step, b.value);
   }
   p.timers.restore_now(r.time);
   for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) p.timers.restore(n, r.timer[n]);
-  for (std::size_t n = 1; n < p.picture.size(); ++n)
-    p.picture[n].surface->restore_image(r.picture[n]);
+  for (int n = ctl::kFirstPicture; n <= ctl::kLastPicture; ++n)
+    p.surface(n).restore_image(r.picture[n]);
 }
 
 }  // namespace fd

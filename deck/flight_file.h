@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "core/flight_record.h"
+#include "deck/flight_record.h"
 
 namespace fd {
 

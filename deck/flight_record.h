@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/sim.h"
+#include "deck/sim.h"
+#include "panel/model/controls.h"
 
 namespace fd {
 
@@ -21,14 +22,14 @@ struct FlightRecord {
 
   SimState s;
   FormWindow form;
-  std::array<Label, 37> okno;
-  std::array<Label, 22> etykietka;
-  std::array<Label, 10> gotowy_zestaw;
-  std::array<Label, 5> label;                                // Label1..Label4; [0] unused
-  std::array<Bar, 7> vscroll;                                // [0] unused
-  std::array<Scheduler::Phase, Scheduler::kLast + 1> timer;  // [2]..[8]
+  std::array<Label, ctl::kDisplayWindowCount> okno;
+  std::array<Label, ctl::kCaptionLabelCount> etykietka;
+  std::array<Label, ctl::kPresetLabelCount> gotowy_zestaw;
+  std::array<Label, ctl::kLastSingleLabel + 1> label;        // Label1..Label4; [0] unused
+  std::array<Bar, ctl::kLastBar + 1> vscroll;                // VScroll1..VScroll6; [0] unused
+  std::array<Scheduler::Phase, Scheduler::kLast + 1> timer;  // Timer2..Timer8
   std::int64_t time = 0;
-  std::array<SurfaceImage, 8> picture;  // [0] unused
+  std::array<SurfaceImage, ctl::kLastPicture + 1> picture;  // Picture1..Picture7; [0] unused
 };
 
 FlightRecord capture_flight(const Sim& sim);

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "core/sim.h"
+#include "deck/sim.h"
 
 namespace fd {
+
+// The scenario preset the start-up flies.
+inline constexpr int kStartPreset = 4;
 
 // The start-up sequence, run once when the window loads.
 void form_load(Sim& sim);
