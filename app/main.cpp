@@ -14,6 +14,7 @@
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "panel/linux_joystick.h"
+#include "panel/view/instructor_controls.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/raster_surface.h"
 #include "panel/view/wall_clock.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   fd::WallClock clock(sim);
   clock.after_events = [&window] { window.sync(); };
   window.after_input = [&clock] { clock.reschedule(); };
+  fd::InstructorControls instructor(window, sim, clock);
 
   window.show();
   fd::form_activate(sim);

@@ -6,6 +6,7 @@
 #include <istream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "batch/script_error.h"
 #include "batch/tokenizer.h"
 #include "batch/values.h"
+#include "core/presets.h"
+#include "deck/flight_file.h"
 #include "deck/inputs.h"
+#include "deck/restart.h"
 #include "deck/startup.h"
 #include "panel/model/controls.h"
 
@@ -204,9 +208,35 @@ class Runner {
          << ")=" << format_value(c) << "\n";
   }
 
+  // A saved flight's file name, quoted or bare.
+  std::string flight_path(Args& args) {
+    const Token& path = args.any("file name");
+    args.done();
+    if (path.text.empty()) throw ScriptError("a saved flight needs a file name");
+    return path.text;
+  }
+
+  void save(Args& args) {
+    const std::string error = save_flight(sim_, flight_path(args));
+    if (!error.empty()) throw ScriptError(error);
+  }
+
+  void load(Args& args) {
+    const std::string error = open_flight(sim_, flight_path(args));
+    if (!error.empty()) throw ScriptError(error);
+  }
+
+  void restart(Args& args) {
+    std::optional<int> preset;
+    if (args.more())
+      preset = static_cast<int>(parse_whole(args.word("preset"), 0, kPresetCount - 1, "preset"));
+    args.done();
+    restart_flight(sim_, preset);
+  }
+
   void show(const NamedValue& n) { out_ << n.name << "=" << format_value(n.read(sim_)) << "\n"; }
 
-  static constexpr std::array<Command, 12> kCommands{{
+  static constexpr std::array<Command, 15> kCommands{{
       {"run", &Runner::run},
       {"tick", &Runner::tick},
       {"fire", &Runner::fire},
@@ -219,6 +249,9 @@ class Runner {
       {"dump", &Runner::dump},
       {"snapshot", &Runner::snapshot},
       {"pixel", &Runner::pixel},
+      {"save", &Runner::save},
+      {"load", &Runner::load},
+      {"restart", &Runner::restart},
   }};
 
   std::ostream& out_;

@@ -1,5 +1,6 @@
 #include "panel/model/scheduler.h"
 
+#include <limits>
 #include <utility>
 
 namespace fd {
@@ -38,19 +39,37 @@ std::optional<std::int64_t> Scheduler::next_due() const {
   return best;
 }
 
+Scheduler::Phase Scheduler::phase(int number) const {
+  const Timer& t = timer(number);
+  return {t.interval, t.enabled, t.due};
+}
+
+void Scheduler::restore(int number, const Phase& phase) {
+  Timer& t = timer(number);
+  t.interval = phase.interval;
+  t.enabled = phase.enabled;
+  t.due = phase.due;
+}
+
+bool Scheduler::run_due_by(std::int64_t time) {
+  int chosen = -1;
+  for (int i = 0; i < static_cast<int>(timers_.size()); ++i) {
+    const Timer& t = timers_[i];
+    if (!t.enabled || !can_run(t.interval) || t.due > time) continue;
+    if (chosen < 0 || t.due < timers_[chosen].due) chosen = i;
+  }
+  if (chosen < 0) return false;
+  Timer& t = timers_[chosen];
+  now_ = t.due;
+  t.due = now_ + t.interval;
+  fire(chosen + kFirst);
+  return true;
+}
+
+bool Scheduler::run_next() { return run_due_by(std::numeric_limits<std::int64_t>::max()); }
+
 void Scheduler::advance_to(std::int64_t time) {
-  while (true) {
-    int chosen = -1;
-    for (int i = 0; i < static_cast<int>(timers_.size()); ++i) {
-      const Timer& t = timers_[i];
-      if (!t.enabled || !can_run(t.interval) || t.due > time) continue;
-      if (chosen < 0 || t.due < timers_[chosen].due) chosen = i;
-    }
-    if (chosen < 0) break;
-    Timer& t = timers_[chosen];
-    now_ = t.due;
-    t.due = now_ + t.interval;
-    fire(chosen + kFirst);
+  while (run_due_by(time)) {
   }
   if (time > now_) now_ = time;
 }

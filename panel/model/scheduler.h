@@ -37,10 +37,28 @@ class Scheduler {
   void advance_to(std::int64_t time);
   void advance(std::int64_t ms) { advance_to(now_ + ms); }
 
+  // Runs exactly one event, the next due, advancing the clock to it; false when no timer is
+  // enabled. Events run one by one come in the same order as by `advance_to`.
+  bool run_next();
+
   // The instant of the next event, if any timer is enabled.
   std::optional<std::int64_t> next_due() const;
 
+  // A timer's phase, as a saved flight keeps it: its handler stays as bound.
+  struct Phase {
+    int interval = 0;
+    bool enabled = false;
+    std::int64_t due = 0;
+  };
+  Phase phase(int number) const;
+  void restore(int number, const Phase& phase);
+  // Sets the clock without firing anything; with `restore`, puts back a saved instant.
+  void restore_now(std::int64_t time) { now_ = time; }
+
  private:
+  // Runs the first event due at or before `time`, if any.
+  bool run_due_by(std::int64_t time);
+
   struct Timer {
     int interval = 0;
     bool enabled = false;
