@@ -1,5 +1,6 @@
 #include "panel/model/scheduler.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace fd {
@@ -38,6 +39,23 @@ std::optional<std::int64_t> Scheduler::next_due() const {
   return best;
 }
 
+int Scheduler::add_sampler(std::int64_t first, std::int64_t every_ms, Sampler sampler) {
+  const int id = ++last_sampler_id_;
+  samplings_.push_back({id, first, std::max<std::int64_t>(every_ms, 1), std::move(sampler)});
+  return id;
+}
+
+void Scheduler::remove_sampler(int id) {
+  std::erase_if(samplings_, [id](const Sampling& s) { return s.id == id; });
+}
+
+Scheduler::Sampling* Scheduler::next_sampling(std::int64_t time) {
+  Sampling* best = nullptr;
+  for (Sampling& s : samplings_)
+    if (s.next <= time && (!best || s.next < best->next)) best = &s;
+  return best;
+}
+
 void Scheduler::advance_to(std::int64_t time) {
   while (true) {
     int chosen = -1;
@@ -45,6 +63,19 @@ void Scheduler::advance_to(std::int64_t time) {
       const Timer& t = timers_[i];
       if (!t.enabled || !can_run(t.interval) || t.due > time) continue;
       if (chosen < 0 || t.due < timers_[chosen].due) chosen = i;
+    }
+    if (!samplings_.empty()) {
+      // A sample at an instant comes after every event due then, so it wins only when earlier.
+      const std::int64_t limit = chosen < 0 ? time : timers_[chosen].due - 1;
+      if (Sampling* s = next_sampling(limit)) {
+        now_ = std::max(now_, s->next);
+        const std::int64_t at = s->next;
+        s->next += s->every;
+        // Copy: the sampler may remove itself or add others while it runs.
+        Sampler sampler = s->sampler;
+        sampler(at);
+        continue;
+      }
     }
     if (chosen < 0) break;
     Timer& t = timers_[chosen];
