@@ -11,6 +11,7 @@
 #include "core/sim.h"
 #include "core/startup.h"
 #include "panel/linux_joystick.h"
+#include "panel/view/loops_window.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/raster_surface.h"
 #include "panel/view/wall_clock.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   fd::WallClock clock(sim);
   clock.after_events = [&window] { window.sync(); };
   window.after_input = [&clock] { clock.reschedule(); };
+  fd::add_loops_key(window, sim);
 
   window.show();
   fd::form_activate(sim);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "panel/view/loop_charts.h"
 #include "panel/view/raster_surface.h"
 #include "panel/view/snapshot.h"
 
@@ -21,8 +22,9 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(quiet_qt_messages);
   int qt_argc = 1;  // the arguments are the script's, not Qt's
   QApplication app(qt_argc, argv);
-  return fd::batch_main(argc, argv,
-                        {.surfaces = fd::make_raster_surface, .snapshot = fd::snapshot_png});
+  return fd::batch_main(
+      argc, argv,
+      {.surfaces = fd::make_raster_surface, .snapshot = fd::snapshot_png, .plot = fd::plot_file});
 }
 #else
 int main(int argc, char** argv) { return fd::batch_main(argc, argv); }
