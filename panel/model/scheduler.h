@@ -48,6 +48,7 @@ class Scheduler {
   using Sampler = std::function<void(std::int64_t time)>;
   int add_sampler(std::int64_t first, std::int64_t every_ms, Sampler sampler);
   void remove_sampler(int id);
+  std::size_t samplers() const { return samplings_.size(); }
 
  private:
   struct Timer {

@@ -172,8 +172,7 @@ void ChartStack::align_time_axes() {
   }
 }
 
-std::string plot_file(const std::vector<PlotChart>& charts, const std::string& path) {
-  ChartStack stack(charts);
+void lay_out_plot(ChartStack& stack, const std::vector<PlotChart>& charts) {
   stack.setAttribute(Qt::WA_DontShowOnScreen);
   stack.resize(kPlotWidth_px, kChartHeight_px * static_cast<int>(charts.size()));
   stack.show_data(charts);
@@ -181,6 +180,11 @@ std::string plot_file(const std::vector<PlotChart>& charts, const std::string& p
   QCoreApplication::processEvents();  // lays the charts out
   stack.align_time_axes();
   QCoreApplication::processEvents();
+}
+
+std::string plot_file(const std::vector<PlotChart>& charts, const std::string& path) {
+  ChartStack stack(charts);
+  lay_out_plot(stack, charts);
   const QString name = QFile::decodeName(path.c_str());
   if (path.ends_with(".svg")) {
     QSvgGenerator svg;

@@ -52,6 +52,9 @@ class ChartStack final : public QWidget {
   std::vector<Chart> charts_;
 };
 
+// Shows `charts` in `stack` off screen at a plot's size, laid out and aligned, ready to draw.
+void lay_out_plot(ChartStack& stack, const std::vector<PlotChart>& charts);
+
 // Draws `charts` into a PNG or SVG file, as the name ends; returns an error text, empty on
 // success. Needs a QApplication; works off screen.
 std::string plot_file(const std::vector<PlotChart>& charts, const std::string& path);
