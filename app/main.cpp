@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/format.h"
-#include "core/sim.h"
-#include "core/startup.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
 #include "panel/linux_joystick.h"
 #include "panel/view/loops_window.h"
 #include "panel/view/panel_window.h"

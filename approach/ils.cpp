@@ -2,16 +2,14 @@
 
 #include <cmath>
 
+#include "core/units.h"
 #include "core/whole_number.h"
 
 namespace fd {
 
 namespace {
 
-constexpr double kBeamOriginX_px = 55;
-constexpr double kBeamFarEndX_px = 210;
 constexpr double kWindowNearX_px = 50;  // the longitudinal window opens a little short of 55
-constexpr double kCentreLineY_px = 251;
 constexpr double kHalfWidthAtFarEnd_px = 15;
 constexpr double kBeamLength_px = kBeamFarEndX_px - kBeamOriginX_px;  // 155
 constexpr double kLateralMargin_px = 2;
@@ -26,10 +24,6 @@ constexpr double kGlideSlopeFloor_m = -2;  // over the runway the setpoint stays
 // Offset from the centre line (px) that gives 45 degrees of intercept.
 constexpr double kInterceptScale_px = 10;
 constexpr double kRunwayCourse_deg = 270;
-constexpr double kDegPerRad = 180 / 3.14;
-
-constexpr Rgb kSourceLocalColour = kGrey;
-constexpr const char* kSourceLocal = "L";
 
 const char* yes_no(bool inside) { return inside ? "tak" : "nie"; }
 
@@ -41,8 +35,7 @@ double vertical_half_width(double mx) {
 
 double glide_slope_altitude(double mx) { return kGlideSlopePerPx_m * mx - kGlideSlopeOffset_m; }
 
-void ils_beam_detection(Sim& sim) {
-  SimState& s = sim.s;
+void ils_beam_detection(SimState& s, SetpointSources& sources) {
   const double mx = map_x(s);
   const double my = map_y(s);
   const double h = s.wysokosc;
@@ -59,29 +52,24 @@ void ils_beam_detection(Sim& sim) {
   if (s.zgodaILS_X == "nie" || s.zgodaILS_Y == "nie" || s.zgodaILS_Z == "nie") {
     s.stan_wiazki_ILS = kBeamNotDetected;
     s.stan_auto_reg_ILS_wysokosci = kManual;
-    for (int n : {18, 16}) {
-      sim.p.okno[n].caption = kSourceLocal;
-      sim.p.okno[n].fore = kSourceLocalColour;
-    }
+    sources.mark_local();
   }
 }
 
-void glide_slope_step(Sim& sim) {
-  SimState& s = sim.s;
+void glide_slope_step(SimState& s, SetpointBars& bars) {
   double g = glide_slope_altitude(map_x(s));
   if (g <= kGlideSlopeFloor_m) g = kGlideSlopeFloor_m;
   if (s.stan_auto_reg_ILS_wysokosci != kAuto) return;
 
   // Only ever down the slope: below it the aircraft holds its altitude until the slope comes down.
-  if (s.wysokosc >= g) sim.p.vscroll[6].set_value(to_whole_number(g));
+  if (s.wysokosc >= g) bars.move(Setpoint::Altitude, to_whole_number(g));
   if (s.wysokosc <= 0) {
     s.stan_auto_reg_ILS_wysokosci = kManual;
     s.stan_auto_reg_prekosci = kManual;
   }
 }
 
-void localizer_step(Sim& sim) {
-  SimState& s = sim.s;
+void localizer_step(SimState& s, SetpointBars& bars) {
   const double my = map_y(s);
   // On the centre line the law tends to the runway course from both sides.
   double c = kRunwayCourse_deg;
@@ -89,7 +77,7 @@ void localizer_step(Sim& sim) {
     const double r = (my - kCentreLineY_px) / kInterceptScale_px;
     c = kRunwayCourse_deg + std::atan(r) * kDegPerRad;
   }
-  if (s.stan_auto_reg_ILS_wysokosci == kAuto) sim.p.vscroll[1].set_value(to_whole_number(c));
+  if (s.stan_auto_reg_ILS_wysokosci == kAuto) bars.move(Setpoint::Course, to_whole_number(c));
 }
 
 }  // namespace fd

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/sim.h"
+#include "approach/indicators.h"
+#include "core/ports.h"
+#include "core/sim_state.h"
 
 namespace fd {
 
@@ -10,11 +12,11 @@ double glide_slope_altitude(double map_x);
 
 // Judges whether the aircraft lies inside the ILS beam; on beam loss drops the approach and marks
 // both setpoint sources as local. Runs every tick and right after the approach toggle.
-void ils_beam_detection(Sim& sim);
+void ils_beam_detection(SimState& s, SetpointSources& sources);
 // While the approach is engaged, lowers the altitude setpoint along the glide slope and ends the
 // approach at touchdown.
-void glide_slope_step(Sim& sim);
+void glide_slope_step(SimState& s, SetpointBars& bars);
 // While the approach is engaged, steers the course setpoint onto the runway's centre line.
-void localizer_step(Sim& sim);
+void localizer_step(SimState& s, SetpointBars& bars);
 
 }  // namespace fd

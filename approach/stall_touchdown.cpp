@@ -9,48 +9,34 @@ constexpr double kCautionAoA_deg = 12.5;
 constexpr double kProtectionFloor_m = 50;  // too low to trade height for speed
 constexpr double kCatastropheBelow_mps = -7;
 constexpr double kHardLandingBelow_mps = -4;
-constexpr int kSpeedWindow = 10;
-constexpr int kVerdictLabel = 1;
-constexpr int kStallWarning = 16;
-
-void set_speed_window_colours(Sim& sim, Rgb back, Rgb fore) {
-  sim.p.okno[kSpeedWindow].back = back;
-  sim.p.okno[kSpeedWindow].fore = fore;
-}
-
-void stall_protection(Sim& sim) {
-  SimState& s = sim.s;
+void stall_protection(SimState& s, StallIndicators& indicators) {
   if (s.stall_latched == 0) s.saved_alt_mode = s.stan_auto_regulatora_wysokosci;
   if (s.kat_natarcia >= kStallAoA_deg && s.wysokosc > kProtectionFloor_m) {
     s.stall_latched = 1;
-    sim.p.etykietka[kStallWarning].visible = true;
+    indicators.show_stall_warning(true);
     s.stan_auto_regulatora_wysokosci = kForced;
     // After the stall the pilot takes the altitude channel back by hand.
     s.saved_alt_mode = kManual;
     s.stan_auto_regulatora_opadania = kManual;
-    set_speed_window_colours(sim, kRed, kBlack);
+    indicators.show_speed_window(SpeedWindowLook::Stall);
   } else {
-    sim.p.etykietka[kStallWarning].visible = false;
+    indicators.show_stall_warning(false);
     s.stall_latched = 0;
     s.stan_auto_regulatora_wysokosci = s.saved_alt_mode;
   }
 }
 
-void speed_window_caution(Sim& sim) {
-  const double aoa = sim.s.kat_natarcia;
-  if (kCautionAoA_deg < aoa && aoa < kStallAoA_deg) set_speed_window_colours(sim, kYellow, kBlack);
-  if (aoa <= kCautionAoA_deg) set_speed_window_colours(sim, kBlack, kWhite);
+void speed_window_caution(const SimState& s, StallIndicators& indicators) {
+  const double aoa = s.kat_natarcia;
+  if (kCautionAoA_deg < aoa && aoa < kStallAoA_deg)
+    indicators.show_speed_window(SpeedWindowLook::Caution);
+  if (aoa <= kCautionAoA_deg) indicators.show_speed_window(SpeedWindowLook::Normal);
 }
 
-void touchdown_assessment(Sim& sim) {
-  SimState& s = sim.s;
+void touchdown_assessment(SimState& s, StallIndicators& indicators) {
   // The tick that reaches the ground zeroes the vertical speed, so the last airborne one counts.
   if (s.wysokosc > 0) s.touchdown_vs = s.Vpionowa;
-  if (s.wysokosc <= 0) {
-    Label& verdict = sim.p.etykietka[kVerdictLabel];
-    verdict.visible = true;
-    verdict.caption = touchdown_verdict(s.touchdown_vs);
-  }
+  if (s.wysokosc <= 0) indicators.show_verdict(touchdown_verdict(s.touchdown_vs));
 }
 
 }  // namespace
@@ -62,11 +48,11 @@ const char* touchdown_verdict(double vs) {
   return "";
 }
 
-void stall_touchdown_step(Sim& sim) {
-  stall_protection(sim);
-  sim.p.etykietka[kVerdictLabel].visible = false;
-  speed_window_caution(sim);
-  touchdown_assessment(sim);
+void stall_touchdown_step(SimState& s, StallIndicators& indicators) {
+  stall_protection(s, indicators);
+  indicators.hide_verdict();
+  speed_window_caution(s, indicators);
+  touchdown_assessment(s, indicators);
 }
 
 }  // namespace fd

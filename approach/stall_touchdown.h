@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/sim.h"
+#include "approach/indicators.h"
+#include "core/sim_state.h"
 
 namespace fd {
 
 // Last step of the tick: stall protection (takes the altitude channel away and forces the nose
 // down above 50 m), the speed window's angle-of-attack colours, and the touchdown verdict.
-void stall_touchdown_step(Sim& sim);
+void stall_touchdown_step(SimState& s, StallIndicators& indicators);
 
 // The verdict on a touchdown flown at `touchdown_vs` m/s (negative descending).
 const char* touchdown_verdict(double touchdown_vs);

@@ -3,17 +3,15 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "core/units.h"
 
 namespace fd {
 
 namespace {
 
-constexpr double kBeamFarEndX_px = 210;
 constexpr double kUpperEntryBelowY_px = 205;  // map y under which the upper entry point is used
 constexpr double kLowerEntryFromY_px = 295;   // map y from which the lower entry point is used
-constexpr double kCentreLineY_px = 251;
 constexpr double kSlowDownWithin_px = 20;
-constexpr double kDegPerRad = 180 / 3.14;
 constexpr const char* kSpeedRequest = "220 km/h";
 constexpr const char* kDegreesSuffix = " [deg]";
 
@@ -23,7 +21,7 @@ struct Point {
 };
 constexpr Point kUpperEntry{260, 205};
 constexpr Point kLowerEntry{260, 295};
-constexpr Point kOnCentreLine{150, 251};
+constexpr Point kOnCentreLine{150, kCentreLineY_px};
 
 // Short of the far end only the entry points lead back out; at or beyond it (the beam is never
 // active at map x 210) the aircraft is led in.

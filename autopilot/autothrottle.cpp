@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "core/units.h"
 #include "core/whole_number.h"
 
 namespace fd {
 
 namespace {
-constexpr int kThrottleLever = 3;
 constexpr double kTimeStep_steps = 1;
-constexpr double kKmhPerMps = 3.6;
 
 // Gains above and below 300 m/s (1080 km/h).
 constexpr double kLowSpeedLimit_mps = 300;
@@ -30,19 +29,15 @@ constexpr double kBankCompensation_pct_per_deg = 0.3;
 // Ground disengage of an ILS approach.
 constexpr double kIlsLetGoAltitude_m = 10;
 
-// Power = 33 + 0.67 * command; at 33 % the engines give no thrust.
-constexpr double kIdlePower_pct = 33;
-constexpr double kPowerPerCommand = 0.67;
 // The engines close half of the gap to the target power per step.
 constexpr double kSpoolUpDivisor = 2;
 
 void spool_toward(SimState& s, double command_pct) {
-  const double target = kIdlePower_pct + kPowerPerCommand * command_pct;
+  const double target = kIdlePower_pct + kPowerPerLever * command_pct;
   s.moc_do_wyswietlania += (target - s.moc_do_wyswietlania) / kSpoolUpDivisor;
 }
 
-void automatic_throttle(Sim& sim, double derivative_weight) {
-  SimState& s = sim.s;
+void automatic_throttle(SimState& s, SetpointBars& bars, double derivative_weight) {
   double e = s.predkosc_wartosc_zadana - kKmhPerMps * s.V;
   if (e / kGainScheduleStep_kmh > 1) s.Kp_regulatora_predkosci *= e / kGainScheduleStep_kmh;
   if (e > kErrorClamp_kmh) e = kErrorClamp_kmh;
@@ -57,12 +52,11 @@ void automatic_throttle(Sim& sim, double derivative_weight) {
   if (s.Wy_reg_predkosci >= kCommandMax_pct) s.Wy_reg_predkosci = kCommandMax_pct;
   if (s.Wy_reg_predkosci <= kCommandMin_pct) s.Wy_reg_predkosci = kCommandMin_pct;
   spool_toward(s, s.Wy_reg_predkosci);
-  sim.p.vscroll[kThrottleLever].set_value(to_whole_number(s.Wy_reg_predkosci));
+  bars.move(Setpoint::Throttle, to_whole_number(s.Wy_reg_predkosci));
 }
 }  // namespace
 
-void autothrottle_step(Sim& sim) {
-  SimState& s = sim.s;
+void autothrottle_step(SimState& s, SetpointBars& bars) {
   double derivative_weight = kHighSpeedDerivativeWeight;
   s.Ti_regulatora_predkosci = kTi_steps;
   s.Kp_regulatora_predkosci = kHighSpeedKp;
@@ -75,9 +69,9 @@ void autothrottle_step(Sim& sim) {
     s.stan_auto_reg_prekosci = kManual;
   }
 
-  if (s.stan_auto_reg_prekosci == kAuto) automatic_throttle(sim, derivative_weight);
+  if (s.stan_auto_reg_prekosci == kAuto) automatic_throttle(s, bars, derivative_weight);
   if (s.stan_auto_reg_prekosci == kManual) {
-    spool_toward(s, sim.p.vscroll[kThrottleLever].value());
+    spool_toward(s, bars.position(Setpoint::Throttle));
   }
 
   s.moc_silnik_lewy_wzgledna = s.moc_do_wyswietlania;

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "core/sim.h"
+#include "core/ports.h"
+#include "core/sim_state.h"
 
 namespace fd {
 
-// The Timer7 event.
-void autothrottle_step(Sim& sim);
+// The autothrottle timer's event: the speed law moves the throttle lever; by hand the engines
+// follow the lever.
+void autothrottle_step(SimState& s, SetpointBars& bars);
 
 }  // namespace fd

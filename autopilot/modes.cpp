@@ -1,26 +1,19 @@
 #include "autopilot/modes.h"
 
-#include "approach/ils.h"
-
 namespace fd {
 
 namespace {
-constexpr int kLimiterBar = 5;
-constexpr int kLimiterSignsPicture = 4;
 // Entering vertical-speed mode starts from level flight.
 constexpr int kVerticalSpeedEntrySetpoint_mps = 0;
 
 const char* flip(const std::string& mode) { return mode == kAuto ? kManual : kAuto; }
 }  // namespace
 
-void toggle_speed_mode(Sim& sim) {
-  sim.s.stan_auto_reg_prekosci = flip(sim.s.stan_auto_reg_prekosci);
-}
+void toggle_speed_mode(SimState& s) { s.stan_auto_reg_prekosci = flip(s.stan_auto_reg_prekosci); }
 
-void toggle_course_mode(Sim& sim) { sim.s.stan_auto_reg_kursu = flip(sim.s.stan_auto_reg_kursu); }
+void toggle_course_mode(SimState& s) { s.stan_auto_reg_kursu = flip(s.stan_auto_reg_kursu); }
 
-void toggle_ils_approach(Sim& sim) {
-  SimState& s = sim.s;
+void toggle_ils_approach(SimState& s) {
   if (s.stan_auto_reg_ILS_wysokosci == kAuto) {
     s.stan_auto_reg_ILS_wysokosci = kManual;
   } else {
@@ -30,28 +23,24 @@ void toggle_ils_approach(Sim& sim) {
     s.stan_auto_regulatora_wysokosci = kAuto;
     s.stan_auto_regulatora_opadania = kOczekiwanie;
   }
-  // Engaging outside the beam is undone before the next tick.
-  ils_beam_detection(sim);
 }
 
-void toggle_vertical_speed_mode(Sim& sim) {
-  SimState& s = sim.s;
+void toggle_vertical_speed_mode(SimState& s, SetpointBars& bars) {
   if (s.stan_auto_regulatora_opadania == kAuto) {
     s.stan_auto_regulatora_opadania = kManual;
     s.stan_auto_regulatora_wysokosci = kManual;
   } else {
     s.stan_auto_regulatora_opadania = kAuto;
     s.stan_auto_regulatora_wysokosci = kManual;
-    sim.p.vscroll[kLimiterBar].set_value(kVerticalSpeedEntrySetpoint_mps);
+    bars.move(Setpoint::Vertical, kVerticalSpeedEntrySetpoint_mps);
   }
 }
 
-void toggle_altitude_mode(Sim& sim) {
-  SimState& s = sim.s;
+void toggle_altitude_mode(SimState& s, LimiterDisplay& limiter) {
   if (s.stan_auto_regulatora_wysokosci == kAuto) {
     s.stan_auto_regulatora_wysokosci = kManual;
     s.stan_auto_regulatora_opadania = kManual;
-    sim.p.surface(kLimiterSignsPicture).clear();
+    limiter.clear_signs();
   } else {
     s.stan_auto_regulatora_wysokosci = kAuto;
     s.stan_auto_regulatora_opadania = kOczekiwanie;

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "core/sim.h"
+#include "autopilot/limiter_display.h"
+#include "core/ports.h"
+#include "core/sim_state.h"
 
 namespace fd {
 
-void toggle_speed_mode(Sim& sim);
-void toggle_course_mode(Sim& sim);
-// Ends by judging the beam at once.
-void toggle_ils_approach(Sim& sim);
-void toggle_vertical_speed_mode(Sim& sim);
-void toggle_altitude_mode(Sim& sim);
+void toggle_speed_mode(SimState& s);
+void toggle_course_mode(SimState& s);
+// Engages or drops the approach; the caller judges the beam at once after it.
+void toggle_ils_approach(SimState& s);
+void toggle_vertical_speed_mode(SimState& s, SetpointBars& bars);
+void toggle_altitude_mode(SimState& s, LimiterDisplay& limiter);
 
 }  // namespace fd

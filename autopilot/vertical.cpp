@@ -14,8 +14,6 @@ constexpr double kVerticalSpeedTi_ticks = 3;
 // Half-width of the altitude band in which the limiter waits.
 constexpr double kBand_m = 50;
 
-constexpr int kLimiterBar = 5;
-constexpr int kLimiterSignsPicture = 4;
 // Limiter ranges as (Min at the top, Max at the bottom), m/s.
 struct LimiterRange {
   int min;
@@ -24,9 +22,6 @@ struct LimiterRange {
 constexpr LimiterRange kClimbAndBand{7, 0};
 constexpr LimiterRange kDescent{0, -7};
 constexpr LimiterRange kFull{7, -7};
-// Where the limiter signs sit on their picture, pixels.
-constexpr double kPlusX = 5, kPlusY = -2;
-constexpr double kMinusX = 8, kMinusY = 11;
 
 // Forced nose-down during a stall, per main tick.
 constexpr double kStallIncrement = -10;
@@ -39,36 +34,30 @@ constexpr double kDisplaySmoothingDivisor = 2;
 
 bool inside_band(double e_m) { return -kBand_m < e_m && e_m < kBand_m; }
 
-void draw_limiter_signs(Sim& sim) {
-  const PictureSpec& design = sim.p.picture[kLimiterSignsPicture].design;
-  Surface& surface = sim.p.surface(kLimiterSignsPicture);
-  surface.text(kPlusX, kPlusY, "+", design.font_size, design.bold, design.fore);
-  surface.text(kMinusX, kMinusY, "-", design.font_size, design.bold, design.fore);
-}
-
 // A limiter value of the sign the new range excludes keeps its size and changes its sign.
-void switch_limiter_range(Sim& sim, LimiterRange range, bool flip_negative) {
-  ScrollBar& bar = sim.p.vscroll[kLimiterBar];
-  const bool flip = flip_negative ? bar.value() < 0 : bar.value() > 0;
-  const double remembered = sim.s.opadanie_wartosc_zadana;
-  bar.set_max(range.max);
-  bar.set_min(range.min);
-  if (flip) bar.set_value(to_whole_number(-remembered));
+void switch_limiter_range(SimState& s, SetpointBars& bars, LimiterDisplay& limiter,
+                          LimiterRange range, bool flip_negative) {
+  const int value = bars.position(Setpoint::Vertical);
+  const bool flip = flip_negative ? value < 0 : value > 0;
+  const double remembered = s.opadanie_wartosc_zadana;
+  limiter.set_range(range.min, range.max);
+  if (flip) bars.move(Setpoint::Vertical, to_whole_number(-remembered));
 }
 
-void switch_limiter_range_by_altitude_error(Sim& sim) {
-  const double e = sim.s.uchyb_regulatora_wysokosci;
+void switch_limiter_range_by_altitude_error(SimState& s, SetpointBars& bars,
+                                            LimiterDisplay& limiter) {
+  const double e = s.uchyb_regulatora_wysokosci;
   if (inside_band(e)) {
-    draw_limiter_signs(sim);
-    switch_limiter_range(sim, kClimbAndBand, true);
+    limiter.show_signs();
+    switch_limiter_range(s, bars, limiter, kClimbAndBand, true);
   }
   if (e > kBand_m) {
-    sim.p.surface(kLimiterSignsPicture).clear();
-    switch_limiter_range(sim, kClimbAndBand, true);
+    limiter.clear_signs();
+    switch_limiter_range(s, bars, limiter, kClimbAndBand, true);
   }
   if (e < -kBand_m) {
-    sim.p.surface(kLimiterSignsPicture).clear();
-    switch_limiter_range(sim, kDescent, false);
+    limiter.clear_signs();
+    switch_limiter_range(s, bars, limiter, kDescent, false);
   }
 }
 }  // namespace
@@ -86,19 +75,17 @@ void altitude_step(SimState& s) {
   s.uchyb_stary_regulatora_wysokosci = e;
 }
 
-void vertical_speed_step(Sim& sim) {
-  SimState& s = sim.s;
+void vertical_speed_step(SimState& s, SetpointBars& bars, LimiterDisplay& limiter) {
   s.Kp_regulatora_opadania = kVerticalSpeedKp;
   s.Ti_regulatora_opadania = kVerticalSpeedTi_ticks;
   // The error is taken before any flip of the limiter and kept for this step.
   s.uchyb_regulatora_opadania = s.opadanie_wartosc_zadana - s.Vpionowa;
 
-  if (s.stan_auto_regulatora_wysokosci == kAuto) switch_limiter_range_by_altitude_error(sim);
+  if (s.stan_auto_regulatora_wysokosci == kAuto)
+    switch_limiter_range_by_altitude_error(s, bars, limiter);
   if (s.stan_auto_regulatora_opadania == kAuto) {
-    sim.p.surface(kLimiterSignsPicture).clear();
-    ScrollBar& bar = sim.p.vscroll[kLimiterBar];
-    bar.set_max(kFull.max);
-    bar.set_min(kFull.min);
+    limiter.clear_signs();
+    limiter.set_range(kFull.min, kFull.max);
   }
 
   if (s.stan_auto_regulatora_opadania != kAktywny && s.stan_auto_regulatora_opadania != kAuto) {

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "core/sim.h"
+#include "autopilot/limiter_display.h"
+#include "core/ports.h"
+#include "core/sim_state.h"
 
 namespace fd {
 
 void altitude_step(SimState& s);
 // Also switches the range of the limiter bar and draws its signs.
-void vertical_speed_step(Sim& sim);
+void vertical_speed_step(SimState& s, SetpointBars& bars, LimiterDisplay& limiter);
 // Vertical-mode state machine, elevator actuator and elevator.
 void elevator_step(SimState& s);
 

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "batch/line_reader.h"
-#include "batch/names.h"
-#include "batch/script_error.h"
 #include "batch/tokenizer.h"
-#include "batch/trace.h"
-#include "batch/values.h"
-#include "core/startup.h"
-#include "panel/inputs.h"
+#include "deck/inputs.h"
+#include "deck/names.h"
+#include "deck/script_error.h"
+#include "deck/startup.h"
+#include "deck/trace.h"
+#include "deck/values.h"
+#include "panel/model/controls.h"
 
 namespace fd {
 
@@ -28,8 +29,6 @@ constexpr double kMaxSetMagnitude = 1e15;
 
 constexpr std::string_view kProgram = "flightdeck-batch";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr int kLastBar = 6;
-constexpr int kLastPicture = 7;
 
 // The words of one line after its command, taken in order.
 class Args {
@@ -99,7 +98,7 @@ class Runner {
   void tick(Args& args) {
     const std::int64_t n = count(args);
     args.done();
-    for (std::int64_t i = 0; i < n; ++i) sim_.p.timers.fire(2);
+    for (std::int64_t i = 0; i < n; ++i) sim_.p.timers.fire(ctl::kMainTickTimer);
   }
 
   void fire(Args& args) {
@@ -147,7 +146,7 @@ class Runner {
   void release(Args& args) { release_caption_label(sim_, caption_label(args)); }
 
   void scroll(Args& args) {
-    const int n = control_number(args.word("scroll bar"), "VScroll", 1, kLastBar);
+    const int n = control_number(args.word("scroll bar"), "VScroll", ctl::kFirstBar, ctl::kLastBar);
     const ScrollBar& bar = sim_.p.vscroll.at(n);
     const std::int64_t v = parse_whole(args.word("value"), bar.low(), bar.high(),
                                        "VScroll" + std::to_string(n) + " value");
@@ -197,7 +196,8 @@ class Runner {
   }
 
   void pixel(Args& args) {
-    const int n = control_number(args.word("picture"), "Picture", 1, kLastPicture);
+    const int n =
+        control_number(args.word("picture"), "Picture", ctl::kFirstPicture, ctl::kLastPicture);
     Surface& surface = sim_.p.surface(n);
     const std::int64_t x = parse_whole(args.word("x"), 0, surface.width_px() - 1LL, "x");
     const std::int64_t y = parse_whole(args.word("y"), 0, surface.height_px() - 1LL, "y");

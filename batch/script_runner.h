@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sim.h"
+#include "deck/sim.h"
 #include "panel/plot_series.h"
 
 namespace fd {

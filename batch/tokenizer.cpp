@@ -1,6 +1,6 @@
 #include "batch/tokenizer.h"
 
-#include "batch/script_error.h"
+#include "deck/script_error.h"
 
 namespace fd {
 
@@ -59,7 +59,6 @@ bool is_blank_or_comment(std::string_view line) {
 }
 
 std::vector<Token> tokenize(std::string_view line) {
-  check_line_bytes(line);
   std::vector<Token> tokens;
   std::size_t i = 0;
   while (i < line.size()) {

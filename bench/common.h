@@ -4,8 +4,9 @@
 
 #include <memory>
 
-#include "core/sim.h"
-#include "core/startup.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd::bench {
 

@@ -7,6 +7,7 @@
 #include "batch/script_runner.h"
 #include "bench/common.h"
 #include "core/format.h"
+#include "deck/steps.h"
 
 namespace fd::bench {
 namespace {

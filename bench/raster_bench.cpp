@@ -6,6 +6,7 @@
 
 #include "batch/script_runner.h"
 #include "bench/common.h"
+#include "deck/steps.h"
 #include "panel/charts.h"
 #include "panel/diagnostics_print.h"
 #include "panel/refresh.h"

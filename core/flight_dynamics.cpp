@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/diagnostics.h"
+#include "core/units.h"
 
 namespace fd {
 
@@ -34,9 +35,9 @@ constexpr double kLiftSpeedDecayPerTick = 0.95;
 constexpr double kPathSpeedLagDivisor = 5;
 constexpr double kTurnDivisor = 30;  // degrees of heading per tick per degree of bank
 constexpr double kFullCircle_deg = 360;
-constexpr double kHalfTick_s = 0.5;
-constexpr double kMapPixelsPerMetre = 3.6 / 225;  // 62.5 m to a map pixel
-constexpr double kKmhPerMps = 3.6;
+// A map pixel in km/h times seconds: the displacement is worked out from the speed in km/h.
+constexpr double kMapPixel_kmh_s = kMetresPerMapPixel * kKmhPerMps;
+static_assert(kMapPixel_kmh_s == 225);
 
 // Quantities that live for one step only.
 struct StepTerms {
@@ -97,10 +98,9 @@ void thrust(SimState& s) {
   s.Fciagu_pionowa = std::sin(rad(s.kat_lotu)) * s.Fciagu;
 }
 
-// Dividing by twice the mass counts the tick as half a second.
 void speed(SimState& s, StepTerms& t) {
   t.net_force_N = 1000 * (s.Fciezaru + s.Fciagu - s.Foporu);
-  s.a = t.net_force_N / (2 * s.m);
+  s.a = t.net_force_N / (s.m / kTickStep_s);
   s.V = s.V + s.a;
   if (s.V < 0) s.V = 0;
 }
@@ -136,8 +136,8 @@ void heading(SimState& s) {
 
 void map_position(SimState& s) {
   s.Vpozioma = s.V * std::cos(rad(s.kat_lotu));
-  s.kurs_X = kKmhPerMps * (s.Vpozioma * kHalfTick_s * std::sin(rad(s.kurs))) / 225;
-  s.kurs_Y = kKmhPerMps * (s.Vpozioma * kHalfTick_s * std::cos(rad(s.kurs))) / 225;
+  s.kurs_X = kKmhPerMps * (s.Vpozioma * kTickStep_s * std::sin(rad(s.kurs))) / kMapPixel_kmh_s;
+  s.kurs_Y = kKmhPerMps * (s.Vpozioma * kTickStep_s * std::cos(rad(s.kurs))) / kMapPixel_kmh_s;
   s.drogaX = s.drogaX + s.kurs_X;
   s.drogaY = s.drogaY + s.kurs_Y;
 }

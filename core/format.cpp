@@ -107,8 +107,9 @@ std::string format_number(double value, std::string_view pattern) {
   return out;
 }
 
-void use_locale_decimal_separator() {
-  const std::lconv* lc = std::localeconv();
+void use_locale_decimal_separator() { use_decimal_separator_of(std::localeconv()); }
+
+void use_decimal_separator_of(const std::lconv* lc) {
   set_decimal_separator(lc && lc->decimal_point && *lc->decimal_point ? lc->decimal_point : ".");
 }
 

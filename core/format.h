@@ -1,5 +1,6 @@
 #pragma once
 
+#include <clocale>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ std::string format_number(double value, std::string_view pattern);
 
 // The decimal separator used by format_number: "." until set from the locale in force.
 void use_locale_decimal_separator();
+// Sets it from a locale's conventions: their decimal point, or "." when they give none.
+void use_decimal_separator_of(const std::lconv* conventions);
 void set_decimal_separator(std::string separator);
 const std::string& decimal_separator();
 

@@ -2,15 +2,12 @@
 
 #include <array>
 
+#include "core/units.h"
 #include "core/whole_number.h"
 
 namespace fd {
 
 namespace {
-
-constexpr int kAltitudeBar = 6;
-constexpr int kSpeedBar = 4;
-constexpr double kKmhPerMps = 3.6;
 
 // One starting scenario, near a steady state of the flight model for its altitude, speed and
 // mass. The captions live with the panel's labels.
@@ -45,18 +42,17 @@ constexpr double kDiveLiftVerticalSpeed_mps = 136.6;
 
 }  // namespace
 
-void apply_preset(Sim& sim, int index) {
+void apply_preset(SimState& s, SetpointBars& bars, int index) {
   if (index < 0 || index >= kPresetCount) return;
   const Preset& p = kPresets[static_cast<std::size_t>(index)];
   const bool dive = index == kDivePreset;
-  SimState& s = sim.s;
 
   s.wysokosc = p.altitude_m;
-  sim.p.vscroll[kAltitudeBar].set_value(to_whole_number(p.altitude_m));
+  bars.move(Setpoint::Altitude, to_whole_number(p.altitude_m));
   s.kat_natarcia = p.angle_of_attack_deg;
   s.wy_I_regulatora_trymu = p.trim_integral_deg;
   s.V = p.speed_kmh / kKmhPerMps;
-  sim.p.vscroll[kSpeedBar].set_value(to_whole_number(p.speed_kmh));
+  bars.move(Setpoint::Speed, to_whole_number(p.speed_kmh));
   s.wy_I_regulatora_predkosci = p.speed_integral_percent;
   s.moc_do_wyswietlania = p.power_percent;
   s.uchyb_stary_reg_predkosci = 0;

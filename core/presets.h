@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/sim.h"
+#include "core/ports.h"
+#include "core/sim_state.h"
 
 namespace fd {
 
 inline constexpr int kPresetCount = 10;
 // Applies scenario preset `index` (0..9); other indexes do nothing.
-void apply_preset(Sim& sim, int index);
+void apply_preset(SimState& s, SetpointBars& bars, int index);
 
 }  // namespace fd

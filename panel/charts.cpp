@@ -2,14 +2,12 @@
 
 #include <cmath>
 
+#include "core/units.h"
+#include "panel/model/controls.h"
+
 namespace fd {
 
 namespace {
-
-constexpr int kMap = 1;
-constexpr int kProfile = 2;
-constexpr int kAttitude = 3;
-constexpr int kFuelGauge = 7;
 
 constexpr Rgb kTrack{0, 0, 0};
 constexpr Rgb kRunway{0, 0, 0};
@@ -18,12 +16,6 @@ constexpr Rgb kGround{0, 0, 0};  // the attitude indicator's lower half
 constexpr Rgb kCross{220, 220, 220};
 constexpr Rgb kFuel{0, 100, 0};
 
-// Runway box and lateral beam triangle, map pixels.
-constexpr double kRunwayLeft = 5, kRunwayTop = 250, kRunwayRight = 55, kRunwayBottom = 252;
-constexpr double kBeamOriginX = 55, kBeamOriginY = 251;
-constexpr double kBeamFarX = 210, kBeamFarTopY = 235, kBeamFarBottomY = 265;
-// Vertical beam at its far end, metres.
-constexpr double kGlideUpperAt210_m = 1300, kGlideLowerAt210_m = 700;
 // The profile spans 0 m at its bottom edge to this at its top edge.
 constexpr double kProfileTop_m = 2500;
 
@@ -41,32 +33,32 @@ double profile_y(double height_px, double altitude_m) {
 }
 
 void draw_map_figures(Surface& map) {
-  map.box(kRunwayLeft, kRunwayTop, kRunwayRight, kRunwayBottom, kRunway, false);
-  map.line(kBeamOriginX, kBeamOriginY, kBeamFarX, kBeamFarTopY, kBeam, 1);
-  map.line(kBeamOriginX, kBeamOriginY, kBeamFarX, kBeamFarBottomY, kBeam, 1);
-  map.line(kBeamFarX, kBeamFarTopY, kBeamFarX, kBeamFarBottomY, kBeam, 1);
+  // The runway ends at the threshold, where the beam starts.
+  map.box(kRunwayLeftX_px, kRunwayTopY_px, kBeamOriginX_px, kRunwayBottomY_px, kRunway, false);
+  map.line(kBeamOriginX_px, kCentreLineY_px, kBeamFarEndX_px, kBeamDrawnFarTopY_px, kBeam, 1);
+  map.line(kBeamOriginX_px, kCentreLineY_px, kBeamFarEndX_px, kBeamDrawnFarBottomY_px, kBeam, 1);
+  map.line(kBeamFarEndX_px, kBeamDrawnFarTopY_px, kBeamFarEndX_px, kBeamDrawnFarBottomY_px, kBeam,
+           1);
 }
 
 void draw_profile_figures(Surface& profile) {
   const double h = profile.height_px();
-  const double upper = profile_y(h, kGlideUpperAt210_m);
-  const double lower = profile_y(h, kGlideLowerAt210_m);
-  profile.line(kBeamOriginX, h, kBeamFarX, upper, kBeam, 1);
-  profile.line(kBeamOriginX, h, kBeamFarX, lower, kBeam, 1);
-  profile.line(kBeamFarX, lower, kBeamFarX, upper, kBeam, 1);
+  const double upper = profile_y(h, kGlideUpperAtFarEnd_m);
+  const double lower = profile_y(h, kGlideLowerAtFarEnd_m);
+  profile.line(kBeamOriginX_px, h, kBeamFarEndX_px, upper, kBeam, 1);
+  profile.line(kBeamOriginX_px, h, kBeamFarEndX_px, lower, kBeam, 1);
+  profile.line(kBeamFarEndX_px, lower, kBeamFarEndX_px, upper, kBeam, 1);
 }
 
-void draw_track_points(Sim& sim) {
-  const SimState& s = sim.s;
-  sim.p.surface(kMap).set_pixel(map_x(s), map_y(s), kTrack);
-  Surface& profile = sim.p.surface(kProfile);
+void draw_track_points(const SimState& s, Panel& panel) {
+  panel.surface(ctl::kMap).set_pixel(map_x(s), map_y(s), kTrack);
+  Surface& profile = panel.surface(ctl::kProfile);
   profile.set_pixel(map_x(s), profile_y(profile.height_px(), s.wysokosc), kTrack);
 }
 
 // Only the upper edge of the thick band shows on the small surface: the horizon, black below.
-void draw_attitude(Sim& sim) {
-  const SimState& s = sim.s;
-  Surface& ai = sim.p.surface(kAttitude);
+void draw_attitude(const SimState& s, Panel& panel) {
+  Surface& ai = panel.surface(ctl::kAttitude);
   const double bank_tan = std::sin(rad(s.dk)) / std::cos(rad(s.dk));
   const double centre_y =
       kHorizonCentreY + kPitchUnitsPerDeg * (0.5 * s.ster_wysokosci + 1.5 * s.kat_natarcia);
@@ -78,29 +70,29 @@ void draw_attitude(Sim& sim) {
 }
 
 // More fuel than a full tank simply shows the gauge full.
-void draw_fuel_gauge(Sim& sim) {
-  Surface& gauge = sim.p.surface(kFuelGauge);
+void draw_fuel_gauge(const SimState& s, Panel& panel) {
+  Surface& gauge = panel.surface(ctl::kFuelGauge);
   const double w = gauge.width_px();
   const double h = gauge.height_px();
   gauge.clear();
-  gauge.box(0, (1 - sim.s.zapas_paliwa / kFuelFull_kg) * h, w, h, kFuel, true);
+  gauge.box(0, (1 - s.zapas_paliwa / kFuelFull_kg) * h, w, h, kFuel, true);
 }
 
 }  // namespace
 
-void chart_clearing(Sim& sim) {
-  Surface& map = sim.p.surface(kMap);
+void chart_clearing(Panel& panel) {
+  Surface& map = panel.surface(ctl::kMap);
   map.clear();
   draw_map_figures(map);
-  Surface& profile = sim.p.surface(kProfile);
+  Surface& profile = panel.surface(ctl::kProfile);
   profile.clear();
   draw_profile_figures(profile);
 }
 
-void chart_drawing(Sim& sim) {
-  draw_track_points(sim);
-  draw_attitude(sim);
-  draw_fuel_gauge(sim);
+void chart_drawing(const SimState& s, Panel& panel) {
+  draw_track_points(s, panel);
+  draw_attitude(s, panel);
+  draw_fuel_gauge(s, panel);
 }
 
 }  // namespace fd

@@ -1,15 +1,16 @@
 #include "panel/diagnostics_print.h"
 
+#include "panel/model/controls.h"
+
 namespace fd {
 
 namespace {
 
-constexpr int kDiagnostics = 5;
 constexpr double kLeftLabelX = 5, kLeftValueX = 180, kRightLabelX = 280, kRightValueX = 460;
 constexpr double kRowPitch = 17, kFirstRowY = -10;  // row 0 starts above the top edge
 
 template <typename Text>
-void print_column(Surface& picture, const PictureSpec& design, const DiagTable& table, double x,
+void print_column(Surface& picture, const PictureDesign& design, const DiagTable& table, double x,
                   Text text_of) {
   for (int r = 0; r < static_cast<int>(table.size()); ++r) {
     picture.text(x, kRowPitch * r + kFirstRowY, text_of(table[r]), design.font_size, design.bold,
@@ -22,16 +23,16 @@ std::string value_of(const DiagRow& row) { return row.value(); }
 
 }  // namespace
 
-void diagnostics_print_step(Sim& sim) {
-  const Picture& picture = sim.p.picture[kDiagnostics];
+void diagnostics_print_step(const SimState& s, Panel& panel) {
+  const Picture& picture = panel.picture[ctl::kDiagnostics];
   // Hidden, the print could not be seen: the first tick after the picture is shown prints it.
   if (!picture.design.visible) return;
   Surface& surface = *picture.surface;
   surface.clear();
-  print_column(surface, picture.design, sim.s.diag_left, kLeftLabelX, label_of);
-  print_column(surface, picture.design, sim.s.diag_left, kLeftValueX, value_of);
-  print_column(surface, picture.design, sim.s.diag_right, kRightLabelX, label_of);
-  print_column(surface, picture.design, sim.s.diag_right, kRightValueX, value_of);
+  print_column(surface, picture.design, s.diag_left, kLeftLabelX, label_of);
+  print_column(surface, picture.design, s.diag_left, kLeftValueX, value_of);
+  print_column(surface, picture.design, s.diag_right, kRightLabelX, label_of);
+  print_column(surface, picture.design, s.diag_right, kRightValueX, value_of);
 }
 
 }  // namespace fd

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/sim.h"
+#include "core/sim_state.h"
+#include "panel/model/panel.h"
 
 namespace fd {
 
-void diagnostics_print_step(Sim& sim);
+// Prints both diagnostics tables on their picture while it is shown.
+void diagnostics_print_step(const SimState& s, Panel& panel);
 
 }  // namespace fd

@@ -16,14 +16,13 @@ double scaled(unsigned position) {
 }
 }  // namespace
 
-void joystick_poll_step(Sim& sim) {
+void joystick_poll_step(SimState& s, Panel& panel, const JoystickPoll& joystick) {
   JoystickReading reading;
-  if (!sim.joystick || !sim.joystick(reading)) return;
-  SimState& s = sim.s;
+  if (!joystick || !joystick(reading)) return;
   s.joystik_LP = scaled(reading.x);
   s.joystik_GD = scaled(reading.y);
-  sim.p.label2.caption = format_number(s.joystik_LP, kPattern);
-  sim.p.label4.caption = format_number(s.joystik_GD, kPattern);
+  panel.label2.caption = format_number(s.joystik_LP, kPattern);
+  panel.label4.caption = format_number(s.joystik_GD, kPattern);
 }
 
 }  // namespace fd

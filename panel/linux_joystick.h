@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/sim.h"
+#include "panel/joystick.h"
 
 namespace fd {
 

@@ -2,11 +2,10 @@
 
 #include <string>
 
-namespace fd {
+#include "core/units.h"
+#include "panel/model/controls.h"
 
-namespace {
-constexpr double kKmhPerMs = 3.6;
-}  // namespace
+namespace fd {
 
 const std::vector<LoopChartDesign>& loop_chart_designs() {
   static const std::vector<LoopChartDesign> designs = {
@@ -17,9 +16,11 @@ const std::vector<LoopChartDesign>& loop_chart_designs() {
            {"setpoint", true, false,
             [](const SimState& s, const Panel&) { return s.predkosc_wartosc_zadana; }},
            {"measured", false, false,
-            [](const SimState& s, const Panel&) { return s.V * kKmhPerMs; }},
+            [](const SimState& s, const Panel&) { return s.V * kKmhPerMps; }},
            {"throttle lever", false, true,
-            [](const SimState&, const Panel& p) { return double(p.vscroll.at(3).value()); }},
+            [](const SimState&, const Panel& p) {
+              return double(p.vscroll.at(ctl::kThrottleLever).value());
+            }},
        }},
       {"Altitude and vertical speed",
        "m",

@@ -1,10 +1,11 @@
 #include "panel/window_strip.h"
 
+#include "panel/model/controls.h"
+
 namespace fd {
 
 namespace {
 
-constexpr int kStrip = 6;
 constexpr Rgb kInk{0, 0, 0};
 constexpr int kFramePenPx = 20;
 
@@ -31,14 +32,14 @@ void draw_frame(Surface& strip) {
 
 }  // namespace
 
-void window_strip_step(Sim& sim) {
-  Surface& strip = sim.p.surface(kStrip);
+void window_strip_step(const SimState& s, Panel& panel) {
+  Surface& strip = panel.surface(ctl::kWindowStrip);
   strip.clear();
   draw_frame(strip);
   for (const Words& words : kFog)
     strip.text(words.x, words.y, words.text, kFogSize_pt, false, kInk);
   strip.text(kTowerHeading.x, kTowerHeading.y, kTowerHeading.text, kHeadingSize_pt, false, kInk);
-  strip.text(kRequestX, kRequestY, sim.s.zadanie_kursu, kRequestSize_pt, true, kInk);
+  strip.text(kRequestX, kRequestY, s.zadanie_kursu, kRequestSize_pt, true, kInk);
 }
 
 }  // namespace fd

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/sim.h"
+#include "core/sim_state.h"
+#include "panel/model/panel.h"
 
 namespace fd {
 
-void window_strip_step(Sim& sim);
+// The windscreen, the fog and the tower's request.
+void window_strip_step(const SimState& s, Panel& panel);
 
 }  // namespace fd

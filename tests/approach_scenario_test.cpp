@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/sim.h"
-#include "core/startup.h"
-#include "panel/inputs.h"
+#include "deck/inputs.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {
@@ -22,9 +23,6 @@ constexpr int kTick_ms = 500;
 constexpr int kMaxTicks = 3000;  // 25 minutes; the approach takes about 5
 constexpr int kTicksAfterTouchdown = 10;
 constexpr double kApproachSpeed_kmh = 220;
-constexpr int kFlaps40 = 20;
-constexpr int kGearDown = 28;
-constexpr int kIlsLetter = 4;
 constexpr double kRunwayLeftX = 5, kThresholdX = 55, kRunwayTopY = 250, kRunwayBottomY = 252;
 
 std::string number_text(double v) {
@@ -151,15 +149,15 @@ Outcome fly_the_approach(RecordedFlight& flight) {
     // Close to the entry point the tower asks for the approach speed: flaps and gear go down
     // first, so the aircraft can fly slowly, and round the turn onto the beam without stalling.
     if (s.zadanie_kursu == "220 km/h" && !configured) {
-      flight.click(kFlaps40);
-      flight.click(kGearDown);
+      flight.click(ctl::kFlaps40Button);
+      flight.click(ctl::kGearDownButton);
       flight.scroll(4, static_cast<int>(kApproachSpeed_kmh));
       configured = true;
     }
     // The panel shows the beam: engage the approach.
-    if (sim.p.okno[25].caption == "ILS beam active" && sim.p.okno[kIlsLetter].caption == "M") {
+    if (sim.p.okno[25].caption == "ILS beam active" && sim.p.okno[ctl::kIlsLetter].caption == "M") {
       before = Modes::of(s);
-      flight.click(kIlsLetter);
+      flight.click(ctl::kIlsLetter);
       note_changes(before, Modes::of(s), s, tick, out.changes);
       out.engaged_tick = tick;
       flight.show_text("stan_auto_reg_ILS_wysokosci", s.stan_auto_reg_ILS_wysokosci);

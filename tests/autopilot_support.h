@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/sim.h"
+#include "deck/sim.h"
+#include "deck/steps.h"
 #include "panel/model/panel.h"
 
 namespace fd::testing {
@@ -53,7 +54,7 @@ class RecordingSurface final : public Surface {
   unsigned long long revision_ = 0;
 };
 
-inline std::unique_ptr<Surface> make_recording_surface(const PictureSpec& design) {
+inline std::unique_ptr<Surface> make_recording_surface(const PictureDesign& design) {
   return std::make_unique<RecordingSurface>(design.inner_width_px(), design.inner_height_px());
 }
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "deck/steps.h"
+
 namespace fd {
 namespace {
-
-constexpr int kLever = 3;
 
 // An aircraft at `V_mps` with the autothrottle engaged, its law idle and its last command well
 // inside the range (so nothing is frozen). 100 m/s is exactly 360 km/h.
@@ -119,7 +119,7 @@ TEST(Autothrottle, PowerClosesHalfTheGapAndTheLeverTakesTheWholeCommand) {
     sim->s.wy_I_regulatora_predkosci = c.integral;
     autothrottle_step(*sim);
     EXPECT_DOUBLE_EQ(sim->s.Wy_reg_predkosci, c.integral);
-    EXPECT_EQ(sim->p.vscroll[kLever].value(), c.lever) << c.integral;
+    EXPECT_EQ(sim->p.vscroll[ctl::kThrottleLever].value(), c.lever) << c.integral;
     // The power target uses the unconverted command.
     EXPECT_DOUBLE_EQ(sim->s.moc_do_wyswietlania, 48.178 + (33 + 0.67 * c.integral - 48.178) / 2);
     EXPECT_DOUBLE_EQ(sim->s.moc_silnik_lewy_wzgledna, sim->s.moc_do_wyswietlania);
@@ -137,7 +137,7 @@ TEST(Autothrottle, ManualPowerFollowsTheLeverHalvingTheGap) {
     auto sim = flying(100, 360);
     SimState& s = sim->s;
     s.stan_auto_reg_prekosci = kManual;
-    sim->p.vscroll[kLever].set_value(c.lever);
+    sim->p.vscroll[ctl::kThrottleLever].set_value(c.lever);
     double gap = c.settles_at - s.moc_do_wyswietlania;
     for (int step = 0; step < 40; ++step) {
       autothrottle_step(*sim);
@@ -148,7 +148,7 @@ TEST(Autothrottle, ManualPowerFollowsTheLeverHalvingTheGap) {
     EXPECT_NEAR(s.moc_silnik_prawy_wzgledna, c.settles_at, 1e-9);
     // The law and the lever are left alone.
     EXPECT_DOUBLE_EQ(s.Wy_reg_predkosci, 50);
-    EXPECT_EQ(sim->p.vscroll[kLever].value(), c.lever);
+    EXPECT_EQ(sim->p.vscroll[ctl::kThrottleLever].value(), c.lever);
   }
 }
 
@@ -165,7 +165,7 @@ TEST(Autothrottle, IlsApproachLetsGoBelowTenMetresInTheSameStep) {
     SimState& s = sim->s;
     s.stan_auto_reg_ILS_wysokosci = c.ils_mode;
     s.wysokosc = c.altitude;
-    sim->p.vscroll[kLever].set_value(20);
+    sim->p.vscroll[ctl::kThrottleLever].set_value(20);
     autothrottle_step(*sim);
     EXPECT_EQ(s.stan_auto_reg_prekosci, c.speed_mode) << c.ils_mode << " " << c.altitude;
     if (s.stan_auto_reg_prekosci == kManual) {

@@ -13,6 +13,7 @@
 #include "batch/script_runner.h"
 #include "core/format.h"
 #include "core/state_fields.h"
+#include "deck/steps.h"
 #include "panel/model/panel.h"
 
 namespace fd {
@@ -527,7 +528,7 @@ class ProbeSurface final : public Surface {
   int h_;
 };
 
-std::unique_ptr<Surface> probe_factory(const PictureSpec& design) {
+std::unique_ptr<Surface> probe_factory(const PictureDesign& design) {
   return std::make_unique<ProbeSurface>(design.number, design.inner_width_px(),
                                         design.inner_height_px());
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/script_error.h"
 #include "batch/tokenizer.h"
+#include "deck/script_error.h"
 
 namespace fd {
 namespace {
@@ -44,12 +44,17 @@ TEST(BatchTokenizer, SplitsWordsAndQuotedTexts) {
 
 TEST(BatchTokenizer, RejectsMalformedLines) {
   const std::vector<std::string> cases = {
-      R"(print "abc)",
-      R"(print "abc\")",
-      R"(print "a\nb")",
-      R"(print "a\)",
-      R"(print a"b)",
-      R"(print "a"b)",
+      R"(print "abc)", R"(print "abc\")", R"(print "a\nb")",
+      R"(print "a\)",  R"(print a"b)",    R"(print "a"b)",
+  };
+  for (const std::string& line : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_THROW(tokenize(line), ScriptError);
+  }
+}
+
+TEST(BatchTokenizer, RejectsBytesThatAreNotText) {
+  const std::vector<std::string> cases = {
       std::string("print \0", 7),
       "print \x1b[0m",
       "print \x7f",
@@ -60,8 +65,9 @@ TEST(BatchTokenizer, RejectsMalformedLines) {
   };
   for (const std::string& line : cases) {
     SCOPED_TRACE(line);
-    EXPECT_THROW(tokenize(line), ScriptError);
+    EXPECT_THROW(check_line_bytes(line), ScriptError);
   }
+  EXPECT_NO_THROW(check_line_bytes("print \"Wi\xc4\x85zka\"\t# \xf0\x9f\x9b\xab"));
 }
 
 TEST(BatchTokenizer, KnowsBlankAndCommentLines) {

@@ -9,9 +9,10 @@
 #include "core/format.h"
 #include "core/fuel_flaps_gear.h"
 #include "core/presets.h"
-#include "core/sim.h"
-#include "core/startup.h"
 #include "core/state_fields.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {

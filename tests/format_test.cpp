@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <string>
 
 namespace fd {
@@ -103,18 +104,39 @@ TEST_F(FormatNumber, WritesTheSeparatorInForce) {
   EXPECT_EQ(decimal_separator(), ",");
 }
 
-TEST_F(FormatNumber, TakesTheSeparatorFromTheLocale) {
+TEST_F(FormatNumber, NonFiniteValuesAreNamed) {
+  for (const char* pattern : {"0", "0.0", "000.0", "###0.00"}) {
+    SCOPED_TRACE(pattern);
+    EXPECT_EQ(format_number(std::numeric_limits<double>::quiet_NaN(), pattern), "NaN");
+    EXPECT_EQ(format_number(std::numeric_limits<double>::infinity(), pattern), "Infinity");
+    EXPECT_EQ(format_number(-std::numeric_limits<double>::infinity(), pattern), "-Infinity");
+  }
+}
+
+// A locale's conventions made by hand, so that every machine checks a comma locale.
+TEST_F(FormatNumber, TakesTheSeparatorFromALocalesConventions) {
+  std::lconv comma{};
+  comma.decimal_point = const_cast<char*>(",");
+  use_decimal_separator_of(&comma);
+  EXPECT_EQ(decimal_separator(), ",");
+  EXPECT_EQ(format_number(2.5, "0.00"), "2,50");
+
+  std::lconv none{};
+  none.decimal_point = const_cast<char*>("");
+  use_decimal_separator_of(&none);
+  EXPECT_EQ(decimal_separator(), ".");
+  set_decimal_separator(",");
+  use_decimal_separator_of(nullptr);
+  EXPECT_EQ(decimal_separator(), ".");
+}
+
+TEST_F(FormatNumber, TheCLocaleGivesThePoint) {
   const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
   std::setlocale(LC_NUMERIC, "C");
+  set_decimal_separator(",");
   use_locale_decimal_separator();
   EXPECT_EQ(decimal_separator(), ".");
-  for (const char* name : {"pl_PL.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name) == nullptr) continue;
-    use_locale_decimal_separator();
-    EXPECT_EQ(decimal_separator(), ",") << name;
-    EXPECT_EQ(format_number(2.5, "0.00"), "2,50") << name;
-    break;
-  }
+  EXPECT_EQ(format_number(2.5, "0.00"), "2.50");
   std::setlocale(LC_NUMERIC, previous.c_str());
 }
 

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "core/flight_dynamics.h"
-#include "core/sim.h"
-#include "core/startup.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {
 
-constexpr int kFlapTimer = 6;
-constexpr int kGearTimer = 5;
 constexpr Rgb kEndOfFlapMove{80, 170, 80};
 constexpr Rgb kGearDown{0, 255, 0};
 constexpr Rgb kGearUp{170, 170, 170};
@@ -22,14 +21,14 @@ constexpr Rgb kUntouched{1, 2, 3};
 struct Panelled {
   Sim sim;
   Panelled() {
-    for (int n : {12, 20}) sim.p.okno[n].fore = kUntouched;
-    sim.p.etykietka[17].fore = kUntouched;
-    sim.p.timers.set_enabled(kFlapTimer, false);
+    for (int n : {ctl::kFlaps0Button, ctl::kFlaps40Button}) sim.p.okno[n].fore = kUntouched;
+    sim.p.etykietka[ctl::kGearIndicator].fore = kUntouched;
+    sim.p.timers.set_enabled(ctl::kFlapTimer, false);
   }
   std::vector<double> flap_events(int count) {
     std::vector<double> seen;
     for (int i = 0; i < count; ++i) {
-      sim.p.timers.fire(kFlapTimer);
+      sim.p.timers.fire(ctl::kFlapTimer);
       seen.push_back(sim.s.klapy);
     }
     return seen;
@@ -37,7 +36,7 @@ struct Panelled {
   std::vector<double> gear_events(int count) {
     std::vector<double> seen;
     for (int i = 0; i < count; ++i) {
-      sim.p.timers.fire(kGearTimer);
+      sim.p.timers.fire(ctl::kGearTimer);
       seen.push_back(sim.s.stan_podwozia);
     }
     return seen;
@@ -92,20 +91,20 @@ TEST(Flaps, RequestOnlyEnablesTheTimer) {
   request_flaps(t.sim, 40);
   EXPECT_EQ(t.sim.s.klapy_zadane, 40);
   EXPECT_EQ(t.sim.s.klapy, 0);
-  EXPECT_TRUE(t.sim.p.timers.enabled(kFlapTimer));
+  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kFlapTimer));
 }
 
 TEST(Flaps, DownToFortyEndsOneEventAfterReachingIt) {
   Panelled t;
   request_flaps(t.sim, 40);
   EXPECT_EQ(t.flap_events(8), (std::vector<double>{5, 10, 15, 20, 25, 30, 35, 40}));
-  EXPECT_TRUE(t.sim.p.timers.enabled(kFlapTimer));
-  EXPECT_EQ(t.sim.p.okno[20].fore, kUntouched);
+  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kFlapTimer));
+  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps40Button].fore, kUntouched);
 
   EXPECT_EQ(t.flap_events(1), (std::vector<double>{40}));
-  EXPECT_EQ(t.sim.p.okno[20].fore, kEndOfFlapMove);
-  EXPECT_EQ(t.sim.p.okno[12].fore, kUntouched);
-  EXPECT_FALSE(t.sim.p.timers.enabled(kFlapTimer));
+  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps40Button].fore, kEndOfFlapMove);
+  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps0Button].fore, kUntouched);
+  EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kFlapTimer));
 }
 
 TEST(Flaps, ReversalFromTwentyFiveGoesBackToZero) {
@@ -115,12 +114,12 @@ TEST(Flaps, ReversalFromTwentyFiveGoesBackToZero) {
   ASSERT_EQ(t.sim.s.klapy, 25);
   request_flaps(t.sim, 0);
   EXPECT_EQ(t.flap_events(5), (std::vector<double>{20, 15, 10, 5, 0}));
-  EXPECT_TRUE(t.sim.p.timers.enabled(kFlapTimer));
-  EXPECT_EQ(t.sim.p.okno[12].fore, kUntouched);
+  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kFlapTimer));
+  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps0Button].fore, kUntouched);
   EXPECT_EQ(t.flap_events(1), (std::vector<double>{0}));
-  EXPECT_EQ(t.sim.p.okno[12].fore, kEndOfFlapMove);
-  EXPECT_EQ(t.sim.p.okno[20].fore, kUntouched);
-  EXPECT_FALSE(t.sim.p.timers.enabled(kFlapTimer));
+  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps0Button].fore, kEndOfFlapMove);
+  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps40Button].fore, kUntouched);
+  EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kFlapTimer));
 }
 
 TEST(Flaps, RequestForThePositionHeldEndsOnTheNextEvent) {
@@ -129,14 +128,14 @@ TEST(Flaps, RequestForThePositionHeldEndsOnTheNextEvent) {
     int target;
     int button;
   };
-  const Case cases[] = {{0, 0, 12}, {40, 40, 20}};
+  const Case cases[] = {{0, 0, ctl::kFlaps0Button}, {40, 40, ctl::kFlaps40Button}};
   for (const Case& c : cases) {
     Panelled t;
     t.sim.s.klapy = c.held;
     request_flaps(t.sim, c.target);
     EXPECT_EQ(t.flap_events(1), (std::vector<double>{c.held})) << c.target;
     EXPECT_EQ(t.sim.p.okno[c.button].fore, kEndOfFlapMove) << c.target;
-    EXPECT_FALSE(t.sim.p.timers.enabled(kFlapTimer)) << c.target;
+    EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kFlapTimer)) << c.target;
   }
 }
 
@@ -149,39 +148,40 @@ TEST(Flaps, OnTheirTimerEveryHalfSecond) {
   timers.set_handler(8, nullptr);
   timers.advance(4000);
   EXPECT_EQ(t.sim.s.klapy, 40);
-  EXPECT_TRUE(timers.enabled(kFlapTimer));
+  EXPECT_TRUE(timers.enabled(ctl::kFlapTimer));
   timers.advance(500);
-  EXPECT_EQ(t.sim.p.okno[20].fore, kEndOfFlapMove);
-  EXPECT_FALSE(timers.enabled(kFlapTimer));
+  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps40Button].fore, kEndOfFlapMove);
+  EXPECT_FALSE(timers.enabled(ctl::kFlapTimer));
 }
 
 TEST(Flaps, FirstEventAfterStartUpSettlesAtZeroAndStops) {
   Sim sim;
   form_load(sim);
   form_activate(sim);
-  sim.p.okno[12].fore = kUntouched;
+  sim.p.okno[ctl::kFlaps0Button].fore = kUntouched;
   Scheduler& timers = sim.p.timers;
-  EXPECT_TRUE(timers.enabled(kFlapTimer));
+  EXPECT_TRUE(timers.enabled(ctl::kFlapTimer));
   timers.advance(499);
-  EXPECT_TRUE(timers.enabled(kFlapTimer));
-  EXPECT_EQ(sim.p.okno[12].fore, kUntouched);
+  EXPECT_TRUE(timers.enabled(ctl::kFlapTimer));
+  EXPECT_EQ(sim.p.okno[ctl::kFlaps0Button].fore, kUntouched);
   timers.advance(1);
   EXPECT_EQ(sim.s.klapy, 0);
-  EXPECT_EQ(sim.p.okno[12].fore, kEndOfFlapMove);
-  EXPECT_FALSE(timers.enabled(kFlapTimer));
+  EXPECT_EQ(sim.p.okno[ctl::kFlaps0Button].fore, kEndOfFlapMove);
+  EXPECT_FALSE(timers.enabled(ctl::kFlapTimer));
 }
 
 TEST(Gear, DownTakesTenEventsAndShowsGreenOnTheEleventh) {
   Panelled t;
   request_gear(t.sim, true);
   EXPECT_EQ(t.sim.s.podwozie, 1);
-  EXPECT_TRUE(t.sim.p.timers.enabled(kGearTimer));
+  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kGearTimer));
   EXPECT_EQ(t.gear_events(10), (std::vector<double>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
-  EXPECT_EQ(t.sim.p.etykietka[17].fore, kUntouched);  // keeps its colour while moving
-  EXPECT_TRUE(t.sim.p.timers.enabled(kGearTimer));
+  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore,
+            kUntouched);  // keeps its colour while moving
+  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kGearTimer));
   EXPECT_EQ(t.gear_events(1), (std::vector<double>{100}));
-  EXPECT_EQ(t.sim.p.etykietka[17].fore, kGearDown);
-  EXPECT_FALSE(t.sim.p.timers.enabled(kGearTimer));
+  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, kGearDown);
+  EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kGearTimer));
 }
 
 TEST(Gear, UpFromDownEndsGrey) {
@@ -191,10 +191,10 @@ TEST(Gear, UpFromDownEndsGrey) {
   request_gear(t.sim, false);
   EXPECT_EQ(t.sim.s.podwozie, 0);
   EXPECT_EQ(t.gear_events(10), (std::vector<double>{90, 80, 70, 60, 50, 40, 30, 20, 10, 0}));
-  EXPECT_EQ(t.sim.p.etykietka[17].fore, kUntouched);
+  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, kUntouched);
   EXPECT_EQ(t.gear_events(1), (std::vector<double>{0}));
-  EXPECT_EQ(t.sim.p.etykietka[17].fore, kGearUp);
-  EXPECT_FALSE(t.sim.p.timers.enabled(kGearTimer));
+  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, kGearUp);
+  EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kGearTimer));
 }
 
 TEST(Gear, ReversalMidwayAndRequestForThePositionHeld) {
@@ -216,8 +216,9 @@ TEST(Gear, ReversalMidwayAndRequestForThePositionHeld) {
     request_gear(t.sim, c.down);
     EXPECT_EQ(t.gear_events(static_cast<int>(c.positions.size())), c.positions)
         << c.held_percent << " " << c.down;
-    EXPECT_EQ(t.sim.p.etykietka[17].fore, c.end_colour) << c.held_percent << " " << c.down;
-    EXPECT_FALSE(t.sim.p.timers.enabled(kGearTimer)) << c.held_percent << " " << c.down;
+    EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, c.end_colour)
+        << c.held_percent << " " << c.down;
+    EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kGearTimer)) << c.held_percent << " " << c.down;
   }
 }
 
@@ -228,10 +229,10 @@ TEST(Gear, OnItsTimerEndsAfterFiveAndAHalfSeconds) {
   request_gear(t.sim, true);
   timers.advance(5000);
   EXPECT_EQ(t.sim.s.stan_podwozia, 100);
-  EXPECT_TRUE(timers.enabled(kGearTimer));
+  EXPECT_TRUE(timers.enabled(ctl::kGearTimer));
   timers.advance(500);
-  EXPECT_EQ(t.sim.p.etykietka[17].fore, kGearDown);
-  EXPECT_FALSE(timers.enabled(kGearTimer));
+  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, kGearDown);
+  EXPECT_FALSE(timers.enabled(ctl::kGearTimer));
   timers.advance(5000);
   EXPECT_EQ(t.sim.s.stan_podwozia, 100);
 }

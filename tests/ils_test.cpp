@@ -5,7 +5,8 @@
 #include <string>
 
 #include "autopilot/modes.h"
-#include "core/startup.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {

@@ -1,4 +1,4 @@
-#include "panel/inputs.h"
+#include "deck/inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/startup.h"
 #include "core/state_fields.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 #include "tests/autopilot_support.h"
 
 namespace fd {
@@ -15,7 +16,6 @@ namespace {
 
 using testing::recorded;
 
-constexpr int kVerticalColumnCaption = 0;
 constexpr const char* kController = "Controler [m/s]";
 constexpr const char* kLimiter = "Limiter [m/s]";
 
@@ -69,14 +69,14 @@ TEST(Inputs, IlsClickOutsideTheBeamEngagesTheChannelsButNotTheApproach) {
   auto sim = started();
   SimState& s = sim->s;
   click_display_window(*sim, 5);  // vertical-speed mode, so the column caption changes back
-  ASSERT_EQ(sim->p.etykietka[kVerticalColumnCaption].caption, kController);
+  ASSERT_EQ(sim->p.etykietka[ctl::kVerticalColumnCaption].caption, kController);
   s.stan_auto_reg_kursu = kManual;
   click_display_window(*sim, 4);
   EXPECT_EQ(s.stan_auto_reg_ILS_wysokosci, kManual);
   EXPECT_EQ(s.stan_auto_reg_kursu, kAuto);
   EXPECT_EQ(s.stan_auto_regulatora_wysokosci, kAuto);
   EXPECT_EQ(s.stan_auto_regulatora_opadania, kOczekiwanie);
-  EXPECT_EQ(sim->p.etykietka[kVerticalColumnCaption].caption, kLimiter);
+  EXPECT_EQ(sim->p.etykietka[ctl::kVerticalColumnCaption].caption, kLimiter);
   for (int n : {16, 18}) {
     EXPECT_EQ(sim->p.okno[n].caption, "L") << n;
     EXPECT_EQ(sim->p.okno[n].fore, kGrey) << n;
@@ -119,7 +119,7 @@ TEST(Inputs, VerticalColumnCaptionFollowsTheEngagedMode) {
     click_display_window(*sim, step.window);
     EXPECT_EQ(sim->s.stan_auto_regulatora_opadania, step.vertical_mode) << step.window;
     EXPECT_EQ(sim->s.stan_auto_regulatora_wysokosci, step.altitude_mode) << step.window;
-    EXPECT_EQ(sim->p.etykietka[kVerticalColumnCaption].caption, step.caption) << step.window;
+    EXPECT_EQ(sim->p.etykietka[ctl::kVerticalColumnCaption].caption, step.caption) << step.window;
   }
 }
 

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/sim.h"
-#include "core/startup.h"
 #include "core/state_fields.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 #include "panel/linux_joystick.h"
 
 namespace fd {

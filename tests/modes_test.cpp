@@ -5,16 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "core/startup.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 #include "tests/autopilot_support.h"
 
 namespace fd {
 namespace {
 
 using testing::recorded;
-
-constexpr int kLimiterBar = 5;
-constexpr int kSigns = 4;
 
 std::unique_ptr<Sim> started() {
   auto sim = std::make_unique<Sim>(testing::make_recording_surface);
@@ -114,7 +112,7 @@ TEST(Modes, VerticalSpeedToggle) {
   for (const Case& c : cases) {
     auto sim = started();
     SimState& s = sim->s;
-    ScrollBar& bar = sim->p.vscroll[kLimiterBar];
+    ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
     bar.set_max(-7);
     bar.set_value(c.limiter_before);
     s.stan_auto_regulatora_opadania = c.vertical_before;
@@ -145,13 +143,13 @@ TEST(Modes, AltitudeToggle) {
     SimState& s = sim->s;
     s.stan_auto_regulatora_wysokosci = c.altitude_before;
     s.stan_auto_regulatora_opadania = c.vertical_before;
-    const int clears = recorded(*sim, kSigns).clears;
-    const int limiter = sim->p.vscroll[kLimiterBar].value();
+    const int clears = recorded(*sim, ctl::kLimiterSigns).clears;
+    const int limiter = sim->p.vscroll[ctl::kVerticalBar].value();
     toggle_altitude_mode(*sim);
     EXPECT_EQ(s.stan_auto_regulatora_wysokosci, c.altitude_after) << c.altitude_before;
     EXPECT_EQ(s.stan_auto_regulatora_opadania, c.vertical_after) << c.altitude_before;
-    EXPECT_EQ(recorded(*sim, kSigns).clears - clears, c.signs_cleared ? 1 : 0);
-    EXPECT_EQ(sim->p.vscroll[kLimiterBar].value(), limiter);
+    EXPECT_EQ(recorded(*sim, ctl::kLimiterSigns).clears - clears, c.signs_cleared ? 1 : 0);
+    EXPECT_EQ(sim->p.vscroll[ctl::kVerticalBar].value(), limiter);
   }
 }
 

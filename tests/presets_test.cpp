@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "core/flight_dynamics.h"
-#include "core/sim.h"
 #include "core/state_fields.h"
+#include "deck/sim.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {

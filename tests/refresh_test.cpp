@@ -6,8 +6,9 @@
 #include <variant>
 
 #include "core/format.h"
-#include "core/startup.h"
 #include "core/state_fields.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {

@@ -115,5 +115,21 @@ TEST(Scheduler, SamplerMayRemoveItselfWhileItRuns) {
   EXPECT_EQ(seen, "100 200 ");
 }
 
+TEST(Scheduler, AnEnabledTimerWithIntervalZeroNeverFires) {
+  Scheduler s;
+  int fired = 0;
+  s.set_handler(5, [&] { ++fired; });
+  s.set_interval(5, 0);
+  s.set_enabled(5, true);
+  EXPECT_FALSE(s.next_due().has_value());
+  s.advance(10000);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(s.now(), 10000);
+  // Given a proper interval it runs from then on.
+  s.set_interval(5, 100);
+  s.advance(250);
+  EXPECT_EQ(fired, 2);
+}
+
 }  // namespace
 }  // namespace fd

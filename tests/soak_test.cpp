@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "core/presets.h"
-#include "core/sim.h"
-#include "core/startup.h"
 #include "core/state_fields.h"
-#include "panel/inputs.h"
+#include "deck/inputs.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {
@@ -38,15 +39,9 @@ constexpr int kSlowestTicksPerHour = 1200;
 
 constexpr int kModeChannels = 5;
 constexpr int kIlsChannel = 2;
-constexpr int kDisplayWindows = 37;
-constexpr int kCaptionLabels = 22;
-constexpr int kFirstBar = 1;
-constexpr int kThrottleBar = 3;
-constexpr int kLastBar = 6;
-constexpr int kRollRightLabel = 5;
-constexpr int kRollLeftLabel = 6;
 // The display windows that request flaps 0 / 40 and gear up / down.
-constexpr int kFlapAndGearButtons[] = {12, 20, 27, 28};
+constexpr int kFlapAndGearButtons[] = {ctl::kFlaps0Button, ctl::kFlaps40Button, ctl::kGearUpButton,
+                                       ctl::kGearDownButton};
 constexpr int kFlaps40Button = 20;
 constexpr int kGearDownButton = 28;
 constexpr int kIlsModeLetter = 4;
@@ -72,7 +67,7 @@ std::string first_problem(Sim& sim) {
       if (!std::isfinite(v)) return std::string(field.name) + " = " + number_text(v);
     }
   }
-  for (int bar = kFirstBar; bar <= kLastBar; ++bar) {
+  for (int bar = ctl::kFirstBar; bar <= ctl::kLastBar; ++bar) {
     const ScrollBar& b = sim.p.vscroll[bar];
     if (!b.in_range(b.value()))
       return "VScroll" + std::to_string(bar) + " value " + std::to_string(b.value()) + " outside " +
@@ -109,7 +104,7 @@ std::string first_problem(Sim& sim) {
 // What the flight went through, so a soak that never left level cruise cannot pass unnoticed.
 struct Coverage {
   std::set<std::string> modes[kModeChannels];  // heading, speed, ILS, altitude, vertical
-  std::set<int> bar_values[kLastBar + 1];
+  std::set<int> bar_values[ctl::kLastBar + 1];
   double max_flaps = 0;
   double max_gear = 0;
   double max_bank_deg = 0;
@@ -124,7 +119,7 @@ struct Coverage {
         &s.stan_auto_reg_kursu, &s.stan_auto_reg_prekosci, &s.stan_auto_reg_ILS_wysokosci,
         &s.stan_auto_regulatora_wysokosci, &s.stan_auto_regulatora_opadania};
     for (int i = 0; i < kModeChannels; ++i) modes[i].insert(*mode_values[i]);
-    for (int bar = kFirstBar; bar <= kLastBar; ++bar)
+    for (int bar = ctl::kFirstBar; bar <= ctl::kLastBar; ++bar)
       bar_values[bar].insert(sim.p.vscroll[bar].value());
     max_flaps = std::max(max_flaps, s.klapy);
     max_gear = std::max(max_gear, s.stan_podwozia);
@@ -191,20 +186,20 @@ class RandomOperator {
   void anything(Sim& sim) {
     const int roll = uniform(0, 99);
     if (roll < 20) {
-      click_display_window(sim, uniform(0, kDisplayWindows - 1));
+      click_display_window(sim, uniform(0, ctl::kDisplayWindowCount - 1));
     } else if (roll < 28) {
       click_display_window(sim, kModeLetters[uniform(0, kModeChannels - 1)]);
     } else if (roll < 35) {
       const int buttons = static_cast<int>(std::size(kFlapAndGearButtons));
       click_display_window(sim, kFlapAndGearButtons[uniform(0, buttons - 1)]);
     } else if (roll < 60) {
-      const int bar = uniform(kFirstBar, kLastBar);
+      const int bar = uniform(ctl::kFirstBar, ctl::kLastBar);
       const ScrollBar& b = sim.p.vscroll[bar];
       operator_scroll(sim, bar, uniform(b.low(), b.high()));
     } else if (roll < 70) {
-      press_caption_label(sim, uniform(0, 1) ? kRollRightLabel : kRollLeftLabel);
+      press_caption_label(sim, uniform(0, 1) ? ctl::kRollRightLabel : ctl::kRollLeftLabel);
     } else if (roll < 80) {
-      release_caption_label(sim, uniform(0, 1) ? kRollRightLabel : kRollLeftLabel);
+      release_caption_label(sim, uniform(0, 1) ? ctl::kRollRightLabel : ctl::kRollLeftLabel);
     } else if (roll < 88) {
       caption_label_event(sim);
     } else if (roll < 91) {
@@ -217,8 +212,8 @@ class RandomOperator {
   }
 
   void caption_label_event(Sim& sim) {
-    int n = uniform(0, kCaptionLabels - 1);
-    while (!sim.p.etykietka[n].exists) n = uniform(0, kCaptionLabels - 1);
+    int n = uniform(0, ctl::kCaptionLabelCount - 1);
+    while (!sim.p.etykietka[n].exists) n = uniform(0, ctl::kCaptionLabelCount - 1);
     switch (uniform(0, 2)) {
       case 0:
         press_caption_label(sim, n);
@@ -235,8 +230,8 @@ class RandomOperator {
   // Reads the panel as a pilot would: the beam caption, the mode letters, the tower's strip.
   void follow_the_tower(Sim& sim) {
     const SimState& s = sim.s;
-    release_caption_label(sim, kRollRightLabel);
-    release_caption_label(sim, kRollLeftLabel);
+    release_caption_label(sim, ctl::kRollRightLabel);
+    release_caption_label(sim, ctl::kRollLeftLabel);
     if (s.stan_auto_reg_ILS_wysokosci == kAuto) return;  // the approach flies itself
     if (s.stan_wiazki_ILS == kBeamActive) {
       click_display_window(sim, kIlsModeLetter);
@@ -288,13 +283,13 @@ std::vector<std::string> full_picture(Sim& sim) {
         field.member);
   }
   lines.push_back("time=" + std::to_string(sim.p.timers.now()));
-  for (int bar = kFirstBar; bar <= kLastBar; ++bar)
+  for (int bar = ctl::kFirstBar; bar <= ctl::kLastBar; ++bar)
     lines.push_back("VScroll" + std::to_string(bar) + "=" +
                     std::to_string(sim.p.vscroll[bar].value()));
   for (int t = Scheduler::kFirst; t <= Scheduler::kLast; ++t)
     lines.push_back("Timer" + std::to_string(t) + "=" + std::to_string(sim.p.timers.enabled(t)) +
                     "/" + std::to_string(sim.p.timers.interval(t)));
-  for (int n = 0; n < kDisplayWindows; ++n)
+  for (int n = 0; n < ctl::kDisplayWindowCount; ++n)
     lines.push_back("okno" + std::to_string(n) + "=" + sim.p.okno[n].caption);
   return lines;
 }
@@ -372,7 +367,7 @@ TEST(SoakEdge, FullThrottleLongAfterTheFuelIsGone) {
   form_load(*sim);
   form_activate(*sim);
   click_display_window(*sim, kSpeedModeLetter);  // the lever drives the engines
-  operator_scroll(*sim, kThrottleBar, sim->p.vscroll[kThrottleBar].high());
+  operator_scroll(*sim, ctl::kThrottleLever, sim->p.vscroll[ctl::kThrottleLever].high());
   sim->p.timers.advance(kFullThrottleHours * kMsPerHour);
   EXPECT_EQ(watch.first_breach, "");
   EXPECT_LT(sim->s.zapas_paliwa, -kEmptyAircraftKg) << "the fuel never ran that far out";

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "core/startup.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {

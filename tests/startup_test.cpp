@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "deck/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/sim.h"
 #include "core/state_fields.h"
+#include "deck/sim.h"
+#include "deck/steps.h"
 
 namespace fd {
 namespace {
@@ -34,7 +35,7 @@ class ScaleRecorder final : public Surface {
   int w_, h_;
 };
 
-std::unique_ptr<Surface> recording_surface(const PictureSpec& design) {
+std::unique_ptr<Surface> recording_surface(const PictureDesign& design) {
   return std::make_unique<ScaleRecorder>(design.inner_width_px(), design.inner_height_px());
 }
 
@@ -236,23 +237,41 @@ TEST(StartUp, PanelAppearance) {
   EXPECT_EQ(attitude.scale_h, 140);
 }
 
-TEST(StartUp, TimersAsTheWindowCreatesThem) {
+// What the timers do in the first second after start, seen from what their handlers change.
+TEST(StartUp, TimersRunAsTheWindowStartsThem) {
   Started t;
-  const Scheduler& timers = t.sim.p.timers;
-  struct Case {
-    int timer, interval_ms;
-    bool enabled;
-  };
-  const Case cases[] = {
-      {2, 500, true}, {3, 100, false}, {4, 100, false}, {5, 500, false},
-      {6, 500, true}, {7, 250, true},  {8, 100, true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(timers.interval(c.timer), c.interval_ms) << c.timer;
-    EXPECT_EQ(timers.enabled(c.timer), c.enabled) << c.timer;
-  }
+  int polls = 0;
+  t.sim.joystick = [&polls](JoystickReading&) { return ++polls, false; };
+  Scheduler& timers = t.sim.p.timers;
+  const Label& course = t.sim.p.okno[ctl::kCourseWindow];
+  const std::string design_caption = course.caption;
   EXPECT_EQ(timers.now(), 0);
-  EXPECT_EQ(timers.next_due(), 100);  // the joystick poll comes first
+
+  // The joystick is polled every 100 ms from the start; the autothrottle first runs at 250 ms.
+  timers.advance(249);
+  EXPECT_EQ(polls, 2);
+  EXPECT_EQ(t.sim.s.moc_silnik_lewy_wzgledna, 0);
+  timers.advance(1);
+  EXPECT_GT(t.sim.s.moc_silnik_lewy_wzgledna, 0);
+
+  // The main tick first runs at 500 ms; so does the flap motion, which finds the flaps up and
+  // stops itself.
+  timers.advance(249);
+  EXPECT_EQ(course.caption, design_caption);
+  EXPECT_TRUE(timers.enabled(ctl::kFlapTimer));
+  timers.advance(1);
+  EXPECT_NE(course.caption, design_caption);
+  EXPECT_FALSE(timers.enabled(ctl::kFlapTimer));
+  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps0Button].fore, kDullGreen);
+
+  // Held roll and gear motion wait for the operator.
+  timers.advance(500);
+  EXPECT_EQ(polls, 10);
+  EXPECT_FALSE(timers.enabled(ctl::kRollRightTimer));
+  EXPECT_FALSE(timers.enabled(ctl::kRollLeftTimer));
+  EXPECT_FALSE(timers.enabled(ctl::kGearTimer));
+  EXPECT_EQ(t.sim.s.stan_podwozia, 0);
+  EXPECT_EQ(timers.interval(ctl::kMainTickTimer), 500);
 }
 
 }  // namespace

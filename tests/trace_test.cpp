@@ -1,4 +1,4 @@
-#include "batch/trace.h"
+#include "deck/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/names.h"
 #include "batch/script_runner.h"
-#include "core/startup.h"
+#include "deck/names.h"
+#include "deck/startup.h"
 
 namespace fd {
 namespace {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "deck/steps.h"
 #include "tests/autopilot_support.h"
 
 namespace fd {
@@ -186,7 +187,7 @@ TEST(Limiter, SignsAreDrawnInsideTheBandAndClearedOutsideIt) {
   sim->s.uchyb_regulatora_wysokosci = 10;
   vertical_speed_step(*sim);
   ASSERT_EQ(signs.texts.size(), 2u);
-  const PictureSpec& design = sim->p.picture[kSigns].design;
+  const PictureDesign& design = sim->p.picture[kSigns].design;
   EXPECT_EQ(signs.texts[0].text, "+");
   EXPECT_DOUBLE_EQ(signs.texts[0].x, 5);
   EXPECT_DOUBLE_EQ(signs.texts[0].y, -2);

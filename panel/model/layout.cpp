@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "panel/model/controls.h"
 #include "panel/model/panel.h"
 
 namespace fd {
@@ -37,42 +38,50 @@ struct DisplayWindow {
 
 // Display windows: opaque black, framed, centred (but for the left-aligned "Flaps 0").
 constexpr DisplayWindow kDisplayWindows[] = {
-    {0, {11145, 1920, 1815, 615}, "Okno wyświetlania", kWhite, kArialBig},
-    {1, {5160, 3960, 4335, 375}, "100", kWhite, kSans135Bold},
-    {2, {11160, 2640, 1815, 615}, "Okno wyświetlania", kCyan, kArialBig},
-    {3, {11160, 3360, 1815, 375}, "Okno wyświetlania", kWhite, kSans135},
-    {4, {9240, 960, 735, 375}, "A", kGreen, kArial12Bold},
-    {5, {9480, 3120, 615, 615}, "A", kGreen, kArialBig},
-    {6, {11160, 4320, 1815, 375}, "Okno wyświetlania", kWhite, kSans135},
-    {7, {1320, 2640, 615, 495}, "L", kGreen, kSans1725Bold},
-    {8, {2055, 3360, 1815, 375}, "Okno wyświetlania", kWhite, kSans135},
-    {9, {2040, 2640, 1815, 615}, "Okno wyświetlania", kCyan, kArialBig},
-    {10, {2040, 1920, 1815, 615}, "Okno wyświetlania", kWhite, kArialBig},
-    {11, {7920, 1935, 1575, 615}, "Okno wyświetlania", kWhite, kArialBig},
-    {12, {960, 5520, 1215, 375}, "Flaps 0", kPaleGrey, kArial1425},
-    {13, {5160, 2640, 1815, 615}, "Okno wyświetlania", kCyan, kArialBig},
-    {14, {5160, 1920, 1815, 615}, "Okno wyświetlania", kWhite, kArialBig},
-    {15, {1320, 3120, 615, 615}, "A", kGreen, kArialBig},
-    {16, {10440, 2640, 615, 495}, "L", kGreen, kSans1725Bold},
-    {17, {10440, 3120, 615, 615}, "A", kGreen, kArialBig},
-    {18, {4440, 2640, 720, 495}, "L", kGreen, kSans1725Bold},
-    {19, {4440, 3120, 735, 615}, "A", kGreen, kArialBig},
-    {20, {960, 5880, 1215, 375}, "Flaps 40", kPaleGrey, kArial1425},
-    {21, {2040, 3960, 855, 615}, "100", kWhite, kArial2175Bold},
-    {22, {3000, 3960, 855, 615}, "100", kWhite, kArial2175Bold},
-    {23, {5160, 3360, 4335, 375}, "100", kWhite, kSans135Bold},
-    {24, {7920, 2640, 1575, 615}, "Okno wyświetlania", kCyan, kArialBig},
-    {25, {9960, 960, 2175, 375}, "ILS nie wykryto", kWhite, kArial1125Bold},
-    {27, {2520, 5520, 1215, 375}, "Up", kPaleGrey, kArial1425},
-    {28, {2520, 5880, 1215, 375}, "Down", kPaleGrey, kArial1425},
-    {29, {6840, 960, 2175, 375}, "Extra programme 2", kMidGrey, kArial1125Bold},
-    {30, {6120, 960, 735, 375}, "M", kMidGrey, kArial12Bold},
-    {31, {3120, 960, 735, 375}, "M", kMidGrey, kArial12Bold},
-    {32, {3840, 960, 2175, 375}, "Extra programme 1", kMidGrey, kArial1125Bold},
-    {33, {11040, 3960, 495, 255}, "-10", kWhite, kSans975Bold},
-    {34, {11520, 3960, 495, 255}, "-10", kWhite, kSans975Bold},
-    {35, {12120, 3960, 495, 255}, "-10", kWhite, kSans975Bold},
-    {36, {12600, 3960, 495, 255}, "-10", kWhite, kSans975Bold},
+    {ctl::kCourseWindow, {11145, 1920, 1815, 615}, "Okno wyświetlania", kWhite, kArialBig},
+    {ctl::kElevatorSmoothedWindow, {5160, 3960, 4335, 375}, "100", kWhite, kSans135Bold},
+    {ctl::kCourseSetpointWindow, {11160, 2640, 1815, 615}, "Okno wyświetlania", kCyan, kArialBig},
+    {ctl::kHalfBankWindow, {11160, 3360, 1815, 375}, "Okno wyświetlania", kWhite, kSans135},
+    {ctl::kIlsLetter, {9240, 960, 735, 375}, "A", kGreen, kArial12Bold},
+    {ctl::kVerticalLetter, {9480, 3120, 615, 615}, "A", kGreen, kArialBig},
+    {ctl::kBankLimiterWindow, {11160, 4320, 1815, 375}, "Okno wyświetlania", kWhite, kSans135},
+    {ctl::kSpeedSourceIndicator, {1320, 2640, 615, 495}, "L", kGreen, kSans1725Bold},
+    {ctl::kThrottlePowerWindow, {2055, 3360, 1815, 375}, "Okno wyświetlania", kWhite, kSans135},
+    {ctl::kSpeedSetpointWindow, {2040, 2640, 1815, 615}, "Okno wyświetlania", kCyan, kArialBig},
+    {ctl::kSpeedWindow, {2040, 1920, 1815, 615}, "Okno wyświetlania", kWhite, kArialBig},
+    {ctl::kVerticalSpeedWindow, {7920, 1935, 1575, 615}, "Okno wyświetlania", kWhite, kArialBig},
+    {ctl::kFlaps0Button, {960, 5520, 1215, 375}, "Flaps 0", kPaleGrey, kArial1425},
+    {ctl::kAltitudeSetpointWindow, {5160, 2640, 1815, 615}, "Okno wyświetlania", kCyan, kArialBig},
+    {ctl::kAltitudeWindow, {5160, 1920, 1815, 615}, "Okno wyświetlania", kWhite, kArialBig},
+    {ctl::kSpeedLetter, {1320, 3120, 615, 615}, "A", kGreen, kArialBig},
+    {ctl::kCourseSourceIndicator, {10440, 2640, 615, 495}, "L", kGreen, kSans1725Bold},
+    {ctl::kCourseLetter, {10440, 3120, 615, 615}, "A", kGreen, kArialBig},
+    {ctl::kAltitudeSourceIndicator, {4440, 2640, 720, 495}, "L", kGreen, kSans1725Bold},
+    {ctl::kAltitudeLetter, {4440, 3120, 735, 615}, "A", kGreen, kArialBig},
+    {ctl::kFlaps40Button, {960, 5880, 1215, 375}, "Flaps 40", kPaleGrey, kArial1425},
+    {ctl::kLeftEngineWindow, {2040, 3960, 855, 615}, "100", kWhite, kArial2175Bold},
+    {ctl::kRightEngineWindow, {3000, 3960, 855, 615}, "100", kWhite, kArial2175Bold},
+    {ctl::kElevatorWindow, {5160, 3360, 4335, 375}, "100", kWhite, kSans135Bold},
+    {ctl::kVerticalSetpointWindow, {7920, 2640, 1575, 615}, "Okno wyświetlania", kCyan, kArialBig},
+    {ctl::kBeamCaption, {9960, 960, 2175, 375}, "ILS nie wykryto", kWhite, kArial1125Bold},
+    {ctl::kGearUpButton, {2520, 5520, 1215, 375}, "Up", kPaleGrey, kArial1425},
+    {ctl::kGearDownButton, {2520, 5880, 1215, 375}, "Down", kPaleGrey, kArial1425},
+    {ctl::kExtraProgramme2Caption,
+     {6840, 960, 2175, 375},
+     "Extra programme 2",
+     kMidGrey,
+     kArial1125Bold},
+    {ctl::kExtraProgramme2Letter, {6120, 960, 735, 375}, "M", kMidGrey, kArial12Bold},
+    {ctl::kExtraProgramme1Letter, {3120, 960, 735, 375}, "M", kMidGrey, kArial12Bold},
+    {ctl::kExtraProgramme1Caption,
+     {3840, 960, 2175, 375},
+     "Extra programme 1",
+     kMidGrey,
+     kArial1125Bold},
+    {ctl::kLeftOuterAileronWindow, {11040, 3960, 495, 255}, "-10", kWhite, kSans975Bold},
+    {ctl::kLeftInnerAileronWindow, {11520, 3960, 495, 255}, "-10", kWhite, kSans975Bold},
+    {ctl::kRightInnerAileronWindow, {12120, 3960, 495, 255}, "-10", kWhite, kSans975Bold},
+    {ctl::kRightOuterAileronWindow, {12600, 3960, 495, 255}, "-10", kWhite, kSans975Bold},
 };
 
 struct CaptionLabel {
@@ -86,26 +95,51 @@ struct CaptionLabel {
 
 // Caption labels: transparent, white text, all visible at start but 1 and 16.
 constexpr CaptionLabel kCaptionLabels[] = {
-    {0, {7800, 1560, 2295, 255}, "Limiter [m/s]", true, Align::Centre, kDefault},
-    {1, {6480, 4440, 2535, 255}, "Komunikat przyziemienia", true, Align::Centre, kDefault},
-    {2, {0, 2040, 1095, 255}, "measurement", false, Align::Right, kDefault},
-    {3, {120, 2760, 975, 255}, "setpoint", false, Align::Right, kDefault},
-    {4, {480, 3360, 615, 255}, "output", false, Align::Right, kDefault},
-    {5, {11160, 1560, 1815, 255}, "Course [deg]", true, Align::Centre, kDefault},
-    {6, {0, 1080, 1095, 255}, "master", false, Align::Right, kDefault},
-    {8, {2520, 5280, 1215, 255}, "Gear", true, Align::Centre, kDefault},
-    {9, {11160, 4680, 1815, 255}, "limiter", false, Align::Centre, kDefault},
-    {10, {2040, 1560, 1815, 255}, "Speed [km/h]", true, Align::Centre, kDefault},
-    {11, {5160, 1560, 2295, 255}, "Altitude [m]", true, Align::Centre, kDefault},
-    {12, {240, 4080, 855, 255}, "response", false, Align::Right, kDefault},
-    {13, {2040, 3720, 1815, 255}, "[%]", true, Align::Centre, kDefault},
-    {14, {5160, 3720, 4335, 255}, "[deg]", true, Align::Centre, kDefault},
-    {15, {11160, 3720, 1815, 255}, "left minus [deg] right plus", true, Align::Centre, kDefault},
-    {16, {1800, 4680, 1815, 375}, "Trrrrrrrrr", true, Align::Centre, kSans135Bold},
-    {17, {2520, 6240, 1215, 255}, "Three green", true, Align::Centre, kArial825Bold},
-    {18, {3960, 5520, 1455, 255}, "Trim always auto", true, Align::Centre, kDefault},
-    {19, {3960, 5760, 1455, 255}, "Break always auto", true, Align::Centre, kDefault},
-    {21, {120, 4680, 495, 255}, "Fuel", false, Align::Centre, kDefault},
+    {ctl::kVerticalColumnCaption,
+     {7800, 1560, 2295, 255},
+     "Limiter [m/s]",
+     true,
+     Align::Centre,
+     kDefault},
+    {ctl::kTouchdownVerdict,
+     {6480, 4440, 2535, 255},
+     "Komunikat przyziemienia",
+     true,
+     Align::Centre,
+     kDefault},
+    {ctl::kMeasurementCaption, {0, 2040, 1095, 255}, "measurement", false, Align::Right, kDefault},
+    {ctl::kSetpointCaption, {120, 2760, 975, 255}, "setpoint", false, Align::Right, kDefault},
+    {ctl::kOutputCaption, {480, 3360, 615, 255}, "output", false, Align::Right, kDefault},
+    {ctl::kRollRightLabel, {11160, 1560, 1815, 255}, "Course [deg]", true, Align::Centre, kDefault},
+    {ctl::kRollLeftLabel, {0, 1080, 1095, 255}, "master", false, Align::Right, kDefault},
+    {ctl::kGearCaption, {2520, 5280, 1215, 255}, "Gear", true, Align::Centre, kDefault},
+    {ctl::kBankLimiterCaption, {11160, 4680, 1815, 255}, "limiter", false, Align::Centre, kDefault},
+    {ctl::kSpeedCaption, {2040, 1560, 1815, 255}, "Speed [km/h]", true, Align::Centre, kDefault},
+    {ctl::kAltitudeCaption, {5160, 1560, 2295, 255}, "Altitude [m]", true, Align::Centre, kDefault},
+    {ctl::kResponseCaption, {240, 4080, 855, 255}, "response", false, Align::Right, kDefault},
+    {ctl::kPercentCaption, {2040, 3720, 1815, 255}, "[%]", true, Align::Centre, kDefault},
+    {ctl::kDegreesCaption, {5160, 3720, 4335, 255}, "[deg]", true, Align::Centre, kDefault},
+    {ctl::kAileronCaption,
+     {11160, 3720, 1815, 255},
+     "left minus [deg] right plus",
+     true,
+     Align::Centre,
+     kDefault},
+    {ctl::kStallWarning, {1800, 4680, 1815, 375}, "Trrrrrrrrr", true, Align::Centre, kSans135Bold},
+    {ctl::kGearIndicator,
+     {2520, 6240, 1215, 255},
+     "Three green",
+     true,
+     Align::Centre,
+     kArial825Bold},
+    {ctl::kTrimCaption, {3960, 5520, 1455, 255}, "Trim always auto", true, Align::Centre, kDefault},
+    {ctl::kBrakeCaption,
+     {3960, 5760, 1455, 255},
+     "Break always auto",
+     true,
+     Align::Centre,
+     kDefault},
+    {ctl::kFuelCaption, {120, 4680, 495, 255}, "Fuel", false, Align::Centre, kDefault},
 };
 
 struct PresetLabel {
@@ -133,20 +167,28 @@ struct Bar {
 };
 
 constexpr Bar kBars[] = {
-    {1, {13080, 1920, 375, 1335}, 360, 0, 10, 360},
-    {2, {13080, 4320, 375, 375}, 30, 0, 1, 30},
-    {3, {3960, 3360, 375, 1335}, 100, 0, 10, 0},
-    {4, {3960, 1920, 375, 1335}, 870, 40, 10, 40},
-    {5, {9720, 2010, 375, 1125}, 7, -7, 1, 0},
-    {6, {7080, 1920, 375, 1335}, 9000, -5, 100, 360},
+    {ctl::kCourseBar, {13080, 1920, 375, 1335}, 360, 0, 10, 360},
+    {ctl::kBankLimiterBar, {13080, 4320, 375, 375}, 30, 0, 1, 30},
+    {ctl::kThrottleLever, {3960, 3360, 375, 1335}, 100, 0, 10, 0},
+    {ctl::kSpeedBar, {3960, 1920, 375, 1335}, 870, 40, 10, 40},
+    {ctl::kVerticalBar, {9720, 2010, 375, 1125}, 7, -7, 1, 0},
+    {ctl::kAltitudeBar, {7080, 1920, 375, 1335}, 9000, -5, 100, 360},
 };
 
-const PictureSpec kPictures[] = {
-    {1, {14400, 1200, 7215, 4455}, kWhite, kWindowText, "", 8.25, false, true, true},
-    {2, {14400, 5760, 7215, 2655}, kWhite, kWindowText, "", 8.25, false, true, true},
-    {3, {9360, 5400, 1575, 1335}, {128, 255, 255}, kWindowText, "", 8.25, false, false, true},
-    {4, {7560, 2640, 375, 615}, kBlack, kCyan, "Arial", 20.25, false, false, true},
-    {5,
+const PictureDesign kPictures[] = {
+    {ctl::kMap, {14400, 1200, 7215, 4455}, kWhite, kWindowText, "", 8.25, false, true, true},
+    {ctl::kProfile, {14400, 5760, 7215, 2655}, kWhite, kWindowText, "", 8.25, false, true, true},
+    {ctl::kAttitude,
+     {9360, 5400, 1575, 1335},
+     {128, 255, 255},
+     kWindowText,
+     "",
+     8.25,
+     false,
+     false,
+     true},
+    {ctl::kLimiterSigns, {7560, 2640, 375, 615}, kBlack, kCyan, "Arial", 20.25, false, false, true},
+    {ctl::kDiagnostics,
      {240, 7680, 13215, 5775},
      kWhite,
      kWindowText,
@@ -155,8 +197,16 @@ const PictureSpec kPictures[] = {
      true,
      false,
      false},
-    {6, {240, -120, 13455, 975}, {192, 192, 192}, kWindowText, "", 8.25, false, true, true},
-    {7, {240, 5040, 255, 1575}, kBlack, kWindowText, "", 8.25, false, false, true},
+    {ctl::kWindowStrip,
+     {240, -120, 13455, 975},
+     {192, 192, 192},
+     kWindowText,
+     "",
+     8.25,
+     false,
+     true,
+     true},
+    {ctl::kFuelGauge, {240, 5040, 255, 1575}, kBlack, kWindowText, "", 8.25, false, false, true},
 };
 
 struct TimerDesign {
@@ -166,8 +216,10 @@ struct TimerDesign {
 };
 
 constexpr TimerDesign kTimers[] = {
-    {2, 500, true}, {3, 100, false}, {4, 100, false}, {5, 500, false},
-    {6, 500, true}, {7, 250, true},  {8, 100, true},
+    {ctl::kMainTickTimer, 500, true},  {ctl::kRollRightTimer, 100, false},
+    {ctl::kRollLeftTimer, 100, false}, {ctl::kGearTimer, 500, false},
+    {ctl::kFlapTimer, 500, true},      {ctl::kAutothrottleTimer, 250, true},
+    {ctl::kJoystickTimer, 100, true},
 };
 
 void set_font(Label& l, const Font& f) {
@@ -203,7 +255,7 @@ void apply_design_layout(Panel& p, SurfaceFactory factory) {
     l.back = kBlack;
     l.transparent = false;
     set_font(l, d.font);
-    l.align = d.n == 12 ? Align::Left : Align::Centre;
+    l.align = d.n == ctl::kFlaps0Button ? Align::Left : Align::Centre;
     l.framed = true;
     l.visible = true;
   }
@@ -216,8 +268,8 @@ void apply_design_layout(Panel& p, SurfaceFactory factory) {
     l.framed = c.framed;
     l.align = c.align;
     set_font(l, c.font);
-    l.visible = c.n != 1 && c.n != 16;
-    if (c.n == 16) {
+    l.visible = c.n != ctl::kTouchdownVerdict && c.n != ctl::kStallWarning;
+    if (c.n == ctl::kStallWarning) {
       l.transparent = false;
       l.back = kRed;
       l.fore = kBlack;
@@ -227,7 +279,7 @@ void apply_design_layout(Panel& p, SurfaceFactory factory) {
     }
   }
 
-  for (int n = 0; n < 10; ++n) {
+  for (int n = 0; n < ctl::kPresetLabelCount; ++n) {
     Label& l = p.gotowy_zestaw[n];
     l = plain_label(kPresetLabels[n].place, kPresetLabels[n].caption, false);
     l.framed = true;
@@ -248,7 +300,7 @@ void apply_design_layout(Panel& p, SurfaceFactory factory) {
   for (const Bar& b : kBars)
     p.vscroll.at(b.n) = ScrollBar(b.place, b.min, b.max, b.large_step, b.value);
 
-  for (const PictureSpec& design : kPictures) {
+  for (const PictureDesign& design : kPictures) {
     Picture& pic = p.picture.at(design.number);
     pic.design = design;
     pic.surface = factory

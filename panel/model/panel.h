@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "panel/model/controls.h"
 #include "panel/model/label.h"
 #include "panel/model/scheduler.h"
 #include "panel/model/scroll_bar.h"
@@ -16,7 +17,7 @@ inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kPictureFramePx = 1;
 
 // A picture's design values; the inner area is the outer size less a one-pixel frame.
-struct PictureSpec {
+struct PictureDesign {
   int number = 0;
   Placement place;
   Rgb background = kWindowBackground;
@@ -31,7 +32,7 @@ struct PictureSpec {
 };
 
 struct Picture {
-  PictureSpec design;
+  PictureDesign design;
   std::unique_ptr<Surface> surface;
 };
 
@@ -52,15 +53,16 @@ struct Panel {
   Panel& operator=(const Panel&) = delete;
 
   FormWindow form;
-  std::array<Label, 37> okno;           // Okno_wyswietlania(0..36), no member 26
-  std::array<Label, 22> etykietka;      // Etykietka(0..6, 8..19, 21)
-  std::array<Label, 10> gotowy_zestaw;  // preset labels
+  std::array<Label, ctl::kDisplayWindowCount> okno;      // Okno_wyswietlania(0..36), no member 26
+  std::array<Label, ctl::kCaptionLabelCount> etykietka;  // Etykietka(0..6, 8..19, 21)
+  std::array<Label, ctl::kPresetLabelCount> gotowy_zestaw;  // preset labels
   Label label1, label2, label3, label4;
-  std::array<ScrollBar, 7> vscroll;  // VScroll1..VScroll6; [0] unused
-  std::array<Picture, 8> picture;    // Picture1..Picture7; [0] unused
-  Scheduler timers;                  // Timer2..Timer8
+  std::array<ScrollBar, ctl::kLastBar + 1> vscroll;    // VScroll1..VScroll6; [0] unused
+  std::array<Picture, ctl::kLastPicture + 1> picture;  // Picture1..Picture7; [0] unused
+  Scheduler timers;                                    // Timer2..Timer8
 
-  Surface& surface(int n) { return *picture.at(n).surface; }
+  // Picture n's surface; throws std::out_of_range for a picture the panel does not have.
+  Surface& surface(int n);
 };
 
 // Fills a panel with the design values of every control and timer.

@@ -61,7 +61,7 @@ class NullSurface final : public Surface {
 
 // Makes the surface for a picture; the headless default makes null surfaces, the Qt side
 // installs one that rasterises.
-struct PictureSpec;
-using SurfaceFactory = std::unique_ptr<Surface> (*)(const PictureSpec&);
+struct PictureDesign;
+using SurfaceFactory = std::unique_ptr<Surface> (*)(const PictureDesign&);
 
 }  // namespace fd

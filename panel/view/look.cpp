@@ -21,7 +21,7 @@ QRect to_px(const Placement& place) {
                twips_to_px(place.height));
 }
 
-QFont panel_font(const std::string& face, double size_pt, bool bold) {
+QFont face_font(const std::string& face, DefaultFace default_face) {
   QFont font;
   if (face == "Times New Roman") {
     font.setFamily(QStringLiteral("Liberation Serif"));
@@ -30,11 +30,17 @@ QFont panel_font(const std::string& face, double size_pt, bool bold) {
     font.setFamily(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
   } else if (face.empty()) {
-    font.setFamily(QStringLiteral("Liberation Sans Narrow"));
+    font.setFamily(default_face == DefaultFace::Narrow ? QStringLiteral("Liberation Sans Narrow")
+                                                       : QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
   } else {
     font.setFamily(QString::fromStdString(face));
   }
+  return font;
+}
+
+QFont panel_font(const std::string& face, double size_pt, bool bold) {
+  QFont font = face_font(face, DefaultFace::Narrow);
   // Qt refuses sizes of 0 or less; absurd sizes would only stall the text layout.
   font.setPointSizeF(std::isfinite(size_pt) ? std::clamp(size_pt, kMinSize_pt, kMaxSize_pt) : 1);
   font.setBold(bold);

@@ -19,10 +19,16 @@ inline QColor to_qcolor(Rgb c) { return QColor(c.r, c.g, c.b); }
 int twips_to_px(int twips);
 QRect to_px(const Placement& place);
 
-// The font a control names, on the free faces that stand in for it: "Arial" and
-// "MS Sans Serif" on Liberation Sans, "Times New Roman" on Liberation Serif, and the default
-// font (an empty face) on Liberation Sans Narrow, which keeps the longer captions within their
-// labels as the classic default face does.
+// What an empty face stands for: labels use a narrow sans, which keeps the longer captions
+// within their labels as the classic default face does; pictures use the plain sans.
+enum class DefaultFace { Narrow, Plain };
+
+// The face a control names, on the free fonts that stand in for it: "Arial" and
+// "MS Sans Serif" on Liberation Sans, "Times New Roman" on Liberation Serif, the default face
+// on Liberation Sans Narrow or Liberation Sans.
+QFont face_font(const std::string& face, DefaultFace default_face);
+
+// A label's font: its face at its size in points, bold or not.
 QFont panel_font(const std::string& face, double size_pt, bool bold);
 
 }  // namespace fd

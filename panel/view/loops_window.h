@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/sim.h"
+#include "deck/sim.h"
 #include "panel/loop_series.h"
 #include "panel/view/loop_charts.h"
 

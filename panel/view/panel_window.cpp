@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "panel/inputs.h"
+#include "deck/inputs.h"
 #include "panel/view/look.h"
 
 namespace fd {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/sim.h"
+#include "deck/sim.h"
 #include "panel/view/label_widget.h"
 #include "panel/view/picture_widget.h"
 #include "panel/view/setpoint_bar.h"

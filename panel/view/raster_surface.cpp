@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "panel/view/look.h"
+
 namespace fd {
 
 namespace {
@@ -18,27 +20,6 @@ constexpr int kMaxTextPx = 1000;
 // Beyond this many pixels off the image nothing can show; such coordinates are dropped or
 // clipped before they reach the rasteriser, whose fixed-point arithmetic would overflow.
 constexpr double kFarOffPx = 1.0e6;
-
-QColor to_qcolor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-// The faces the pictures name, mapped to metric-compatible free fonts.
-QFont font_for_face(const std::string& face) {
-  QFont font;
-  if (face == "Times New Roman") {
-    font.setFamily("Liberation Serif");
-    font.setStyleHint(QFont::Serif);
-  } else if (face == "Arial" || face == "MS Sans Serif") {
-    font.setFamily("Liberation Sans");
-    font.setStyleHint(QFont::SansSerif);
-  } else if (face.empty()) {
-    // The toolkit's default face: a plain sans with the narrow, familiar panel metrics.
-    font.setFamily("Liberation Sans");
-    font.setStyleHint(QFont::SansSerif);
-  } else {
-    font.setFamily(QString::fromStdString(face));
-  }
-  return font;
-}
 
 // A device coordinate turned into a pixel index: the pixel whose square contains the point, so
 // a point just above or left of the surface never lands on its first row or column.
@@ -78,11 +59,11 @@ bool clip_segment(double& x1, double& y1, double& x2, double& y2, double lo_x, d
 
 }  // namespace
 
-RasterSurface::RasterSurface(const PictureSpec& design)
+RasterSurface::RasterSurface(const PictureDesign& design)
     : image_(std::clamp(design.inner_width_px(), 0, kMaxSidePx),
              std::clamp(design.inner_height_px(), 0, kMaxSidePx), QImage::Format_RGB32),
       background_(to_qcolor(design.background)),
-      font_(font_for_face(design.font_face)) {
+      font_(face_font(design.font_face, DefaultFace::Plain)) {
   image_.fill(background_);
 }
 
@@ -235,7 +216,7 @@ Rgb RasterSurface::pixel(int x, int y) const {
              static_cast<std::uint8_t>(qBlue(c))};
 }
 
-std::unique_ptr<Surface> make_raster_surface(const PictureSpec& design) {
+std::unique_ptr<Surface> make_raster_surface(const PictureDesign& design) {
   return std::make_unique<RasterSurface>(design);
 }
 

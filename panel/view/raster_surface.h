@@ -15,7 +15,7 @@ namespace fd {
 // do).
 class RasterSurface final : public Surface {
  public:
-  explicit RasterSurface(const PictureSpec& design);
+  explicit RasterSurface(const PictureDesign& design);
 
   int width_px() const override { return image_.width(); }
   int height_px() const override { return image_.height(); }
@@ -53,6 +53,6 @@ class RasterSurface final : public Surface {
 };
 
 // Matches SurfaceFactory: a raster surface for every picture.
-std::unique_ptr<Surface> make_raster_surface(const PictureSpec& design);
+std::unique_ptr<Surface> make_raster_surface(const PictureDesign& design);
 
 }  // namespace fd

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/sim.h"
+#include "deck/sim.h"
 
 namespace fd {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/sim.h"
+#include "deck/sim.h"
 
 namespace fd {
 

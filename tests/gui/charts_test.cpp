@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "deck/inputs.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 #include "panel/diagnostics_print.h"
-#include "panel/inputs.h"
 #include "panel/view/raster_surface.h"
 #include "panel/window_strip.h"
 #include "tests/gui/panel_fixture.h"

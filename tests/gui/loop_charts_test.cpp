@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "panel/inputs.h"
+#include "deck/inputs.h"
 #include "panel/view/loops_window.h"
 #include "tests/gui/panel_fixture.h"
 

@@ -14,8 +14,9 @@
 #include <QWindow>
 #include <memory>
 
-#include "core/sim.h"
-#include "core/startup.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/raster_surface.h"
 

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "deck/steps.h"
 #include "panel_fixture.h"
 
 namespace fd {

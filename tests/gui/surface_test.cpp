@@ -15,8 +15,8 @@ constexpr Rgb kInk{0, 0, 0};
 constexpr Rgb kPaint{0, 170, 0};
 
 // A picture of `w` x `h` inner pixels (the frame adds one pixel each side).
-PictureSpec spec_of(int w, int h, Rgb background = kPaper, std::string face = "") {
-  PictureSpec design;
+PictureDesign design_of(int w, int h, Rgb background = kPaper, std::string face = "") {
+  PictureDesign design;
   design.place = {0, 0, (w + 2) * kTwipsPerPixel, (h + 2) * kTwipsPerPixel};
   design.background = background;
   design.font_face = std::move(face);
@@ -58,7 +58,7 @@ TEST(RasterSurface, SizeIsThePictureInnerArea) {
       {255, 1575, 15, 103},    // the fuel gauge
   };
   for (const Case& c : cases) {
-    PictureSpec design;
+    PictureDesign design;
     design.place = {0, 0, c.outer_w_twips, c.outer_h_twips};
     RasterSurface s(design);
     EXPECT_EQ(s.width_px(), c.inner_w);
@@ -70,7 +70,7 @@ TEST(RasterSurface, SizeIsThePictureInnerArea) {
 
 TEST(RasterSurface, StartsAndClearsToItsBackground) {
   const Rgb cyan{128, 255, 255};
-  RasterSurface s(spec_of(40, 30, cyan));
+  RasterSurface s(design_of(40, 30, cyan));
   EXPECT_EQ(count_all(s, cyan), 40 * 30);
   s.box(0, 0, 39, 29, kInk, true);
   EXPECT_EQ(count_all(s, cyan), 0);
@@ -87,7 +87,7 @@ TEST(RasterSurface, SetPixelLandsOnThePixelContainingThePoint) {
       {10.99, 0.01, 10, 0}, {0, 0, 0, 0},         {49.9, 39.9, 49, 39},
   };
   for (const Case& c : cases) {
-    RasterSurface s(spec_of(50, 40));
+    RasterSurface s(design_of(50, 40));
     s.set_pixel(c.x, c.y, kInk);
     EXPECT_EQ(s.pixel(c.px, c.py), kInk) << c.x << "," << c.y;
     EXPECT_EQ(count_all(s, kInk), 1) << c.x << "," << c.y;
@@ -99,13 +99,13 @@ TEST(RasterSurface, PointsOffTheSurfaceLeaveNoMark) {
   const double inf = std::numeric_limits<double>::infinity();
   const double points[][2] = {{-3, 5},   {5, -3},  {50.6, 5}, {5, 40.6},  {1e300, 1e300},
                               {-1e9, 0}, {nan, 5}, {5, inf},  {-inf, nan}};
-  RasterSurface s(spec_of(50, 40));
+  RasterSurface s(design_of(50, 40));
   for (const auto& p : points) s.set_pixel(p[0], p[1], kInk);
   EXPECT_EQ(count_all(s, kInk), 0);
 }
 
 TEST(RasterSurface, ThinLinesCoverBothEnds) {
-  RasterSurface s(spec_of(60, 40));
+  RasterSurface s(design_of(60, 40));
   s.line(5, 10, 25, 10, kPaint, 1);
   s.line(30, 5, 30, 35, kPaint, 1);
   EXPECT_EQ(count(s, kPaint, 5, 10, 25, 10), 21);
@@ -115,7 +115,7 @@ TEST(RasterSurface, ThinLinesCoverBothEnds) {
 
 TEST(RasterSurface, ThinSlopedLineFollowsItsGeometry) {
   // The far side of the beam triangle's kind: one pixel per column, on the ideal line.
-  RasterSurface s(spec_of(300, 300));
+  RasterSurface s(design_of(300, 300));
   s.line(55, 251, 210, 235, kPaint, 1);
   for (int x = 55; x <= 210; ++x) {
     const double ideal = 251 - 16.0 * (x - 55) / 155;
@@ -131,7 +131,7 @@ TEST(RasterSurface, ThinSlopedLineFollowsItsGeometry) {
 }
 
 TEST(RasterSurface, ThickPenCoversItsWidthInPixels) {
-  RasterSurface s(spec_of(100, 100));
+  RasterSurface s(design_of(100, 100));
   s.line(20, 50, 80, 50, kInk, 20);
   // Across the middle: rows within half the pen of the line are inked, others are not.
   for (int y = 0; y < 100; ++y) {
@@ -146,7 +146,7 @@ TEST(RasterSurface, ThickPenCoversItsWidthInPixels) {
 }
 
 TEST(RasterSurface, ThickPenHasRoundEnds) {
-  RasterSurface s(spec_of(100, 100));
+  RasterSurface s(design_of(100, 100));
   s.line(50, 50, 50, 50, kInk, 20);
   // A dot of the pen's diameter: its centre and a point 8 pixels beyond are inked, the
   // bounding square's corners are not.
@@ -167,7 +167,7 @@ TEST(RasterSurface, ThickPenHasRoundEnds) {
 
 TEST(RasterSurface, LinesWithFarEndsDrawTheirVisiblePart) {
   const double inf = std::numeric_limits<double>::infinity();
-  RasterSurface s(spec_of(50, 40));
+  RasterSurface s(design_of(50, 40));
   s.line(-1e12, 20, 1e12, 20, kInk, 1);
   EXPECT_EQ(count(s, kInk, 0, 20, 49, 20), 50);
   EXPECT_EQ(count_all(s, kInk), 50);
@@ -185,7 +185,7 @@ TEST(RasterSurface, OutlineBoxKeepsBothCornersAndAnEmptyInside) {
   // Corners given either way round draw the same box.
   const double corners[][4] = {{5, 250, 55, 252}, {55, 252, 5, 250}};
   for (const auto& c : corners) {
-    RasterSurface s(spec_of(100, 300));
+    RasterSurface s(design_of(100, 300));
     s.box(c[0], c[1], c[2], c[3], kInk, false);
     EXPECT_EQ(count(s, kInk, 5, 250, 55, 250), 51);
     EXPECT_EQ(count(s, kInk, 5, 252, 55, 252), 51);
@@ -197,7 +197,7 @@ TEST(RasterSurface, OutlineBoxKeepsBothCornersAndAnEmptyInside) {
 }
 
 TEST(RasterSurface, FilledBoxCoversItsCornersAndClipsToTheSurface) {
-  RasterSurface s(spec_of(15, 103, kInk));
+  RasterSurface s(design_of(15, 103, kInk));
   s.box(0, 51.5, 15, 103, kPaint, true);
   EXPECT_EQ(count(s, kPaint, 0, 0, 14, 50), 0);
   EXPECT_EQ(count(s, kPaint, 0, 51, 14, 102), 15 * 52);
@@ -207,7 +207,7 @@ TEST(RasterSurface, FilledBoxCoversItsCornersAndClipsToTheSurface) {
 
 TEST(RasterSurface, UserScaleMapsUnitsButPenWidthStaysPixels) {
   // The attitude indicator's kind: 103 x 87 pixels drawn in 140 x 140 units.
-  RasterSurface s(spec_of(103, 87));
+  RasterSurface s(design_of(103, 87));
   s.set_scale(140, 140);
   s.set_pixel(140, 140, kInk);
   EXPECT_EQ(s.pixel(103, 87), kPaper);  // just off the surface
@@ -229,7 +229,7 @@ TEST(RasterSurface, UserScaleMapsUnitsButPenWidthStaysPixels) {
 }
 
 TEST(RasterSurface, NonsenseScalesAreIgnored) {
-  RasterSurface s(spec_of(100, 50));
+  RasterSurface s(design_of(100, 50));
   s.set_scale(0, 10);
   s.set_scale(-5, 10);
   s.set_scale(std::nan(""), 10);
@@ -238,7 +238,7 @@ TEST(RasterSurface, NonsenseScalesAreIgnored) {
 }
 
 TEST(RasterSurface, TextSitsBelowAndRightOfItsTopLeftCorner) {
-  RasterSurface s(spec_of(300, 100));
+  RasterSurface s(design_of(300, 100));
   s.text(100, 30, "Tower request", 12, false, kInk);
   EXPECT_GT(count_dark(s, 100, 30, 299, 99), 20);
   EXPECT_EQ(count_marked(s, kPaper, 0, 0, 97, 99), 0);    // nothing left of it
@@ -248,7 +248,7 @@ TEST(RasterSurface, TextSitsBelowAndRightOfItsTopLeftCorner) {
 
 TEST(RasterSurface, TextGrowsWithSizeAndBold) {
   const auto ink = [](double size_pt, bool bold) {
-    RasterSurface s(spec_of(400, 100));
+    RasterSurface s(design_of(400, 100));
     s.text(5, 5, "outside", size_pt, bold, kInk);
     return count_dark(s, 0, 0, 399, 99);
   };
@@ -257,7 +257,7 @@ TEST(RasterSurface, TextGrowsWithSizeAndBold) {
 }
 
 TEST(RasterSurface, TextPrintsPolishLettersAndNothingForEmptyText) {
-  RasterSurface s(spec_of(300, 60));
+  RasterSurface s(design_of(300, 60));
   s.text(5, 5, "", 14.25, true, kInk);
   EXPECT_EQ(count_marked(s, kPaper, 0, 0, 299, 59), 0);
   s.text(5, 5, "kąt_natarcia ś ż", 14.25, true, kInk);
@@ -266,7 +266,7 @@ TEST(RasterSurface, TextPrintsPolishLettersAndNothingForEmptyText) {
 
 TEST(RasterSurface, TextUsesThePictureFace) {
   const auto render = [](const std::string& face) {
-    RasterSurface s(spec_of(300, 60, kPaper, face));
+    RasterSurface s(design_of(300, 60, kPaper, face));
     s.text(5, 5, "Wiązka aktywna", 14.25, true, kInk);
     return s.image();
   };
@@ -275,7 +275,7 @@ TEST(RasterSurface, TextUsesThePictureFace) {
 }
 
 TEST(RasterSurface, RevisionCountsEveryDrawing) {
-  RasterSurface s(spec_of(20, 20));
+  RasterSurface s(design_of(20, 20));
   unsigned long long last = s.revision();
   const auto changed = [&] {
     const bool moved = s.revision() > last;
@@ -298,7 +298,7 @@ TEST(RasterSurface, RevisionCountsEveryDrawing) {
 }
 
 TEST(RasterSurface, ResizeKeepsTheDrawingAndTheScaleUnits) {
-  RasterSurface s(spec_of(40, 30));
+  RasterSurface s(design_of(40, 30));
   s.set_pixel(10, 10, kInk);
   s.resize(80, 20);
   EXPECT_EQ(s.width_px(), 80);
@@ -314,7 +314,7 @@ TEST(RasterSurface, ResizeKeepsTheDrawingAndTheScaleUnits) {
 }
 
 TEST(RasterSurface, DegenerateSizesDrawNothingAndNeverFail) {
-  RasterSurface s(spec_of(10, 10));
+  RasterSurface s(design_of(10, 10));
   s.resize(0, -5);
   EXPECT_EQ(s.width_px(), 0);
   EXPECT_EQ(s.height_px(), 0);
@@ -330,7 +330,7 @@ TEST(RasterSurface, DegenerateSizesDrawNothingAndNeverFail) {
 
 TEST(RasterSurface, PixelsOffTheImageAnswerWithTheBackground) {
   const Rgb grey{192, 192, 192};
-  RasterSurface s(spec_of(10, 10, grey));
+  RasterSurface s(design_of(10, 10, grey));
   s.box(0, 0, 9, 9, kInk, true);
   EXPECT_EQ(s.pixel(-1, 0), grey);
   EXPECT_EQ(s.pixel(10, 0), grey);
@@ -339,12 +339,12 @@ TEST(RasterSurface, PixelsOffTheImageAnswerWithTheBackground) {
 }
 
 TEST(RasterSurface, FactoryMakesRasterSurfacesOfThePictureSize) {
-  std::unique_ptr<Surface> s = make_raster_surface(spec_of(33, 22));
+  std::unique_ptr<Surface> s = make_raster_surface(design_of(33, 22));
   ASSERT_NE(dynamic_cast<RasterSurface*>(s.get()), nullptr);
   EXPECT_EQ(s->width_px(), 33);
   EXPECT_EQ(s->height_px(), 22);
   SurfaceFactory factory = make_raster_surface;
-  EXPECT_EQ(factory(spec_of(5, 6))->height_px(), 6);
+  EXPECT_EQ(factory(design_of(5, 6))->height_px(), 6);
 }
 
 }  // namespace

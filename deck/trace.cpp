@@ -1,12 +1,12 @@
-#include "batch/trace.h"
+#include "deck/trace.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "batch/csv.h"
-#include "batch/script_error.h"
+#include "deck/csv.h"
+#include "deck/script_error.h"
 
 namespace fd {
 

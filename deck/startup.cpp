@@ -1,7 +1,7 @@
-#include "core/startup.h"
+#include "deck/startup.h"
 
-#include "core/presets.h"
-#include "panel/charts.h"
+#include "deck/steps.h"
+#include "panel/model/controls.h"
 
 namespace fd {
 
@@ -16,21 +16,21 @@ void form_load(Sim& sim) {
   SimState& s = sim.s;
   Panel& p = sim.p;
   // The joystick needs no record prepared here: the reader keeps its own.
-  p.surface(3).set_scale(kAttitudeScaleUnits, kAttitudeScaleUnits);
+  p.surface(ctl::kAttitude).set_scale(kAttitudeScaleUnits, kAttitudeScaleUnits);
   s.Wy_reg_wysokosci = 0;
   s.ster_wysokosci = 0;
   s.klapy = 0;
   s.wy_I_regulatora_opadania = 0;
   s.Wy_reg_trymu = 13;
-  p.vscroll[1].set_value(180);
+  p.vscroll[ctl::kCourseBar].set_value(180);
   s.kurs = 180;
   // VScroll2 already shows 30, so setting it reports no change: set the limiter itself.
-  p.vscroll[2].set_value(30);
+  p.vscroll[ctl::kBankLimiterBar].set_value(30);
   s.ogranicznik_przechylu = 30;
-  p.vscroll[5].set_value(5);
+  p.vscroll[ctl::kVerticalBar].set_value(5);
   s.dk = 0;
-  s.xp = p.picture[1].surface->width_px() / 2.0;
-  s.yp = p.picture[1].surface->height_px() / 2.0;
+  s.xp = p.surface(ctl::kMap).width_px() / 2.0;
+  s.yp = p.surface(ctl::kMap).height_px() / 2.0;
   s.Ti_regulatora_kursu = 800;
   s.Kp_regulatora_kursu = 2;
   s.stan_auto_reg_kursu = kAuto;
@@ -41,14 +41,14 @@ void form_load(Sim& sim) {
   s.podwozie = 0;
 
   // Start-up appearance: flaps 0 and gear up selected and at rest, sources not coupled.
-  p.okno[12].fore = kDullGreen;
-  p.okno[27].fore = kDullGreen;
-  p.okno[7].fore = kGrey;
-  for (int n : {16, 18}) {
+  p.okno[ctl::kFlaps0Button].fore = kDullGreen;
+  p.okno[ctl::kGearUpButton].fore = kDullGreen;
+  p.okno[ctl::kSpeedSourceIndicator].fore = kGrey;
+  for (int n : {ctl::kCourseSourceIndicator, ctl::kAltitudeSourceIndicator}) {
     p.okno[n].caption = kManual;
     p.okno[n].fore = kGrey;
   }
-  p.etykietka[17].fore = kLightGrey;
+  p.etykietka[ctl::kGearIndicator].fore = kLightGrey;
 
   apply_preset(sim, kStartPreset);
 }

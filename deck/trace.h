@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/names.h"
-#include "core/sim.h"
+#include "deck/names.h"
+#include "deck/sim.h"
 #include "panel/plot_series.h"
 
 namespace fd {

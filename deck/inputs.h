@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sim.h"
+#include "deck/sim.h"
 
 namespace fd {
 

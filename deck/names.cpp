@@ -1,9 +1,10 @@
-#include "batch/names.h"
+#include "deck/names.h"
 
 #include <array>
 #include <charconv>
 
-#include "batch/script_error.h"
+#include "deck/script_error.h"
+#include "panel/model/controls.h"
 
 namespace fd {
 
@@ -221,12 +222,12 @@ NamedValue find_name(std::string_view name, Panel& panel) {
     needs_property("caption, fore, back, visible, font_size, bold");
     return array_member(*array, panel, h, prop, name);
   }
-  if (const int n = numbered(h.base, "Label", 1, 4)) {
+  if (const int n = numbered(h.base, "Label", ctl::kFirstSingleLabel, ctl::kLastSingleLabel)) {
     no_index();
     needs_property("caption, fore, back, visible, font_size, bold");
     return single_label(n, prop, name);
   }
-  if (const int n = numbered(h.base, "VScroll", 1, 6)) {
+  if (const int n = numbered(h.base, "VScroll", ctl::kFirstBar, ctl::kLastBar)) {
     no_index();
     needs_property("value, min, max");
     return scroll_bar(n, prop, name);

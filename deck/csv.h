@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/values.h"
+#include "deck/values.h"
 
 namespace fd {
 

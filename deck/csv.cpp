@@ -1,4 +1,4 @@
-#include "batch/csv.h"
+#include "deck/csv.h"
 
 #include <variant>
 

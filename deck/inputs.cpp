@@ -1,47 +1,22 @@
-#include "panel/inputs.h"
+#include "deck/inputs.h"
 
 #include <cstddef>
 
 #include "autopilot/heading.h"
-#include "autopilot/modes.h"
 #include "core/fuel_flaps_gear.h"
 #include "core/presets.h"
-#include "core/tick_interval.h"
-#include "panel/charts.h"
+#include "deck/steps.h"
+#include "deck/tick_interval.h"
+#include "panel/model/controls.h"
 
 namespace fd {
 
 namespace {
-// Display windows that take a click.
-constexpr int kIlsLetter = 4;
-constexpr int kVerticalLetter = 5;
-constexpr int kFlaps0Button = 12;
-constexpr int kSpeedLetter = 15;
-constexpr int kCourseSourceIndicator = 16;
-constexpr int kCourseLetter = 17;
-constexpr int kAltitudeSourceIndicator = 18;
-constexpr int kAltitudeLetter = 19;
-constexpr int kFlaps40Button = 20;
-constexpr int kGearUpButton = 27;
-constexpr int kGearDownButton = 28;
-
-constexpr int kFlapsUp = 0;
-constexpr int kFlapsDown = 40;
-
 // The caption above the vertical column says what VScroll5 sets.
-constexpr int kVerticalColumnCaption = 0;
 constexpr const char* kControllerCaption = "Controler [m/s]";
 constexpr const char* kLimiterCaption = "Limiter [m/s]";
 constexpr const char* kCoupledSource = "R";
 constexpr const char* kOperatorSource = "L";
-
-constexpr int kRollRightLabel = 5;
-constexpr int kRollLeftLabel = 6;
-constexpr int kRollRightTimer = 3;
-constexpr int kRollLeftTimer = 4;
-
-constexpr int kFirstSetpointBar = 1;
-constexpr int kLastBar = 6;
 
 template <typename Array>
 bool exists(const Array& labels, int n) {
@@ -49,7 +24,7 @@ bool exists(const Array& labels, int n) {
 }
 
 void show_setpoint_source(Panel& p, const char* caption, Rgb colour) {
-  for (int n : {kAltitudeSourceIndicator, kCourseSourceIndicator}) {
+  for (int n : {ctl::kAltitudeSourceIndicator, ctl::kCourseSourceIndicator}) {
     p.okno[n].caption = caption;
     p.okno[n].fore = colour;
   }
@@ -66,7 +41,7 @@ void click_ils_letter(Sim& sim) {
     show_setpoint_source(sim.p, kOperatorSource, kGrey);
   } else {
     show_setpoint_source(sim.p, kCoupledSource, kGreen);
-    sim.p.etykietka[kVerticalColumnCaption].caption = kLimiterCaption;
+    sim.p.etykietka[ctl::kVerticalColumnCaption].caption = kLimiterCaption;
   }
   toggle_ils_approach(sim);
 }
@@ -74,49 +49,49 @@ void click_ils_letter(Sim& sim) {
 void click_vertical_letter(Sim& sim) {
   const bool engaging = sim.s.stan_auto_regulatora_opadania != kAuto;
   toggle_vertical_speed_mode(sim);
-  if (engaging) sim.p.etykietka[kVerticalColumnCaption].caption = kControllerCaption;
+  if (engaging) sim.p.etykietka[ctl::kVerticalColumnCaption].caption = kControllerCaption;
 }
 
 void click_altitude_letter(Sim& sim) {
   const bool engaging = sim.s.stan_auto_regulatora_wysokosci != kAuto;
   toggle_altitude_mode(sim);
-  if (engaging) sim.p.etykietka[kVerticalColumnCaption].caption = kLimiterCaption;
+  if (engaging) sim.p.etykietka[ctl::kVerticalColumnCaption].caption = kLimiterCaption;
 }
 }  // namespace
 
 void click_display_window(Sim& sim, int n) {
   Panel& p = sim.p;
   switch (n) {
-    case kSpeedLetter:
+    case ctl::kSpeedLetter:
       toggle_speed_mode(sim);
       break;
-    case kCourseLetter:
+    case ctl::kCourseLetter:
       toggle_course_mode(sim);
       break;
-    case kIlsLetter:
+    case ctl::kIlsLetter:
       click_ils_letter(sim);
       break;
-    case kVerticalLetter:
+    case ctl::kVerticalLetter:
       click_vertical_letter(sim);
       break;
-    case kAltitudeLetter:
+    case ctl::kAltitudeLetter:
       click_altitude_letter(sim);
       break;
-    case kFlaps0Button:
-      request_flaps(sim, kFlapsUp);
-      mark_selected(p, kFlaps0Button, kRed, kFlaps40Button);
+    case ctl::kFlaps0Button:
+      request_flaps(sim, kFlapsUp_deg);
+      mark_selected(p, ctl::kFlaps0Button, kRed, ctl::kFlaps40Button);
       break;
-    case kFlaps40Button:
-      request_flaps(sim, kFlapsDown);
-      mark_selected(p, kFlaps40Button, kRed, kFlaps0Button);
+    case ctl::kFlaps40Button:
+      request_flaps(sim, kFlapsDown_deg);
+      mark_selected(p, ctl::kFlaps40Button, kRed, ctl::kFlaps0Button);
       break;
-    case kGearDownButton:
+    case ctl::kGearDownButton:
       request_gear(sim, true);
-      mark_selected(p, kGearDownButton, kDullGreen, kGearUpButton);
+      mark_selected(p, ctl::kGearDownButton, kDullGreen, ctl::kGearUpButton);
       break;
-    case kGearUpButton:
+    case ctl::kGearUpButton:
       request_gear(sim, false);
-      mark_selected(p, kGearUpButton, kDullGreen, kGearDownButton);
+      mark_selected(p, ctl::kGearUpButton, kDullGreen, ctl::kGearDownButton);
       break;
     default:
       break;
@@ -126,19 +101,19 @@ void click_display_window(Sim& sim, int n) {
 void press_caption_label(Sim& sim, int n) {
   if (!exists(sim.p.etykietka, n)) return;
   // Pressing any other caption stops both held rolls.
-  sim.p.timers.set_enabled(kRollRightTimer, n == kRollRightLabel);
-  sim.p.timers.set_enabled(kRollLeftTimer, n == kRollLeftLabel);
+  sim.p.timers.set_enabled(ctl::kRollRightTimer, n == ctl::kRollRightLabel);
+  sim.p.timers.set_enabled(ctl::kRollLeftTimer, n == ctl::kRollLeftLabel);
 }
 
 void release_caption_label(Sim& sim, int n) {
   if (!exists(sim.p.etykietka, n)) return;
-  sim.p.timers.set_enabled(kRollRightTimer, false);
-  sim.p.timers.set_enabled(kRollLeftTimer, false);
+  sim.p.timers.set_enabled(ctl::kRollRightTimer, false);
+  sim.p.timers.set_enabled(ctl::kRollLeftTimer, false);
 }
 
 void click_caption_label(Sim& sim, int n) {
-  if (n == kRollRightLabel) roll_right_step(sim.s);
-  if (n == kRollLeftLabel) roll_left_step(sim.s);
+  if (n == ctl::kRollRightLabel) roll_right_step(sim.s);
+  if (n == ctl::kRollLeftLabel) roll_left_step(sim.s);
 }
 
 void click_preset_label(Sim& sim, int n) {
@@ -151,7 +126,7 @@ void click_label1(Sim& sim) { toggle_tick_interval(sim.p); }
 void click_label3(Sim& sim) { chart_clearing(sim); }
 
 void operator_scroll(Sim& sim, int bar, int value) {
-  if (bar < kFirstSetpointBar || bar > kLastBar) return;
+  if (bar < ctl::kFirstBar || bar > ctl::kLastBar) return;
   sim.p.vscroll[bar].set_value(value);
 }
 

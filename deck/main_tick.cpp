@@ -1,15 +1,11 @@
-#include "approach/ils.h"
-#include "approach/stall_touchdown.h"
 #include "approach/tower.h"
 #include "autopilot/heading.h"
 #include "autopilot/trim.h"
 #include "autopilot/vertical.h"
 #include "core/flight_dynamics.h"
 #include "core/fuel_flaps_gear.h"
-#include "core/startup.h"
-#include "panel/diagnostics_print.h"
-#include "panel/refresh.h"
-#include "panel/window_strip.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
 
 namespace fd {
 

@@ -1,0 +1,104 @@
+#include "deck/panel_ports.h"
+
+#include "panel/model/controls.h"
+
+namespace fd {
+
+namespace {
+// Where the limiter signs sit on their picture, pixels.
+constexpr double kPlusX = 5, kPlusY = -2;
+constexpr double kMinusX = 8, kMinusY = 11;
+
+constexpr const char* kSourceLocal = "L";
+constexpr Rgb kSourceLocalColour = kGrey;
+}  // namespace
+
+int PanelPorts::bar_number(Setpoint bar) {
+  switch (bar) {
+    case Setpoint::Course:
+      return ctl::kCourseBar;
+    case Setpoint::BankLimiter:
+      return ctl::kBankLimiterBar;
+    case Setpoint::Throttle:
+      return ctl::kThrottleLever;
+    case Setpoint::Speed:
+      return ctl::kSpeedBar;
+    case Setpoint::Vertical:
+      return ctl::kVerticalBar;
+    case Setpoint::Altitude:
+      break;
+  }
+  return ctl::kAltitudeBar;
+}
+
+void PanelPorts::move(Setpoint bar, long long value) {
+  p_.vscroll[bar_number(bar)].set_value(value);
+}
+
+int PanelPorts::position(Setpoint bar) const { return p_.vscroll[bar_number(bar)].value(); }
+
+void PanelPorts::run_flap_motion(bool running) { p_.timers.set_enabled(ctl::kFlapTimer, running); }
+
+void PanelPorts::run_gear_motion(bool running) { p_.timers.set_enabled(ctl::kGearTimer, running); }
+
+void PanelPorts::show_flaps_at_rest(bool down) {
+  p_.okno[down ? ctl::kFlaps40Button : ctl::kFlaps0Button].fore = kDullGreen;
+}
+
+void PanelPorts::show_gear_at_rest(bool down) {
+  p_.etykietka[ctl::kGearIndicator].fore = down ? kGreen : kLightGrey;
+}
+
+void PanelPorts::show_signs() {
+  const PictureDesign& design = p_.picture[ctl::kLimiterSigns].design;
+  Surface& surface = p_.surface(ctl::kLimiterSigns);
+  surface.text(kPlusX, kPlusY, "+", design.font_size, design.bold, design.fore);
+  surface.text(kMinusX, kMinusY, "-", design.font_size, design.bold, design.fore);
+}
+
+void PanelPorts::clear_signs() { p_.surface(ctl::kLimiterSigns).clear(); }
+
+void PanelPorts::set_range(int top, int bottom) {
+  ScrollBar& bar = p_.vscroll[ctl::kVerticalBar];
+  bar.set_max(bottom);
+  bar.set_min(top);
+}
+
+void PanelPorts::mark_local() {
+  for (int n : {ctl::kAltitudeSourceIndicator, ctl::kCourseSourceIndicator}) {
+    p_.okno[n].caption = kSourceLocal;
+    p_.okno[n].fore = kSourceLocalColour;
+  }
+}
+
+void PanelPorts::show_stall_warning(bool shown) {
+  p_.etykietka[ctl::kStallWarning].visible = shown;
+}
+
+void PanelPorts::show_speed_window(SpeedWindowLook look) {
+  Label& window = p_.okno[ctl::kSpeedWindow];
+  switch (look) {
+    case SpeedWindowLook::Stall:
+      window.back = kRed;
+      window.fore = kBlack;
+      break;
+    case SpeedWindowLook::Caution:
+      window.back = kYellow;
+      window.fore = kBlack;
+      break;
+    case SpeedWindowLook::Normal:
+      window.back = kBlack;
+      window.fore = kWhite;
+      break;
+  }
+}
+
+void PanelPorts::hide_verdict() { p_.etykietka[ctl::kTouchdownVerdict].visible = false; }
+
+void PanelPorts::show_verdict(const char* verdict) {
+  Label& label = p_.etykietka[ctl::kTouchdownVerdict];
+  label.visible = true;
+  label.caption = verdict;
+}
+
+}  // namespace fd

@@ -1,0 +1,49 @@
+#include "deck/steps.h"
+
+#include "approach/ils.h"
+#include "approach/stall_touchdown.h"
+#include "autopilot/autothrottle.h"
+#include "autopilot/modes.h"
+#include "autopilot/vertical.h"
+#include "core/fuel_flaps_gear.h"
+#include "core/presets.h"
+#include "panel/charts.h"
+#include "panel/diagnostics_print.h"
+#include "panel/joystick.h"
+#include "panel/refresh.h"
+#include "panel/window_strip.h"
+
+namespace fd {
+
+void apply_preset(Sim& sim, int index) { apply_preset(sim.s, sim.ports, index); }
+void request_flaps(Sim& sim, int target) { request_flaps(sim.s, sim.ports, target); }
+void request_gear(Sim& sim, bool down) { request_gear(sim.s, sim.ports, down); }
+void flap_motion_step(Sim& sim) { flap_motion_step(sim.s, sim.ports); }
+void gear_motion_step(Sim& sim) { gear_motion_step(sim.s, sim.ports); }
+
+void autothrottle_step(Sim& sim) { autothrottle_step(sim.s, sim.ports); }
+void vertical_speed_step(Sim& sim) { vertical_speed_step(sim.s, sim.ports, sim.ports); }
+void toggle_speed_mode(Sim& sim) { toggle_speed_mode(sim.s); }
+void toggle_course_mode(Sim& sim) { toggle_course_mode(sim.s); }
+
+void toggle_ils_approach(Sim& sim) {
+  toggle_ils_approach(sim.s);
+  ils_beam_detection(sim.s, sim.ports);
+}
+
+void toggle_vertical_speed_mode(Sim& sim) { toggle_vertical_speed_mode(sim.s, sim.ports); }
+void toggle_altitude_mode(Sim& sim) { toggle_altitude_mode(sim.s, sim.ports); }
+
+void ils_beam_detection(Sim& sim) { ils_beam_detection(sim.s, sim.ports); }
+void glide_slope_step(Sim& sim) { glide_slope_step(sim.s, sim.ports); }
+void localizer_step(Sim& sim) { localizer_step(sim.s, sim.ports); }
+void stall_touchdown_step(Sim& sim) { stall_touchdown_step(sim.s, sim.ports); }
+
+void panel_refresh_step(Sim& sim) { panel_refresh_step(sim.s, sim.p); }
+void chart_clearing(Sim& sim) { chart_clearing(sim.p); }
+void chart_drawing(Sim& sim) { chart_drawing(sim.s, sim.p); }
+void diagnostics_print_step(Sim& sim) { diagnostics_print_step(sim.s, sim.p); }
+void window_strip_step(Sim& sim) { window_strip_step(sim.s, sim.p); }
+void joystick_poll_step(Sim& sim) { joystick_poll_step(sim.s, sim.p, sim.joystick); }
+
+}  // namespace fd
