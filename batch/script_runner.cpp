@@ -68,8 +68,12 @@ class Runner {
   void run_line(std::string_view line) {
     Args args(tokenize(line));
     const std::string command = args.word("command");
-    for (const Command& c : kCommands)
-      if (c.name == command) return (this->*c.run)(args);
+    for (const Command& c : kCommands) {
+      if (c.name != command) continue;
+      if (c.writes_files && !options_.allow_files)
+        throw ScriptError(command + " writes files, which this run does not allow");
+      return (this->*c.run)(args);
+    }
     throw ScriptError("unknown command " + command);
   }
 
@@ -77,6 +81,7 @@ class Runner {
   struct Command {
     std::string_view name;
     void (Runner::*run)(Args&);
+    bool writes_files;
   };
 
   void run(Args& args) {
@@ -286,20 +291,20 @@ class Runner {
   void show(const NamedValue& n) { out_ << n.name << "=" << format_value(n.read(sim_)) << "\n"; }
 
   static constexpr std::array<Command, 14> kCommands{{
-      {"run", &Runner::run},
-      {"tick", &Runner::tick},
-      {"fire", &Runner::fire},
-      {"click", &Runner::click},
-      {"press", &Runner::press},
-      {"release", &Runner::release},
-      {"scroll", &Runner::scroll},
-      {"set", &Runner::set},
-      {"print", &Runner::print},
-      {"dump", &Runner::dump},
-      {"snapshot", &Runner::snapshot},
-      {"pixel", &Runner::pixel},
-      {"trace", &Runner::trace},
-      {"plot", &Runner::plot},
+      {"run", &Runner::run, false},
+      {"tick", &Runner::tick, false},
+      {"fire", &Runner::fire, false},
+      {"click", &Runner::click, false},
+      {"press", &Runner::press, false},
+      {"release", &Runner::release, false},
+      {"scroll", &Runner::scroll, false},
+      {"set", &Runner::set, false},
+      {"print", &Runner::print, false},
+      {"dump", &Runner::dump, false},
+      {"snapshot", &Runner::snapshot, true},
+      {"pixel", &Runner::pixel, false},
+      {"trace", &Runner::trace, true},
+      {"plot", &Runner::plot, true},
   }};
 
   std::ostream& out_;

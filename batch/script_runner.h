@@ -32,6 +32,9 @@ struct BatchOptions {
   // them to keep every input quick.
   std::int64_t max_run_ms = kMaxRunMs;
   std::int64_t max_repeats = kMaxRepeats;
+  // False refuses the commands that write files (snapshot, trace, plot) with a line error, for
+  // scripts from anywhere, such as a fuzzer's.
+  bool allow_files = true;
 };
 
 // Runs a script of the batch language against a fresh simulation, writing its output to `out`
