@@ -1,10 +1,17 @@
-# make run   install what is missing, build in Release, start the panel
-# make test  the same set-up, then every test (headless), then the core tests under ASan+UBSan
+# make run      install what is missing, build the window and the batch tool in Release, start
+#               the panel (with ARGS, e.g. ARGS="--quit-after 5000")
+# make test     the same set-up, build everything, then every test (headless), then the core
+#               tests under ASan+UBSan
+# make install  the programs, desktop entry, icon, manual pages and documentation under PREFIX
+# make package  the Debian package, $(BUILD)/package/flightdeck_VERSION_amd64.deb
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+PROGRAMS   := flightdeck flightdeck-batch
+ARGS       ?=
 
-.PHONY: all deps build run test test-release test-asan bench clean
+.PHONY: all deps build programs run install package test test-release test-asan bench clean
 
 all: build
 
@@ -12,13 +19,23 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@scripts/run-panel.sh $(BUILD)
+# Only what runs and what is installed: the test programs are left to `make test`.
+programs: deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
+	@scripts/run-panel.sh $(BUILD) $(ARGS)
+
+install: programs
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: programs
+	cd $(BUILD) && cpack -G DEB -B package
 
 test: build
 	$(MAKE) --no-print-directory test-release test-asan
@@ -26,8 +43,10 @@ test: build
 test-release:
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The sanitizer build also compares long scenarios' output with the Release build's batch tool.
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFD_SANITIZE=ON -DFD_WITH_QT=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFD_SANITIZE=ON -DFD_WITH_QT=OFF \
+	  -DFD_OTHER_BATCH=$(abspath $(BUILD))/batch/flightdeck-batch
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -41,7 +60,16 @@ FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CORPUS  ?= $(FUZZ_BUILD)/corpus
 
-.PHONY: fuzz
+.PHONY: fuzz soak
+
+# make soak   100 simulated hours from each preset under the seeded random operator, checked
+#             after every tick (SOAK_HOURS to change)
+SOAK_HOURS ?= 100
+soak: build
+	cd $(BUILD) && FD_SOAK_HOURS=$(SOAK_HOURS) /usr/bin/time -v tests/soak_test \
+	  --gtest_filter='EveryPreset/*' > soak.log 2>&1; status=$$?; \
+	  grep -E '^preset|OK|FAILED|PASSED|Failure|breach|Elapsed|Maximum resident|User time' soak.log; \
+	  exit $$status
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFD_BENCH=ON

@@ -1,95 +1,118 @@
 #include <QApplication>
 #include <QTimer>
-#include <charconv>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/icon.h"
 #include "core/format.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "panel/linux_joystick.h"
+#include "panel/view/instructor_controls.h"
+#include "panel/view/loops_window.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/raster_surface.h"
 #include "panel/view/wall_clock.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: flightdeck [--quit-after MS]\n"
-    "Opens the flight-deck panel. --quit-after MS closes it after MS milliseconds.\n";
-
 constexpr std::string_view kNoDisplay =
     "flightdeck: no display to open the panel window on (neither DISPLAY nor WAYLAND_DISPLAY is\n"
     "set). Run it on a desktop, or without a screen under a virtual X server:\n"
-    "    xvfb-run make run\n"
+    "    xvfb-run flightdeck\n"
     "or with Qt's offscreen platform (the window is drawn but not shown):\n"
-    "    QT_QPA_PLATFORM=offscreen make run\n";
+    "    QT_QPA_PLATFORM=offscreen flightdeck\n";
 
-bool has_display() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+const char* env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-struct Options {
-  std::optional<int> quit_after_ms;
-};
+bool has_display() { return env("QT_QPA_PLATFORM") || env("DISPLAY") || env("WAYLAND_DISPLAY"); }
 
-std::optional<Options> parse(const QStringList& args) {
-  Options options;
-  for (qsizetype i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--quit-after") && i + 1 < args.size()) {
-      const std::string text = args[++i].toStdString();
-      int ms = 0;
-      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
-      if (ec != std::errc{} || end != text.data() + text.size() || ms < 0) return std::nullopt;
-      options.quit_after_ms = ms;
-    } else {
-      return std::nullopt;
-    }
+// The display the toolkit is about to open, as the user named it.
+std::string display_name() {
+  if (const char* platform = env("QT_QPA_PLATFORM"))
+    return std::string("the Qt platform \"") + platform + "\"";
+  if (const char* wayland = env("WAYLAND_DISPLAY"))
+    return std::string("the Wayland display \"") + wayland + "\"";
+  return std::string("the X display \"") + env("DISPLAY") + "\"";
+}
+
+// While the toolkit starts, its notices are held back: if it cannot open the display it stops
+// the program with a fatal message, and one clear line is better than its advice to reinstall.
+std::vector<QString> start_notices;
+
+void while_starting(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtFatalMsg) {
+    start_notices.push_back(text);
+    return;
   }
-  return options;
+  std::fprintf(stderr, "flightdeck: cannot open the panel window on %s\n", display_name().c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const fd::CommandLine line = fd::parse_command_line({argv + 1, argv + argc});
+  switch (line.action) {
+    case fd::CommandLine::Action::help:
+      std::cout << fd::help_text();
+      return 0;
+    case fd::CommandLine::Action::version:
+      std::cout << fd::version_text();
+      return 0;
+    case fd::CommandLine::Action::error:
+      std::cerr << "flightdeck: " << line.error << "\n"
+                << fd::usage_line() << "Try 'flightdeck --help' for more.\n";
+      return 2;
+    case fd::CommandLine::Action::run:
+      break;
+  }
   if (!has_display()) {
     std::cerr << kNoDisplay;
     return 1;
   }
-  QApplication app(argc, argv);
+
+  // The command line is the program's own: the toolkit reads none of it.
+  int qt_argc = 1;
+  qInstallMessageHandler(while_starting);
+  QApplication app(qt_argc, argv);
+  qInstallMessageHandler(nullptr);
+  for (const QString& notice : start_notices) std::cerr << notice.toStdString() << "\n";
+  QApplication::setWindowIcon(fd::flightdeck_icon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("flightdeck"));
+
   // Shown numbers follow the user's locale; everything else reads numbers the same everywhere.
   std::setlocale(LC_ALL, "");
   fd::use_locale_decimal_separator();
   std::setlocale(LC_NUMERIC, "C");
 
-  const auto options = parse(QApplication::arguments());
-  if (!options) {
-    std::cerr << kUsage;
-    return 2;
-  }
-
   fd::Sim sim{fd::make_raster_surface};
-  sim.joystick = fd::linux_joystick_poll();
+  sim.joystick = fd::linux_joystick_poll(line.options.joystick);
   fd::form_load(sim);
 
   fd::PanelWindow window(sim);
   fd::WallClock clock(sim);
   clock.after_events = [&window] { window.sync(); };
   window.after_input = [&clock] { clock.reschedule(); };
+  fd::InstructorControls instructor(window, sim, clock);
+  fd::add_loops_key(window, sim);
 
   window.show();
   fd::form_activate(sim);
   window.sync();
   clock.start();
 
-  if (options->quit_after_ms)
-    QTimer::singleShot(*options->quit_after_ms, &app, &QApplication::quit);
+  if (line.options.quit_after_ms)
+    QTimer::singleShot(*line.options.quit_after_ms, &app, &QApplication::quit);
   return app.exec();
 }

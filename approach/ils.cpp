@@ -51,6 +51,10 @@ void ils_beam_detection(SimState& s, SetpointSources& sources) {
   s.stan_wiazki_ILS = kBeamActive;
   if (s.zgodaILS_X == "nie" || s.zgodaILS_Y == "nie" || s.zgodaILS_Z == "nie") {
     s.stan_wiazki_ILS = kBeamNotDetected;
+    // Near the threshold the beam can end in the tick that first goes below the let-go height,
+    // before the autothrottle sees the approach there.
+    if (s.stan_auto_reg_ILS_wysokosci == kAuto && h < kIlsLetGoAltitude_m)
+      s.stan_auto_reg_prekosci = kManual;
     s.stan_auto_reg_ILS_wysokosci = kManual;
     sources.mark_local();
   }

@@ -26,9 +26,6 @@ constexpr double kCommandMax_pct = 100;
 // Extra throttle per degree of bank, for the drag of the turn.
 constexpr double kBankCompensation_pct_per_deg = 0.3;
 
-// Ground disengage of an ILS approach.
-constexpr double kIlsLetGoAltitude_m = 10;
-
 // The engines close half of the gap to the target power per step.
 constexpr double kSpoolUpDivisor = 2;
 

@@ -5,8 +5,9 @@
 namespace fd {
 
 // The whole command line of flightdeck-batch: `flightdeck-batch [SCRIPT]`, the script read
-// from the file SCRIPT, or from standard input when none is given or SCRIPT is "-". Sets the
-// locale for shown texts and returns the exit status.
+// from the file SCRIPT, or from standard input when none is given or SCRIPT is "-"; `--help`
+// and `--version` answer on standard output. Sets the locale for shown texts and returns the
+// exit status.
 int batch_main(int argc, char** argv, const BatchOptions& options = {});
 
 }  // namespace fd

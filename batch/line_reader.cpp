@@ -7,7 +7,6 @@ namespace fd {
 LineStatus read_line(std::istream& in, std::string& line, std::size_t max_bytes) {
   line.clear();
   bool any = false;
-  bool too_long = false;
   for (;;) {
     const auto c = in.get();
     if (c == std::istream::traits_type::eof()) {
@@ -17,15 +16,14 @@ LineStatus read_line(std::istream& in, std::string& line, std::size_t max_bytes)
     }
     any = true;
     if (c == '\n') break;
-    // One byte beyond the limit is kept so that a "\r" before the break can still be dropped.
-    if (line.size() <= max_bytes)
-      line += static_cast<char>(c);
-    else
-      too_long = true;
+    // One byte beyond the limit is kept so that a "\r" before the break can still be dropped;
+    // anything else past the limit ends the line at once, so that endless input cannot run on.
+    if (line.size() > max_bytes) return LineStatus::TooLong;
+    line += static_cast<char>(c);
+    if (line.size() > max_bytes && c != '\r') return LineStatus::TooLong;
   }
-  if (!too_long && !line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > max_bytes) too_long = true;
-  return too_long ? LineStatus::TooLong : LineStatus::Line;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line.size() > max_bytes ? LineStatus::TooLong : LineStatus::Line;
 }
 
 }  // namespace fd

@@ -9,7 +9,8 @@ namespace fd {
 enum class LineStatus { Line, End, TooLong, Unreadable };
 
 // Reads one line of a script without its line break ("\n" or "\r\n"). A line longer than
-// `max_bytes` is read to its end and reported as TooLong; a read failure as Unreadable.
+// `max_bytes` is reported as TooLong as soon as it passes the limit, the rest of it left unread;
+// a read failure as Unreadable.
 LineStatus read_line(std::istream& in, std::string& line, std::size_t max_bytes);
 
 }  // namespace fd

@@ -1,9 +1,13 @@
 #include "batch/batch_main.h"
 
 #ifdef FD_WITH_QT
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdio>
 
+#include "panel/view/loop_charts.h"
 #include "panel/view/recording_surface.h"
 #include "panel/view/snapshot.h"
 
@@ -16,6 +20,8 @@ void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard input stays unreadable: no descriptor Qt opens may take its place.
+  if (::fcntl(STDIN_FILENO, F_GETFD) == -1) ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   // The pictures and snapshots are drawn off screen, whatever display there is.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(quiet_qt_messages);
@@ -23,7 +29,9 @@ int main(int argc, char** argv) {
   QApplication app(qt_argc, argv);
   // A script seldom reads a picture, so the pictures draw only when one is read.
   return fd::batch_main(argc, argv,
-                        {.surfaces = fd::make_recording_surface, .snapshot = fd::snapshot_png});
+                        {.surfaces = fd::make_recording_surface,
+                         .snapshot = fd::snapshot_png,
+                         .plot = fd::plot_file});
 }
 #else
 int main(int argc, char** argv) { return fd::batch_main(argc, argv); }

@@ -67,7 +67,7 @@ void brakes(SimState& s) {
 // The path angle follows the elevator, its authority growing with speed.
 void flight_path_angle(SimState& s) {
   if (kKmhPerMps * s.V <= kPathLawSpeed_kmh) {
-    s.kat_lotu = 12.96 * std::pow(s.V, 2) * s.ster_wysokosci / 48400;
+    s.kat_lotu = 12.96 * (s.V * s.V) * s.ster_wysokosci / 48400;
   } else {
     const double k = kPathGainSlope_per_kmh;
     s.kat_lotu = ((1 - kPathLawSpeed_kmh * k) + k * kKmhPerMps * s.V) * s.ster_wysokosci;
@@ -76,7 +76,7 @@ void flight_path_angle(SimState& s) {
 
 void drag(SimState& s, const StepTerms& t) {
   const double bank_drag = std::pow(1 / std::max(t.bank_factor, kMinDragBankFactor), 1.5);
-  s.Foporu = std::pow(s.V, 2) * kDragArea_m2 * s.gestosc_powietrza * s.Cx * bank_drag *
+  s.Foporu = (s.V * s.V) * kDragArea_m2 * s.gestosc_powietrza * s.Cx * bank_drag *
              (1 + kFlapDragPerUnit * s.klapy) * (1 + kGearDragPerPercent * s.stan_podwozia) / 2000;
 }
 
@@ -106,7 +106,7 @@ void speed(SimState& s, StepTerms& t) {
 }
 
 void excess_lift(SimState& s, StepTerms& t) {
-  t.vertical_lift_N = std::pow(s.V, 2) * kLiftArea_m2 * s.gestosc_powietrza * t.lift_coefficient *
+  t.vertical_lift_N = (s.V * s.V) * kLiftArea_m2 * s.gestosc_powietrza * t.lift_coefficient *
                       t.bank_factor * std::cos(rad(s.kat_lotu)) * (1 + kFlapLiftPerUnit * s.klapy) /
                       2;
   s.dFnosnej = t.vertical_lift_N - s.Q;
@@ -179,7 +179,7 @@ void diagnostics(SimState& s, const StepTerms& t) {
 
 void update_air_density(SimState& s) {
   const double h = s.wysokosc / 1000;  // km
-  const double density = 1.2019 - 0.1152 * h + 0.0041 * std::pow(h, 2) - 0.00007 * std::pow(h, 3) +
+  const double density = 1.2019 - 0.1152 * h + 0.0041 * (h * h) - 0.00007 * std::pow(h, 3) +
                          0.000001 * std::pow(h, 4) - 0.00000001 * std::pow(h, 5);
   // The fit turns negative some 52 km up, where there is no air left to push against.
   s.gestosc_powietrza = std::max(density, 0.0);

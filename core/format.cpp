@@ -97,11 +97,10 @@ std::string format_number(double value, std::string_view pattern, std::string_vi
   while (first_integer < integer_digits && digits[first_integer] == '0') ++first_integer;
   const int shown_integer = integer_digits - first_integer;
   const int padding = std::max(p.min_integer_digits - shown_integer, 0);
-  const bool is_zero = std::all_of(digits, digits + count, [](char c) { return c == '0'; });
 
   std::string out;
   out.reserve(static_cast<std::size_t>(count + padding + 4));
-  if (value < 0 && !is_zero) out += '-';
+  if (value < 0) out += '-';  // also when every digit shown is zero; -0.0 is not below zero
   out.append(static_cast<std::size_t>(padding), '0');
   out.append(digits + first_integer, digits + integer_digits);
   if (decimals > 0) {

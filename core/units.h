@@ -33,6 +33,8 @@ inline constexpr double kBeamDrawnFarBottomY_px = 265;
 // The glide slope's upper and lower edges at the beam's far end.
 inline constexpr double kGlideUpperAtFarEnd_m = 1300;
 inline constexpr double kGlideLowerAtFarEnd_m = 700;
+// Below this height the autothrottle lets go of an ILS approach, also one the beam ends.
+inline constexpr double kIlsLetGoAltitude_m = 10;
 
 // The engines: power = idle + lever factor * lever (or autothrottle command), in %; at idle
 // the engines give no thrust.

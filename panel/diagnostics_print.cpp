@@ -24,9 +24,8 @@ std::string value_of(const DiagRow& row) { return row.value(); }
 }  // namespace
 
 void diagnostics_print_step(const SimState& s, Panel& panel) {
+  // Printed whether the picture is shown or not, so that it holds the tables the moment it is.
   const Picture& picture = panel.picture[ctl::kDiagnostics];
-  // Hidden, the print could not be seen: the first tick after the picture is shown prints it.
-  if (!picture.design.visible) return;
   Surface& surface = *picture.surface;
   surface.clear();
   print_column(surface, picture.design, s.diag_left, kLeftLabelX, label_of);

@@ -5,7 +5,7 @@
 
 namespace fd {
 
-// Prints both diagnostics tables on their picture while it is shown.
+// Prints both diagnostics tables on their picture, shown or hidden.
 void diagnostics_print_step(const SimState& s, Panel& panel);
 
 }  // namespace fd

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <linux/joystick.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,13 @@ constexpr double kReadingMax = 65535;
 constexpr unsigned char kAxisX = 0;
 constexpr unsigned char kAxisY = 1;
 constexpr std::size_t kEventsPerRead = 64;
+// A poll reads no more than this, so that a device that never stops giving bytes cannot hold
+// the panel up; a real joystick queues far fewer between two polls.
+constexpr std::size_t kMaxEventsPerPoll = 4 * kEventsPerRead;
+
+// Only axis reports (live or of the initial state) move the stick; buttons and malformed
+// events (the bytes of something that is no joystick) are passed over.
+bool is_axis_event(const js_event& e) { return (e.type & ~JS_EVENT_INIT) == JS_EVENT_AXIS; }
 }  // namespace
 
 unsigned kernel_axis_to_reading(int value) {
@@ -33,6 +42,11 @@ LinuxJoystick::~LinuxJoystick() { close_device(); }
 bool LinuxJoystick::open_device() {
   if (fd_ >= 0) return true;
   fd_ = ::open(device_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat opened {};
+  if (fd_ >= 0 && ::fstat(fd_, &opened) == 0) {
+    opened_device_ = opened.st_dev;
+    opened_inode_ = opened.st_ino;
+  }
   return fd_ >= 0;
 }
 
@@ -41,11 +55,29 @@ void LinuxJoystick::close_device() {
   fd_ = -1;
 }
 
+bool LinuxJoystick::still_plugged_in() const {
+  struct stat now {};
+  return ::stat(device_.c_str(), &now) == 0 && now.st_dev == opened_device_ &&
+         now.st_ino == opened_inode_;
+}
+
+std::size_t LinuxJoystick::events_to_read() const {
+  int queued = 0;
+  // Devices that cannot tell (the joystick interface among them) get the fixed bound. A part
+  // of an event counts as one, so that the read shows the stream out of step.
+  if (::ioctl(fd_, FIONREAD, &queued) != 0) return kMaxEventsPerPoll;
+  const auto bytes = static_cast<std::size_t>(std::max(queued, 0));
+  return std::min((bytes + sizeof(js_event) - 1) / sizeof(js_event), kMaxEventsPerPoll);
+}
+
 bool LinuxJoystick::poll(JoystickReading& reading) {
+  // Unplugged, or unplugged and plugged back: the device node is gone or is a new one.
+  if (fd_ >= 0 && !still_plugged_in()) close_device();
   if (!open_device()) return false;
   std::array<js_event, kEventsPerRead> events{};
-  for (;;) {
-    const ssize_t n = ::read(fd_, events.data(), sizeof events);
+  for (std::size_t left = events_to_read(); left > 0;) {
+    const std::size_t wanted = std::min(left, events.size());
+    const ssize_t n = ::read(fd_, events.data(), wanted * sizeof(js_event));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // nothing new
     if (n < 0 || n % static_cast<ssize_t>(sizeof(js_event)) != 0) {
@@ -54,15 +86,15 @@ bool LinuxJoystick::poll(JoystickReading& reading) {
       close_device();
       return false;
     }
-    if (n == 0) break;
     const auto count = static_cast<std::size_t>(n) / sizeof(js_event);
     for (std::size_t i = 0; i < count; ++i) {
       const js_event& e = events[i];
-      if ((e.type & ~JS_EVENT_INIT) != JS_EVENT_AXIS) continue;
+      if (!is_axis_event(e)) continue;
       if (e.number == kAxisX) axis_x_ = e.value;
       if (e.number == kAxisY) axis_y_ = e.value;
     }
-    if (count < events.size()) break;
+    if (count < wanted) break;
+    left -= count;
   }
   reading.x = kernel_axis_to_reading(axis_x_);
   reading.y = kernel_axis_to_reading(axis_y_);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 
 #include "panel/joystick.h"
@@ -7,9 +10,10 @@
 namespace fd {
 
 // The first joystick through the Linux joystick interface (/dev/input/js0), read without
-// blocking. The kernel reports axis moves as events; each poll drains the pending ones and
-// answers with the last position of the X and Y axes. A missing device, a read error or a short
-// read makes the poll fail; the device is opened again at a later poll.
+// blocking. The kernel reports axis moves as events; each poll reads the pending ones, up to a
+// fixed number, and answers with the last position of the X and Y axes. A missing device, a
+// read error or a short read makes the poll fail; the device is opened again at a later poll,
+// and also when its node disappears or is replaced (unplugged, plugged back).
 class LinuxJoystick {
  public:
   explicit LinuxJoystick(std::string device = "/dev/input/js0");
@@ -22,9 +26,13 @@ class LinuxJoystick {
  private:
   bool open_device();
   void close_device();
+  bool still_plugged_in() const;
+  std::size_t events_to_read() const;
 
   std::string device_;
   int fd_ = -1;
+  dev_t opened_device_ = 0;  // identity of the node opened, to notice a new one
+  ino_t opened_inode_ = 0;
   int axis_x_ = 0;  // kernel units, -32767..32767
   int axis_y_ = 0;
 };

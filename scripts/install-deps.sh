@@ -3,17 +3,24 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake g++ pkg-config
+  build-essential cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev qt6-charts-dev libqt6opengl6-dev
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
+  # installing and packaging: the checks of the installed tree, dpkg-shlibdeps and its helpers
+  desktop-file-utils man-db groff-base dpkg-dev file gzip
 )
+
+# One query for all of them keeps `make run` quick when nothing is missing.
+declare -A installed=()
+while read -r name state; do
+  [[ "$state" == "installed" ]] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  [[ -n "${installed[$p]:-}" ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

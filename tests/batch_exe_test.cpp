@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "batch/script_runner.h"
 
@@ -129,6 +131,35 @@ TEST_F(BatchExe, AFolderIsReportedWithStatus2) {
   EXPECT_NE(p.err.find("cannot read folder"), std::string::npos) << p.err;
 }
 
+TEST_F(BatchExe, EndlessInputEndsWithAnError) {
+  for (const auto& [args, input] : {std::pair<std::string, std::string>{"/dev/zero", "/dev/null"},
+                                    {"-", "/dev/zero"},
+                                    {"", "/dev/zero"}}) {
+    SCOPED_TRACE(args + " < " + input);
+    const Process p = run(args, input);
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err, "flightdeck-batch: line 1: longer than 65536 bytes\n");
+  }
+}
+
+TEST_F(BatchExe, AnUnreadableStandardInputIsReportedWithStatus2) {
+  fs::create_directory(dir_ / "folder");
+  const Process folder = run("-", (dir_ / "folder").string());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "flightdeck-batch: cannot read standard input: it is a directory\n");
+
+  for (const std::string args : {"", "-"}) {
+    const std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(FD_BATCH_EXE) +
+                                " " + args + " <&- > out.txt 2> err.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << "closed standard input, args: " << args;
+    const std::string err = read_file(dir_ / "err.txt");
+    EXPECT_EQ(err.rfind("flightdeck-batch: cannot read ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
 TEST_F(BatchExe, TwoScriptsAreAUsageError) {
   const Process p = run("a.fds b.fds");
   EXPECT_EQ(p.status, 2);
@@ -195,10 +226,17 @@ TEST_F(BatchExe, ShownTextsFollowTheLocaleButScriptNumbersDoNot) {
     if (std::system(build.c_str()) != 0) GTEST_SKIP() << "no Polish locale available";
     env = "LOCPATH=" + quoted((dir_ / "locale").string()) + " LC_ALL=pl_PL.UTF-8";
   }
-  file("locale.fds", "set V 1.5\nprint V\nrun 500\nprint Okno_wyswietlania[6].caption\n");
+  file("locale.fds",
+       "set V 1.5\nprint V\ntrace t.csv 500 V Okno_wyswietlania[6].caption\nrun 500\n"
+       "print Okno_wyswietlania[6].caption\n");
   const Process p = run("locale.fds", "/dev/null", env);
   EXPECT_EQ(p.status, 0) << p.err;
   EXPECT_EQ(p.out, "V=1.5\nOkno_wyswietlania[6].caption=\"30,0\"\n");
+  // A trace keeps the point in numbers and quotes the shown text with its comma.
+  const std::string trace = read_file(dir_ / "t.csv");
+  EXPECT_NE(trace.find("\n0,1.5,"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\n500,2.9"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(",\"30,0\"\n"), std::string::npos) << trace;
 }
 
 TEST_F(BatchExe, TheDemoScriptRuns) {

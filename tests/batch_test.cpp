@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -201,6 +203,54 @@ TEST(BatchScript, LimitsPerLineCanBeLowered) {
   for (const auto& [script, status] : cases) {
     SCOPED_TRACE(script);
     EXPECT_EQ(run(script, options).status, status);
+  }
+}
+
+// Gives its text, then the same byte for ever, as /dev/zero does.
+class EndlessBuffer : public std::streambuf {
+ public:
+  EndlessBuffer(std::string text, char fill) : text_(std::move(text)), fill_(fill) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    fill_block_.assign(4096, fill_);
+    setg(fill_block_.data(), fill_block_.data(), fill_block_.data() + fill_block_.size());
+    return traits_type::to_int_type(fill_);
+  }
+
+ private:
+  std::string text_;
+  std::string fill_block_;
+  char fill_;
+};
+
+TEST(BatchScript, AnEndlessLineIsReportedOnceItPassesTheLimit) {
+  for (const char fill : {'\0', 'x', '\r'}) {
+    SCOPED_TRACE(static_cast<int>(fill));
+    EndlessBuffer buffer("print time\n", fill);
+    std::istream in(&buffer);
+    std::ostringstream out, err;
+    EXPECT_EQ(run_script(in, out, err), 2);
+    EXPECT_EQ(out.str(), "time=0\n");
+    EXPECT_EQ(err.str(), "flightdeck-batch: line 2: longer than 65536 bytes\n");
+  }
+}
+
+TEST(BatchScript, LinesAtTheLimitStillRead) {
+  const std::string at_limit = "#" + std::string(65535, 'x');
+  const std::vector<std::pair<std::string, int>> cases = {
+      {at_limit + "\nprint time\n", 0},
+      {at_limit + "\r\nprint time\n", 0},  // the "\r" of the break is not counted
+      {at_limit + "\r", 0},
+      {at_limit + "x\n", 2},
+      {at_limit + "\rx\n", 2},
+      {at_limit + "\r\r\n", 2},
+  };
+  for (const auto& [script, status] : cases) {
+    SCOPED_TRACE(script.substr(65530));
+    EXPECT_EQ(run(script).status, status);
   }
 }
 
@@ -584,6 +634,41 @@ TEST(BatchScript, SnapshotErrorEndsTheRun) {
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "time=0\n");
   EXPECT_EQ(o.err, "flightdeck-batch: line 2: cannot write x.png\n");
+}
+
+// A script from anywhere may be kept from writing files: each such command is a line error
+// before it touches the disk or the window build's drawing.
+TEST(BatchScript, FileWritingCommandsCanBeRefused) {
+  const std::filesystem::path csv = std::filesystem::temp_directory_path() /
+                                    ("fd-refused-" + std::to_string(::getpid()) + ".csv");
+  int drawn = 0;
+  BatchOptions options;
+  options.allow_files = false;
+  options.snapshot = [&drawn](Sim&, const std::string&) { return ++drawn, std::string(); };
+  options.plot = [&drawn](const std::vector<PlotChart>&, const std::string&) {
+    return ++drawn, std::string();
+  };
+  const std::string cases[] = {
+      "snapshot x.png\n",
+      "trace " + csv.string() + " 500 V\n",
+      "trace off\n",
+      "plot x.png V\n",
+  };
+  for (const std::string& command : cases) {
+    SCOPED_TRACE(command);
+    const Outcome o = run("run 500\n" + command + "print time\n", options);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    const std::string word = command.substr(0, command.find(' '));
+    EXPECT_EQ(o.err, "flightdeck-batch: line 2: " + word +
+                         " writes files, which this run does not allow\n");
+  }
+  EXPECT_EQ(drawn, 0);
+  EXPECT_FALSE(std::filesystem::exists(csv));
+  // The same commands run when files are allowed.
+  options.allow_files = true;
+  EXPECT_EQ(run("snapshot x.png\n", options).status, 0);
+  EXPECT_EQ(drawn, 1);
 }
 
 // Random bytes and random mixes of the language's words: the run ends with 0 or with one

@@ -437,7 +437,7 @@ TEST(FlightDynamics, DiagnosticsRowsWrittenAtTheEndOfTheStep) {
       {&s.diag_left, 17, "Sin (kąt_lotu) * V", "0.0000"},
       {&s.diag_left, 18, "cos_kąta_przech", "1.0000"},
       {&s.diag_right, 3, "Ciężar kN", "618.0"},
-      {&s.diag_right, 4, "Vpion_od_nośnej", "0.0"},  // a tiny sink shows no minus
+      {&s.diag_right, 4, "Vpion_od_nośnej", "-0.0"},  // a tiny sink keeps its minus
       {&s.diag_right, 7, "ster_wysokości", "0.0000"},
       {&s.diag_right, 8, "Wy_reg_prędkości", "22.500"},
       {&s.diag_right, 9, "wy_I_reg prędk", "22.655"},

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "autopilot/modes.h"
+#include "deck/inputs.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
+#include "panel/model/controls.h"
 
 namespace fd {
 namespace {
@@ -106,6 +108,64 @@ TEST_F(IlsTest, BeamLossDropsTheApproachAndMarksBothSourcesLocal) {
   EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
   EXPECT_EQ(sim.p.vscroll[1].value(), 262);
   EXPECT_EQ(sim.s.kurs_wartosc_zadana, 262);
+}
+
+TEST_F(IlsTest, BeamLossBelowTenMetresAlsoEndsTheAutothrottle) {
+  struct Case {
+    const char* ils;
+    double altitude;
+    const char* speed_after;
+  };
+  const Case cases[] = {
+      {kAuto, 9.99, kManual},
+      {kAuto, 5.7, kManual},
+      {kAuto, 0, kManual},
+      {kAuto, 10, kAuto},
+      {kAuto, 11, kAuto},
+      {kAuto, 613, kAuto},
+      // Without the approach, a low aircraft outside the beam keeps its autothrottle.
+      {kManual, 5.7, kAuto},
+  };
+  for (const Case& c : cases) {
+    place(150, 263, c.altitude);  // one pixel past the lower lateral bound
+    sim.s.stan_auto_reg_ILS_wysokosci = c.ils;
+    sim.s.stan_auto_reg_prekosci = kAuto;
+    ils_beam_detection(sim);
+    EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kManual) << c.altitude;
+    EXPECT_EQ(sim.s.stan_auto_reg_prekosci, c.speed_after) << c.ils << " " << c.altitude;
+  }
+  // Inside the beam nothing lets go, however low.
+  place(55, 251, 2);
+  sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+  ils_beam_detection(sim);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
+  EXPECT_EQ(sim.s.stan_auto_reg_prekosci, kAuto);
+}
+
+// An approach flown from the start-up whose beam ends in the tick that takes the aircraft from
+// above 10 m to below it: on the runway the lever must not be driven.
+TEST_F(IlsTest, ApproachEndedByTheBeamAtTheThresholdLeavesTheLeverAlone) {
+  form_activate(sim);
+  auto run = [this](int ms) { sim.p.timers.advance(ms); };
+  operator_scroll(sim, ctl::kCourseBar, 90);
+  run(60000);
+  operator_scroll(sim, ctl::kCourseBar, 180);
+  operator_scroll(sim, ctl::kAltitudeBar, 800);
+  run(40000);
+  operator_scroll(sim, ctl::kCourseBar, 270);
+  run(60000);
+  operator_scroll(sim, ctl::kCourseBar, 295);
+  run(60000);
+  click_display_window(sim, ctl::kIlsLetter);
+  ASSERT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
+  run(99000);
+  EXPECT_LT(sim.s.wysokosc, 10);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kManual);
+  EXPECT_EQ(sim.s.stan_auto_reg_prekosci, kManual);
+  run(60000);
+  EXPECT_LE(sim.s.wysokosc, 0);
+  EXPECT_EQ(sim.s.stan_auto_reg_prekosci, kManual);
+  EXPECT_LT(sim.s.Wy_reg_predkosci, 100);
 }
 
 TEST_F(IlsTest, EngagingOutsideTheBeamIsUndoneAtOnce) {

@@ -38,7 +38,7 @@ TEST(JoystickPoll, ScalesBothAxesAndShowsThemOnTheHiddenLabels) {
   const Case cases[] = {
       {0, 65535, -7.5, 7.5, "-7.50", "7.50"},
       {65535, 0, 7.5, -7.5, "7.50", "-7.50"},
-      {32768, 32767, 15 * (32768 / 65535.0 - 0.5), 15 * (32767 / 65535.0 - 0.5), "0.00", "0.00"},
+      {32768, 32767, 15 * (32768 / 65535.0 - 0.5), 15 * (32767 / 65535.0 - 0.5), "0.00", "-0.00"},
       {49151, 16384, 15 * (49151 / 65535.0 - 0.5), 15 * (16384 / 65535.0 - 0.5), "3.75", "-3.75"},
       {70000, 0, 7.5, -7.5, "7.50", "-7.50"},  // beyond the service's range: held at the end
   };
@@ -206,6 +206,94 @@ TEST_F(JoystickDevice, AReadErrorFails) {
   JoystickReading r;
   EXPECT_FALSE(js.poll(r));
   EXPECT_FALSE(js.poll(r));
+}
+
+TEST_F(JoystickDevice, MalformedEventsArePassedOver) {
+  LinuxJoystick js(fifo_);
+  JoystickReading r;
+  ASSERT_TRUE(js.poll(r));
+  open_writer();
+  ASSERT_GE(writer_, 0);
+  send(JS_EVENT_AXIS, 0, 16384);
+  ASSERT_TRUE(js.poll(r));
+  ASSERT_EQ(r.x, 49152u);
+  for (const std::uint8_t type : {0x00, 0x04, 0x40, 0x83, 0xff}) send(type, 0, -32767);
+  ASSERT_TRUE(js.poll(r));
+  EXPECT_EQ(r.x, 49152u);
+  send(JS_EVENT_AXIS, 0, -32767);
+  ASSERT_TRUE(js.poll(r));
+  EXPECT_EQ(r.x, 0u);
+}
+
+TEST_F(JoystickDevice, APollReadsABoundedNumberOfEvents) {
+  LinuxJoystick js(fifo_);
+  JoystickReading r;
+  ASSERT_TRUE(js.poll(r));
+  open_writer();
+  ASSERT_GE(writer_, 0);
+  // More than one poll takes: the x axis steps through 0, 1, 2, ...
+  constexpr int kEvents = 1000;
+  for (int i = 0; i < kEvents; ++i) send(JS_EVENT_AXIS, 0, static_cast<std::int16_t>(i));
+  std::vector<unsigned> seen;
+  for (int poll = 0; poll < 8; ++poll) {
+    ASSERT_TRUE(js.poll(r));
+    seen.push_back(r.x);
+  }
+  EXPECT_LT(seen.front(), kernel_axis_to_reading(kEvents - 1));  // not all in one poll
+  EXPECT_EQ(seen.back(), kernel_axis_to_reading(kEvents - 1));   // none lost either
+}
+
+TEST_F(JoystickDevice, ADeviceThatNeverStopsGivingBytesDoesNotHoldThePollUp) {
+  for (const char* endless : {"/dev/zero", "/dev/urandom"}) {
+    LinuxJoystick js(endless);
+    JoystickReading r;
+    for (int poll = 0; poll < 3; ++poll) EXPECT_TRUE(js.poll(r)) << endless;
+  }
+  LinuxJoystick zeros("/dev/zero");  // all-zero events are no axis reports
+  JoystickReading r;
+  ASSERT_TRUE(zeros.poll(r));
+  EXPECT_EQ(r.x, 32768u);
+  EXPECT_EQ(r.y, 32768u);
+}
+
+TEST_F(JoystickDevice, PlugInAfterStartUnplugAndPlugBack) {
+  const std::string path = dir_ + "/js1";
+  LinuxJoystick js(path);
+  JoystickReading r;
+  EXPECT_FALSE(js.poll(r));  // not plugged in yet
+
+  for (const std::int16_t value : {32767, -32767}) {
+    SCOPED_TRACE(value);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);  // plugged in
+    ASSERT_TRUE(js.poll(r));
+    const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    js_event e{};
+    e.type = JS_EVENT_AXIS | JS_EVENT_INIT;
+    e.number = 1;
+    e.value = value;
+    ASSERT_EQ(write(writer, &e, sizeof e), static_cast<ssize_t>(sizeof e));
+    ASSERT_TRUE(js.poll(r));
+    EXPECT_EQ(r.y, kernel_axis_to_reading(value));
+    close(writer);
+    ASSERT_EQ(unlink(path.c_str()), 0);  // unplugged
+    EXPECT_FALSE(js.poll(r));
+  }
+}
+
+TEST_F(JoystickDevice, ANewDeviceInThePlaceOfTheOldOneIsOpened) {
+  LinuxJoystick js(fifo_);
+  JoystickReading r;
+  ASSERT_TRUE(js.poll(r));
+  // Unplugged and plugged back between two polls.
+  ASSERT_EQ(unlink(fifo_.c_str()), 0);
+  ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+  ASSERT_TRUE(js.poll(r));
+  open_writer();  // a writer finds a reader only on the new device
+  ASSERT_GE(writer_, 0);
+  send(JS_EVENT_AXIS, 0, 32767);
+  ASSERT_TRUE(js.poll(r));
+  EXPECT_EQ(r.x, 65535u);
 }
 
 TEST_F(JoystickDevice, ThePollFunctionFeedsTheSimulation) {

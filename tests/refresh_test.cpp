@@ -43,7 +43,7 @@ TEST_F(RefreshTest, NumbersThroughTheirPatterns) {
       {&SimState::V, 0, 10, "0"},
       {&SimState::wysokosc_wartosc_zadana, -2, 13, "-2"},
       {&SimState::wysokosc, 612.5, 14, "613"},  // halves away from zero
-      {&SimState::wysokosc, -0.4, 14, "0"},
+      {&SimState::wysokosc, -0.4, 14, "-0"},
       {&SimState::opadanie_wartosc_zadana, 5, 24, "5.0"},
       {&SimState::opadanie_wartosc_zadana, -7, 24, "-7.0"},
       {&SimState::moc_silnik_lewy_wzgledna, 48.178, 21, "48"},

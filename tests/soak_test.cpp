@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <set>
@@ -28,7 +30,8 @@ namespace {
 
 constexpr std::uint32_t kSeed = 20240611;
 constexpr std::int64_t kMsPerHour = 3'600'000;
-// Sized so the whole file stays well under a minute in the sanitizer Debug build.
+// Sized so the whole file stays well under a minute in the sanitizer Debug build; `make soak`
+// flies far longer through FD_SOAK_HOURS.
 constexpr int kSoakHoursPerPreset = 4;
 constexpr int kRepeatHours = 1;
 constexpr int kApproachSoakHours = 1;
@@ -51,6 +54,11 @@ constexpr int kAltitudeModeLetter = 19;
 constexpr int kVerticalModeLetter = 5;
 constexpr int kModeLetters[kModeChannels] = {kIlsModeLetter, kVerticalModeLetter, kSpeedModeLetter,
                                              kHeadingModeLetter, kAltitudeModeLetter};
+
+int soak_hours_per_preset() {
+  const char* hours = std::getenv("FD_SOAK_HOURS");
+  return hours != nullptr && std::atoi(hours) > 0 ? std::atoi(hours) : kSoakHoursPerPreset;
+}
 
 std::string number_text(double v) {
   char buffer[32];
@@ -96,6 +104,7 @@ std::string first_problem(Sim& sim) {
     if (std::find(rule.allowed.begin(), rule.allowed.end(), value) == rule.allowed.end())
       return std::string(rule.name) + " = \"" + value + "\"";
   }
+  if (s.wysokosc < 0) return "wysokosc = " + number_text(s.wysokosc);
   if (s.stall_latched != 0 && s.stall_latched != 1)
     return "stall_latched = " + number_text(s.stall_latched);
   return {};
@@ -137,11 +146,15 @@ struct TickWatch {
   std::string first_breach;
   Coverage coverage;
 
-  void check(Sim& sim) {
+  // `fuel_before` is the fuel as the tick began: no tick adds any.
+  void check(Sim& sim, double fuel_before) {
     ++ticks;
     coverage.record(sim);
     if (!first_breach.empty()) return;
-    const std::string problem = first_problem(sim);
+    std::string problem = first_problem(sim);
+    if (problem.empty() && sim.s.zapas_paliwa > fuel_before)
+      problem = "zapas_paliwa rose from " + number_text(fuel_before) + " to " +
+                number_text(sim.s.zapas_paliwa);
     if (!problem.empty())
       first_breach = "after tick " + std::to_string(ticks) + " at " +
                      std::to_string(sim.p.timers.now()) + " ms: " + problem;
@@ -299,8 +312,9 @@ SoakResult soak(int preset, std::uint32_t seed, int hours,
   auto sim = std::make_unique<Sim>();
   TickWatch watch;
   sim->p.timers.set_handler(2, [&sim = *sim, &watch] {
+    const double fuel = sim.s.zapas_paliwa;
     main_tick(sim);
-    watch.check(sim);
+    watch.check(sim, fuel);
   });
   form_load(*sim);
   form_activate(*sim);
@@ -325,9 +339,12 @@ class SoakFromPreset : public testing::TestWithParam<int> {};
 
 TEST_P(SoakFromPreset, StateStaysFiniteInRangeAndInItsModes) {
   const int preset = GetParam();
-  const SoakResult result = soak(preset, kSeed + preset, kSoakHoursPerPreset);
+  const int hours = soak_hours_per_preset();
+  const SoakResult result = soak(preset, kSeed + preset, hours);
   EXPECT_EQ(result.first_breach, "") << "preset " << preset;
-  EXPECT_GE(result.ticks, kSoakHoursPerPreset * kSlowestTicksPerHour) << "preset " << preset;
+  EXPECT_GE(result.ticks, static_cast<long long>(hours) * kSlowestTicksPerHour)
+      << "preset " << preset;
+  std::cout << "preset " << preset << ": " << hours << " h, " << result.ticks << " ticks\n";
 
   // The operator's inputs reached every channel, bar and surface along the way. The ILS mode
   // holds "A" only inside the beam, which a random flight may never meet: see SoakApproach.
@@ -361,8 +378,9 @@ TEST(SoakEdge, FullThrottleLongAfterTheFuelIsGone) {
   auto sim = std::make_unique<Sim>();
   TickWatch watch;
   sim->p.timers.set_handler(2, [&sim = *sim, &watch] {
+    const double fuel = sim.s.zapas_paliwa;
     main_tick(sim);
-    watch.check(sim);
+    watch.check(sim, fuel);
   });
   form_load(*sim);
   form_activate(*sim);

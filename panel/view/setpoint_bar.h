@@ -10,8 +10,9 @@ namespace fd {
 // A vertical scroll bar showing a model `ScrollBar`, whose Min sits at the top and may be the
 // larger end. When Min is the larger, the widget runs on negated values so that its top end is
 // still Min and the arrows, trough and wheel move the thumb the way they point. A thumb drag
-// reports its value only when it ends. Program changes of the model move the widget without
-// reporting anything back.
+// reports its value only when it ends. With the keyboard's focus, the Up and Down keys move it
+// by its small step and Page Up and Page Down by its large step, as its arrows and trough do.
+// Program changes of the model move the widget without reporting anything back.
 class SetpointBar final : public QScrollBar {
  public:
   SetpointBar(const ScrollBar& model, QWidget* parent);
@@ -25,6 +26,9 @@ class SetpointBar final : public QScrollBar {
 
   // Called with the model value whenever the operator moves the bar.
   std::function<void(int)> on_operator_move;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int to_model(int widget_value) const { return sign_ * widget_value; }

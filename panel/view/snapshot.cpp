@@ -1,5 +1,7 @@
 #include "panel/view/snapshot.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QPixmap>
 #include <charconv>
@@ -47,9 +49,17 @@ std::string snapshot_png(Sim& sim, const std::string& path) {
   window.resize(*size);
   window.show();
   const QPixmap image = window.grab();
-  if (image.isNull() || !image.save(QFile::decodeName(path.c_str()), "PNG"))
+  // Encoded in memory first: libpng, writing straight to a failing file, would print its own
+  // message beside ours.
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
     return "cannot write " + path;
-  return {};
+  QFile file(QFile::decodeName(path.c_str()));
+  if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush())
+    return "cannot write " + path;
+  file.close();
+  return file.error() == QFileDevice::NoError ? std::string{} : "cannot write " + path;
 }
 
 }  // namespace fd

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/icon.h"
 
 namespace {
 
@@ -33,14 +40,31 @@ TEST(App, RunsAndClosesOffscreen) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
+TEST(App, QuitsOnTimeWhateverTheJoystickDeviceGives) {
+  for (const QString device : {"/dev/zero", "/dev/urandom", "/no/such/joystick"}) {
+    const Outcome r = run(FD_APP_EXE, {"--joystick", device, "--quit-after", "3000"},
+                          {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(r.exit_code, 0) << device.toStdString() << ": " << r.err;
+  }
+}
+
+// The program, wherever it is installed, names itself; the build's script names `make run`.
 TEST(App, WithoutADisplaySaysHowToRunIt) {
-  for (const auto& [program, args] :
-       {std::pair<QString, QStringList>{FD_APP_EXE, {}},
-        std::pair<QString, QStringList>{"scripts/run-panel.sh", {FD_BUILD_DIR}}}) {
-    const Outcome r = run(program, args, {});
-    EXPECT_EQ(r.exit_code, 1) << program.toStdString();
-    EXPECT_NE(r.err.find("xvfb-run make run"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << r.err;
+  struct Case {
+    QString program;
+    QStringList args;
+    std::string how;
+  };
+  const Case cases[] = {
+      {FD_APP_EXE, {}, "flightdeck"},
+      {"scripts/run-panel.sh", {FD_BUILD_DIR}, "make run"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.program, c.args, {});
+    EXPECT_EQ(r.exit_code, 1) << c.program.toStdString();
+    EXPECT_NE(r.err.find("    xvfb-run " + c.how + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("    QT_QPA_PLATFORM=offscreen " + c.how + "\n"), std::string::npos)
+        << r.err;
   }
 }
 
@@ -53,17 +77,134 @@ TEST(App, RunPanelStartsTheWindow) {
 TEST(App, RejectsUnknownArguments) {
   for (const QStringList& args :
        {QStringList{"--bogus"}, QStringList{"--quit-after"}, QStringList{"--quit-after", "-5"},
-        QStringList{"--quit-after", "12x"}}) {
+        QStringList{"--quit-after", "12x"}, QStringList{"--joystick"}}) {
     const Outcome r = run(FD_APP_EXE, args, {{"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(r.exit_code, 2) << args.join(' ').toStdString();
     EXPECT_NE(r.err.find("usage: flightdeck"), std::string::npos);
   }
 }
 
+TEST(CommandLine, ReadsWhatItIsGiven) {
+  using Action = fd::CommandLine::Action;
+  struct Case {
+    std::vector<std::string_view> args;
+    Action action;
+    std::optional<int> quit_after_ms;
+    std::string_view error_part;
+  };
+  const Case cases[] = {
+      {{}, Action::run, std::nullopt, ""},
+      {{"--quit-after", "500"}, Action::run, 500, ""},
+      {{"--quit-after=0"}, Action::run, 0, ""},
+      {{"--quit-after", "5", "--quit-after", "7"}, Action::run, 7, ""},
+      {{"--help"}, Action::help, std::nullopt, ""},
+      {{"--quit-after", "5", "--version"}, Action::version, std::nullopt, ""},
+      {{"--version", "--bogus"}, Action::version, std::nullopt, ""},
+      {{"--bogus"}, Action::error, std::nullopt, "unknown argument \"--bogus\""},
+      {{"-h"}, Action::error, std::nullopt, "unknown argument"},
+      {{"panel.fds"}, Action::error, std::nullopt, "unknown argument \"panel.fds\""},
+      {{"--quit-after"}, Action::error, std::nullopt, "--quit-after needs MS"},
+      {{"--quit-after", "-5"}, Action::error, std::nullopt, "--quit-after \"-5\": wants"},
+      {{"--quit-after", "12x"}, Action::error, std::nullopt, "\"12x\""},
+      {{"--quit-after="}, Action::error, std::nullopt, "--quit-after \"\""},
+      {{"--quit-after", "99999999999"}, Action::error, std::nullopt, "whole number"},
+      {{"--help=yes"}, Action::error, std::nullopt, "--help takes no value"},
+  };
+  for (const Case& c : cases) {
+    const fd::CommandLine line = fd::parse_command_line(c.args);
+    std::string shown;
+    for (std::string_view a : c.args) shown += std::string(a) + " ";
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.options.quit_after_ms, c.quit_after_ms) << shown;
+    EXPECT_NE(line.error.find(c.error_part), std::string::npos) << shown << "-> " << line.error;
+    EXPECT_EQ(line.error.empty(), c.action != Action::error) << shown;
+  }
+}
+
+// Every option the help lists is one the command line takes, and every one it takes is listed.
+TEST(CommandLine, HelpListsTheOptionsThatExist) {
+  const std::string help = fd::help_text();
+  std::vector<std::string> listed;
+  std::size_t at = 0;
+  while ((at = help.find("\n  --", at)) != std::string::npos) {
+    const std::size_t start = at + 3;
+    listed.push_back(help.substr(start, help.find_first_of(" \n", start) - start));
+    at = start;
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"--quit-after", "--help", "--version"})) << help;
+  for (const std::string& option : listed) {
+    const fd::CommandLine line = fd::parse_command_line({option, "1"});
+    EXPECT_NE(line.action, fd::CommandLine::Action::error) << option << ": " << line.error;
+    EXPECT_NE(fd::usage_line().find("[" + option), std::string::npos) << option;
+  }
+}
+
+// --help and --version need no display: none, or one that cannot be reached.
+TEST(App, HelpAndVersionAnswerWithoutADisplay) {
+  const QList<std::pair<QString, QString>> displays[] = {{}, {{"DISPLAY", ":97"}}};
+  struct Case {
+    QString program;
+    QString option;
+    std::string expected_start;
+  };
+  const Case cases[] = {
+      {FD_APP_EXE, "--help", "usage: flightdeck [--quit-after MS] [--help] [--version]\n"},
+      {FD_APP_EXE, "--version", "flightdeck " FD_PROJECT_VERSION "\n"},
+      {FD_BATCH_EXE, "--version", "flightdeck-batch " FD_PROJECT_VERSION "\n"},
+      {FD_BATCH_EXE, "--help", "usage: flightdeck-batch"},
+  };
+  for (const auto& display : displays) {
+    for (const Case& c : cases) {
+      const Outcome r = run(c.program, {c.option}, display);
+      EXPECT_EQ(r.exit_code, 0) << c.option.toStdString() << r.err;
+      EXPECT_TRUE(r.out.starts_with(c.expected_start)) << r.out;
+      EXPECT_EQ(r.err, "");
+    }
+  }
+}
+
+// A display that cannot be opened stops the window with one line naming it and status 1.
+TEST(App, ADisplayThatCannotBeOpenedGivesOneLine) {
+  struct Case {
+    QList<std::pair<QString, QString>> env;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{{"DISPLAY", ":97"}}, "flightdeck: cannot open the panel window on the X display \":97\"\n"},
+      {{{"QT_QPA_PLATFORM", "nowhere"}},
+       "flightdeck: cannot open the panel window on the Qt platform \"nowhere\"\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(FD_APP_EXE, {}, c.env);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.err, c.expected);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// The window's icon is drawn from the program's own picture: the yellow aircraft symbol sits
+// in the middle of a dark face.
+TEST(App, IconIsTheProgramsOwn) {
+  const QIcon icon = fd::flightdeck_icon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
+  const QImage image = icon.pixmap(64, 64).toImage();
+  ASSERT_EQ(image.size(), QSize(64, 64));
+  const QColor centre = image.pixelColor(32, 32);
+  EXPECT_GT(centre.red(), 200);
+  EXPECT_GT(centre.green(), 160);
+  EXPECT_LT(centre.blue(), 80);
+  const QColor face = image.pixelColor(8, 8);  // the dark face around the dial
+  EXPECT_LT(face.lightness(), 60);
+  EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);  // a rounded corner
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The icon is drawn in this process; the programs under test get their own environment.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -7,13 +7,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "batch/script_runner.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
 #include "panel/diagnostics_print.h"
+#include "panel/model/controls.h"
 #include "panel/view/raster_surface.h"
 #include "panel/window_strip.h"
 #include "tests/gui/panel_fixture.h"
@@ -447,10 +450,9 @@ TEST_F(Strip, RequestIsPrintedLargerAndBolderThanTheHeading) {
 }
 
 // The diagnostics picture: 879 x 383 pixels, Times New Roman 14.25 pt bold.
+// It stays hidden, as the window's layout leaves it.
 struct Diagnostics : Charts {
-  // The picture is hidden in the window's layout; these tests look at it shown.
-  Diagnostics() { sim.p.picture[5].design.visible = true; }
-  const Surface& print() { return picture(5); }
+  const Surface& print() { return picture(ctl::kDiagnostics); }
 
   // The box around everything printed, or nothing when the picture is blank.
   std::optional<std::array<int, 4>> ink_box() {
@@ -529,14 +531,44 @@ TEST_F(Diagnostics, EmptyRowsPrintNothingAndEachPrintStartsClean) {
   EXPECT_FALSE(ink_box());
 }
 
-TEST_F(Diagnostics, HiddenPictureIsPrintedFromTheFirstTickItShows) {
-  sim.p.picture[5].design.visible = false;
-  sim.s.diag_left[3] = {"Fciągu", 123.4, "0.0"};
-  main_tick(sim);
-  EXPECT_FALSE(ink_box());
-  sim.p.picture[5].design.visible = true;
-  main_tick(sim);
-  EXPECT_TRUE(ink_box());
+// The batch tool reads the hidden picture's pixels: blank before the first main tick, the
+// tables' text after it.
+TEST(DiagnosticsInTheBatchTool, PixelShowsTheTablesWhileThePictureIsHidden) {
+  std::string probes;  // across the first rows of the left table's labels
+  for (int y : {16, 33, 50})
+    for (int x = 5; x < 175; ++x)
+      probes += "pixel Picture5 " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  std::istringstream script(probes + "tick\n" + probes);
+  std::ostringstream out, err;
+  BatchOptions options;
+  options.surfaces = make_raster_surface;
+  ASSERT_EQ(run_script(script, out, err, options), 0) << err.str();
+
+  std::istringstream lines(out.str());
+  const int probe_count = 3 * 170;
+  int read = 0, inked_before = 0, inked_after = 0;
+  for (std::string line; std::getline(lines, line); ++read) {
+    if (line.ends_with("=rgb(255,255,255)")) continue;
+    ++(read < probe_count ? inked_before : inked_after);
+  }
+  EXPECT_EQ(read, 2 * probe_count);
+  EXPECT_EQ(inked_before, 0);
+  EXPECT_GT(inked_after, 20);
+}
+
+// Every main tick prints the tables anew from a clear picture, whether it is shown or not.
+TEST_F(Diagnostics, EveryTickPrintsShownOrHidden) {
+  Surface& surface = sim.p.surface(ctl::kDiagnostics);
+  for (const bool shown : {false, true, false}) {
+    sim.p.picture[ctl::kDiagnostics].design.visible = shown;
+    surface.clear();
+    surface.box(0, 0, 878, 382, kInk, true);  // what an earlier print would have to clear
+    main_tick(sim);
+    EXPECT_EQ(print().pixel(878, 382), kWhitePaper) << "shown " << shown;
+    const auto box = ink_box();
+    ASSERT_TRUE(box) << "shown " << shown;
+    EXPECT_LT((*box)[3], 382) << "shown " << shown;  // ink from the tables alone
+  }
 }
 
 TEST_F(Diagnostics, MainTickPrintsTheTables) {

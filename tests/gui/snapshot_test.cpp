@@ -1,5 +1,7 @@
 #include "panel/view/snapshot.h"
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -124,6 +126,22 @@ TEST_F(SnapshotTest, TheBatchToolWritesSnapshots) {
       EXPECT_EQ(QImage(QString::fromStdString(file)).size(), c.expected);
       EXPECT_EQ(batch.readAllStandardError(), "");  // Qt's notices stay out of the output
     }
+  }
+}
+
+TEST_F(SnapshotTest, AFailedWriteGivesTheToolsOwnLineOnly) {
+  const std::string full = path("full.png");
+  ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);  // opens, but every write fails
+  for (const std::string& file : {full, path("no/such/dir/x.png")}) {
+    QProcess batch;
+    batch.start(FD_BATCH_EXE, {});
+    ASSERT_TRUE(batch.waitForStarted());
+    batch.write(("snapshot " + file + "\n").c_str());
+    batch.closeWriteChannel();
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    EXPECT_EQ(batch.exitCode(), 2);
+    EXPECT_EQ(batch.readAllStandardError().toStdString(),
+              "flightdeck-batch: line 1: cannot write " + file + "\n");
   }
 }
 

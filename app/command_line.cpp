@@ -1,0 +1,122 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace fd {
+
+namespace {
+
+// One option of the command line. `argument` names its value in the help; an option without
+// one is a switch. `apply` reads the value into the options and returns a reason when it cannot.
+struct OptionSpec {
+  std::string_view name;
+  std::string_view argument;
+  std::string_view help;
+  CommandLine::Action action;
+  std::string (*apply)(std::string_view value, AppOptions& options);
+};
+
+std::string read_quit_after(std::string_view value, AppOptions& options) {
+  int ms = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
+  if (ec != std::errc{} || end != value.data() + value.size() || ms < 0)
+    return "wants a whole number of milliseconds from 0 to 2147483647";
+  options.quit_after_ms = ms;
+  return {};
+}
+
+std::string read_joystick(std::string_view value, AppOptions& options) {
+  if (value.empty()) return "wants the path of a joystick device";
+  options.joystick = std::string(value);
+  return {};
+}
+
+// Every option the window knows, in the order the help lists them; a new one is one more row.
+constexpr OptionSpec kOptions[] = {
+    {"--quit-after", "MS", "close the window after MS milliseconds", CommandLine::Action::run,
+     read_quit_after},
+    {"--joystick", "PATH", "read the joystick at PATH (default /dev/input/js0)",
+     CommandLine::Action::run, read_joystick},
+    {"--help", "", "print this help and exit", CommandLine::Action::help, nullptr},
+    {"--version", "", "print the version and exit", CommandLine::Action::version, nullptr},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+  const auto it = std::ranges::find(kOptions, name, &OptionSpec::name);
+  return it == std::end(kOptions) ? nullptr : &*it;
+}
+
+CommandLine mistake(std::string text) {
+  CommandLine line;
+  line.action = CommandLine::Action::error;
+  line.error = std::move(text);
+  return line;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+CommandLine parse_command_line(const std::vector<std::string_view>& args) {
+  CommandLine line;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const OptionSpec* spec = arg.starts_with("--") ? find_option(name) : nullptr;
+    if (spec == nullptr) return mistake("unknown argument " + quoted(arg));
+
+    if (spec->argument.empty()) {
+      if (equals != std::string_view::npos)
+        return mistake(std::string(spec->name) + " takes no value");
+      // --help and --version answer at once; what follows them is not read.
+      if (spec->action != CommandLine::Action::run) {
+        CommandLine answer;
+        answer.action = spec->action;
+        return answer;
+      }
+      continue;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return mistake(std::string(spec->name) + " needs " + std::string(spec->argument));
+    }
+    if (std::string reason = spec->apply(value, line.options); !reason.empty())
+      return mistake(std::string(spec->name) + " " + quoted(value) + ": " + reason);
+  }
+  return line;
+}
+
+std::string usage_line() {
+  std::string text = "usage: flightdeck";
+  for (const OptionSpec& spec : kOptions) {
+    text += " [" + std::string(spec.name);
+    if (!spec.argument.empty()) text += " " + std::string(spec.argument);
+    text += "]";
+  }
+  return text + "\n";
+}
+
+std::string help_text() {
+  std::size_t width = 0;
+  for (const OptionSpec& spec : kOptions)
+    width =
+        std::max(width, spec.name.size() + (spec.argument.empty() ? 0 : spec.argument.size() + 1));
+  std::string text = usage_line() + "Opens the flight-deck panel window.\n\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string left(spec.name);
+    if (!spec.argument.empty()) left += " " + std::string(spec.argument);
+    left.resize(width, ' ');
+    text += "  " + left + "  " + std::string(spec.help) + "\n";
+  }
+  return text;
+}
+
+std::string version_text() { return "flightdeck " FD_VERSION "\n"; }
+
+}  // namespace fd

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fd {
+
+// What the panel window is asked to do at start.
+struct AppOptions {
+  std::optional<int> quit_after_ms;
+  std::string joystick = "/dev/input/js0";  // the joystick device to read
+};
+
+// The window's command line, read before any display is touched.
+struct CommandLine {
+  enum class Action { run, help, version, error };
+  Action action = Action::run;
+  AppOptions options;
+  std::string error;  // one line, for Action::error
+};
+
+// Reads the arguments after the program's name. Options take their value as the next
+// argument or after '=' (`--quit-after 500`, `--quit-after=500`).
+CommandLine parse_command_line(const std::vector<std::string_view>& args);
+
+// The whole help: the usage line and one line for each option.
+std::string help_text();
+// The usage line alone, for a mistake on the command line.
+std::string usage_line();
+// "flightdeck VERSION".
+std::string version_text();
+
+}  // namespace fd

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+#include "tests/install/shell.h"
+
+namespace fd::testing {
+namespace {
+
+const std::string kDebName = "flightdeck_" FD_PROJECT_VERSION "_amd64.deb";
+
+std::vector<std::string> split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(separator, start), text.size());
+    if (end > start) parts.push_back(text.substr(start, end - start));
+    start = end + separator.size();
+  }
+  return parts;
+}
+
+// The package built once into a scratch folder, as `make package` builds it.
+class Package : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch_ = new ScratchDir;
+    build_ = sh("cd " + quoted(FD_BUILD_DIR) + " && " + quoted(FD_CPACK) + " -G DEB -B " +
+                    quoted(scratch_->path().string()),
+                scratch_->path());
+  }
+  static void TearDownTestSuite() { delete scratch_; }
+  void SetUp() override {
+    ASSERT_EQ(build_.status, 0) << build_.out << build_.err;
+    ASSERT_TRUE(fs::exists(deb())) << build_.out;
+  }
+
+  static fs::path deb() { return scratch_->path() / kDebName; }
+  static std::string field(const std::string& name) {
+    const Outcome r = sh("dpkg-deb -f " + quoted(deb().string()) + " " + name, scratch_->path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out.empty() ? r.out : r.out.substr(0, r.out.size() - 1);
+  }
+
+  static inline ScratchDir* scratch_ = nullptr;
+  static inline Outcome build_;
+};
+
+TEST_F(Package, IsNamedAndDescribedForDebian) {
+  EXPECT_EQ(field("Package"), "flightdeck");
+  EXPECT_EQ(field("Version"), FD_PROJECT_VERSION);
+  EXPECT_EQ(field("Architecture"), "amd64");
+  EXPECT_FALSE(field("Maintainer").empty());
+  EXPECT_TRUE(field("Description").starts_with("flight-deck panel simulator"))
+      << field("Description");
+}
+
+// The libraries come from the programs themselves, each with the least version they need; the
+// plugins and fonts loaded at run time are added by name; nothing of the build is asked for.
+TEST_F(Package, DependsOnTheRunTimeLibrariesItLinks) {
+  const std::vector<std::string> depends = split(field("Depends"), ", ");
+  const std::regex versioned(R"(([a-z0-9.+-]+) \(>= [0-9][^)]*\))");
+  std::set<std::string> libraries;
+  std::set<std::string> by_name;
+  for (const std::string& d : depends) {
+    std::smatch m;
+    if (std::regex_match(d, m, versioned))
+      libraries.insert(m[1]);
+    else
+      by_name.insert(d);
+  }
+  for (const char* lib : {"libc6", "libstdc++6", "libgcc-s1", "libqt6core6", "libqt6gui6",
+                          "libqt6widgets6", "libqt6svg6"})
+    EXPECT_TRUE(libraries.contains(lib)) << lib << " in " << field("Depends");
+  EXPECT_EQ(by_name, (std::set<std::string>{"qt6-qpa-plugins", "fonts-liberation"}));
+  for (const std::string& d : depends) EXPECT_EQ(d.find("-dev"), std::string::npos) << d;
+}
+
+TEST_F(Package, HoldsTheInstalledTreeUnderUsr) {
+  const Outcome r = sh("dpkg-deb -c " + quoted(deb().string()), scratch_->path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::set<std::string> files;
+  for (const std::string& line : split(r.out, "\n")) {
+    if (line.starts_with("d")) continue;  // folders
+    const std::size_t at = line.find(" ./usr/");
+    ASSERT_NE(at, std::string::npos) << line;
+    files.insert(line.substr(at + 7));
+  }
+  EXPECT_EQ(files, installed_files());
+}
+
+// The packaged programs run from the unpacked tree, and are stripped of their symbols.
+TEST_F(Package, ProgramsRunFromThePackage) {
+  const Outcome unpack = sh("dpkg-deb -x " + quoted(deb().string()) + " root", scratch_->path());
+  ASSERT_EQ(unpack.status, 0) << unpack.err;
+  for (const std::string program : {"flightdeck", "flightdeck-batch"}) {
+    const Outcome r = sh("root/usr/bin/" + program + " --version", scratch_->path());
+    EXPECT_EQ(r.out, program + " " FD_PROJECT_VERSION "\n") << r.err;
+    const Outcome kind = sh("file -b root/usr/bin/" + program, scratch_->path());
+    EXPECT_NE(kind.out.find(", stripped"), std::string::npos) << kind.out;
+  }
+}
+
+}  // namespace
+}  // namespace fd::testing

@@ -1,0 +1,96 @@
+#pragma once
+
+// Running the system's tools from the install and package tests.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fd::testing {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;  // -1 when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+inline std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// A scratch folder, removed with its contents at the end.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string tmpl = (fs::temp_directory_path() / "fd-install-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs a shell command line with no display and the C locale, in `dir`.
+inline Outcome sh(const std::string& command, const fs::path& dir) {
+  const std::string line = "cd " + quoted(dir.string()) +
+                           " && unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM && export LC_ALL=C"
+                           " && { " +
+                           command + "; } > .out 2> .err";
+  const int raw = std::system(line.c_str());
+  Outcome r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = read_file(dir / ".out");
+  r.err = read_file(dir / ".err");
+  fs::remove(dir / ".out");
+  fs::remove(dir / ".err");
+  return r;
+}
+
+// Every file an installation holds, relative to its prefix.
+inline const std::set<std::string>& installed_files() {
+  static const std::set<std::string> files = {
+      "bin/flightdeck",
+      "bin/flightdeck-batch",
+      "share/applications/flightdeck.desktop",
+      "share/icons/hicolor/scalable/apps/flightdeck.svg",
+      "share/man/man1/flightdeck.1.gz",
+      "share/man/man1/flightdeck-batch.1.gz",
+      "share/doc/flightdeck/README.md",
+      "share/doc/flightdeck/docs/panel.png",
+      "share/doc/flightdeck/docs/charts.png",
+      "share/doc/flightdeck/examples/demo.fds",
+  };
+  return files;
+}
+
+inline std::set<std::string> files_under(const fs::path& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
+  return files;
+}
+
+}  // namespace fd::testing
