@@ -7,9 +7,9 @@ namespace fd {
 void write_diag_row(DiagTable& table, int row, std::string_view label, double value,
                     std::string_view pattern) {
   DiagRow& r = table.at(static_cast<std::size_t>(row));
-  r.label = label;
+  r.label.set_literal(label);
   r.number = value;
-  r.pattern = pattern;
+  r.pattern.set_literal(pattern);
 }
 
 std::string DiagRow::value() const {

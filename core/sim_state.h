@@ -4,15 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/row_text.h"
+
 namespace fd {
 
 // One row of a diagnostics table: a label and a value shown through its pattern. The tick
-// rewrites every row but the table is rarely read, so the text is made when it is read. The
-// label and the pattern are string literals, so a rewrite copies no text.
+// rewrites every row but the table is rarely read, so the text is made when it is read.
 struct DiagRow {
-  std::string_view label;
+  RowText label;
   double number = 0;
-  std::string_view pattern;  // empty until the row is written
+  RowText pattern;  // empty until the row is written
   std::string value() const;
 };
 using DiagTable = std::array<DiagRow, 21>;

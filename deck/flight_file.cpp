@@ -202,6 +202,27 @@ Reason read_pattern(std::string_view t, std::string& v) {
   return {};
 }
 
+Reason read_caption(std::string_view t, Caption& v) {
+  std::string text;
+  Reason why = read_text(t, text);
+  if (why.empty()) v = text;
+  return why;
+}
+
+Reason read_row_text(std::string_view t, RowText& v) {
+  std::string text;
+  Reason why = read_text(t, text);
+  if (why.empty()) v = std::move(text);
+  return why;
+}
+
+Reason read_row_pattern(std::string_view t, RowText& v) {
+  std::string text;
+  Reason why = read_pattern(t, text);
+  if (why.empty()) v = std::move(text);
+  return why;
+}
+
 // A picture's row: runs of "COUNT*rrggbb" separated by spaces, as wide as the picture.
 std::string row_text(const std::vector<Rgb>& pixels, std::size_t from, int width) {
   std::string t;
@@ -296,8 +317,9 @@ void add_label(std::vector<Field>& t, const std::string& name, auto get) {
   const std::string p = name + ".";
   add_place(
       t, p, [get](auto& r) -> auto& { return get(r).place; });
-  t.push_back(text(
-      p + "caption", [get](auto& r) -> auto& { return get(r).caption; }));
+  t.push_back(field(
+      p + "caption", [get](auto& r) -> auto& { return get(r).caption; },
+      [](const Caption& v) { return quote_text(v.str()); }, read_caption));
   t.push_back(colour(
       p + "fore", [get](auto& r) -> auto& { return get(r).fore; }));
   t.push_back(colour(
@@ -335,13 +357,14 @@ void add_diag(std::vector<Field>& t, std::string_view name, DiagTable SimState::
   for (std::size_t n = 0; n < std::tuple_size_v<DiagTable>; ++n) {
     const std::string p = std::string(name) + "[" + std::to_string(n) + "].";
     auto row = [ member, n ](auto& r) -> auto& { return (r.s.*member)[n]; };
-    t.push_back(text(
-        p + "label", [row](auto& r) -> auto& { return row(r).label; }));
+    t.push_back(field(
+        p + "label", [row](auto& r) -> auto& { return row(r).label; },
+        [](const RowText& v) { return quote_text(v); }, read_row_text));
     t.push_back(number(
         p + "number", [row](auto& r) -> auto& { return row(r).number; }));
     t.push_back(field(
         p + "pattern", [row](auto& r) -> auto& { return row(r).pattern; },
-        [](const std::string& v) { return quote_text(v); }, read_pattern));
+        [](const RowText& v) { return quote_text(v); }, read_row_pattern));
   }
 }
 
