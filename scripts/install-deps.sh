@@ -6,6 +6,7 @@ packages=(
   build-essential cmake g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
+  qt6-charts-dev libqt6opengl6-dev
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
 )
