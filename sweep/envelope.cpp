@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QPainter>
@@ -118,7 +119,7 @@ EnvelopePicture::EnvelopePicture(std::vector<EnvelopeCell> cells, EnvelopeOption
     }
     if (texts.contains(kFailedCell)) {
       texts_ = {kFailedCell};
-      bands_.push_back({label_of(kFailedCell), colour_of(kFailedCell)});
+      bands_.push_back({label_of(kFailedCell), fixed_colours().at(kFailedCell)});
     }
     return;
   }
@@ -229,9 +230,13 @@ QImage EnvelopePicture::render() const {
   QGraphicsScene scene;
   scene.addItem(chart);
   chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size_)));
+  QCoreApplication::processEvents();  // the chart lays itself out on a posted event
+  // Then the plot area is fixed, so each cell is cell_px_ square where cell_centre says.
   chart->setPlotArea(QRectF(plot_.topLeft(), QSizeF(plot_.size())));
-  legend->update();
+  chart->layout()->invalidate();
   QCoreApplication::processEvents();
+  if (chart->plotArea().toRect() != plot_)
+    throw std::logic_error("the chart did not take the plot area it was given");
 
   QImage image(size_, QImage::Format_RGB32);
   image.fill(Qt::white);

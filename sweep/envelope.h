@@ -40,6 +40,8 @@ class EnvelopePicture {
   // The pixel at the centre of the cell for (x, y) in the rendered picture.
   QPoint cell_centre(double x, double y) const;
   int cell_px() const { return cell_px_; }
+  // Where the cells lie in the picture; the legend is to its right.
+  QRect plot_rect() const { return plot_; }
   // The colour and legend text a cell's value is drawn with.
   QColor colour_of(const std::string& value) const;
   QString label_of(const std::string& value) const;
