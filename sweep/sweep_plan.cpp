@@ -4,8 +4,8 @@
 
 #include "batch/names.h"
 #include "batch/script_error.h"
-#include "core/sim.h"
-#include "core/startup.h"
+#include "deck/sim.h"
+#include "deck/startup.h"
 #include "sweep/sweep_error.h"
 
 namespace fd {

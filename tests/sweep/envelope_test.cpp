@@ -24,6 +24,7 @@ struct Grid {
   std::vector<double> xs;
   std::vector<double> ys;
   bool reverse_y = false;
+  std::string name;
 };
 
 class EnvelopeCells : public ::testing::TestWithParam<Grid> {};
@@ -72,10 +73,12 @@ TEST_P(EnvelopeCells, TheOddCellLiesWhereItsValuesSay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, EnvelopeCells,
-                         ::testing::Values(Grid{{60, 80, 100, 120}, {240, 250, 260}, true},
-                                           Grid{{60, 80, 100, 120}, {240, 250, 260}, false},
-                                           Grid{{-1, -0.5, 0}, {1, 2, 3, 4, 5}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Grids, EnvelopeCells,
+    ::testing::Values(Grid{{60, 80, 100, 120}, {240, 250, 260}, true, "MapYDown"},
+                      Grid{{60, 80, 100, 120}, {240, 250, 260}, false, "YUp"},
+                      Grid{{-1, -0.5, 0}, {1, 2, 3, 4, 5}, false, "Fractions"}),
+    [](const ::testing::TestParamInfo<Grid>& info) { return info.param.name; });
 
 // Numbers get a scale from the lowest to the highest: each cell's pixel has the colour of the
 // band its number falls in, and lower bands are darker.
