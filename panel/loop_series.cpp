@@ -65,6 +65,11 @@ LoopHistory::LoopHistory(std::int64_t span_ms) : span_ms_(span_ms) {
 }
 
 void LoopHistory::sample(std::int64_t time_ms, const SimState& s, const Panel& p) {
+  // A restart or an opened flight can set the clock back: the history starts again there.
+  if (!time_ms_.empty() && time_ms < time_ms_.back()) {
+    time_ms_.clear();
+    for (auto& v : values_) v.clear();
+  }
   time_ms_.push_back(time_ms);
   std::size_t i = 0;
   for (const LoopChartDesign& c : loop_chart_designs())

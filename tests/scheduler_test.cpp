@@ -115,6 +115,35 @@ TEST(Scheduler, SamplerMayRemoveItselfWhileItRuns) {
   EXPECT_EQ(seen, "100 200 ");
 }
 
+// A restart or an opened flight sets the clock anywhere: samplers go on from that instant, with
+// no burst of samples for instants the flight never passed through.
+TEST(Scheduler, SetClockRestartsSamplersAtTheNewInstant) {
+  Scheduler s;
+  std::string seen;
+  s.add_sampler(100, 100, [&](std::int64_t t) { seen += std::to_string(t) + " "; });
+  s.advance(250);
+  s.restore_now(5000);
+  s.advance(150);
+  s.restore_now(0);
+  s.advance(100);
+  EXPECT_EQ(seen, "100 200 5000 5100 0 100 ");
+}
+
+// Stepping event by event takes the samples due on the way, as advancing does.
+TEST(Scheduler, RunNextTakesSamplesOnTheWayAndStopsWithoutTimers) {
+  Scheduler s;
+  std::string seen;
+  s.set_handler(2, [&] { seen += "2@" + std::to_string(s.now()) + " "; });
+  s.set_interval(2, 500);
+  s.set_enabled(2, true);
+  s.add_sampler(200, 200, [&](std::int64_t t) { seen += "s" + std::to_string(t) + " "; });
+  EXPECT_TRUE(s.run_next());
+  EXPECT_EQ(seen, "s200 s400 2@500 ");
+  s.set_enabled(2, false);
+  EXPECT_FALSE(s.run_next());
+  EXPECT_EQ(s.now(), 500);
+}
+
 TEST(Scheduler, AnEnabledTimerWithIntervalZeroNeverFires) {
   Scheduler s;
   int fired = 0;

@@ -52,6 +52,11 @@ void Scheduler::restore(int number, const Phase& phase) {
   t.due = phase.due;
 }
 
+void Scheduler::restore_now(std::int64_t time) {
+  now_ = time;
+  for (Sampling& s : samplings_) s.next = time;
+}
+
 int Scheduler::add_sampler(std::int64_t first, std::int64_t every_ms, Sampler sampler) {
   const int id = ++last_sampler_id_;
   samplings_.push_back({id, first, std::max<std::int64_t>(every_ms, 1), std::move(sampler)});

@@ -53,8 +53,9 @@ class Scheduler {
   };
   Phase phase(int number) const;
   void restore(int number, const Phase& phase);
-  // Sets the clock without firing anything; with `restore`, puts back a saved instant.
-  void restore_now(std::int64_t time) { now_ = time; }
+  // Sets the clock without firing anything; with `restore`, puts back a saved instant. Every
+  // sampler looks next at that instant, so a trace or a chart follows the flight it now shows.
+  void restore_now(std::int64_t time);
 
   // Something that looks at the simulation at fixed instants of the clock (a trace, a chart):
   // at `first`, then every `every_ms`, each time after every event due at that instant and
