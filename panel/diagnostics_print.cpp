@@ -28,6 +28,9 @@ void diagnostics_print_step(const SimState& s, Panel& panel) {
   const Picture& picture = panel.picture[ctl::kDiagnostics];
   Surface& surface = *picture.surface;
   surface.clear();
+  // Forty-two numbers made into texts are most of a tick's work: not for a surface on which
+  // they could never be seen.
+  if (!surface.keeps_image()) return;
   print_column(surface, picture.design, s.diag_left, kLeftLabelX, label_of);
   print_column(surface, picture.design, s.diag_left, kLeftValueX, value_of);
   print_column(surface, picture.design, s.diag_right, kRightLabelX, label_of);

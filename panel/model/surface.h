@@ -44,6 +44,9 @@ class Surface {
   virtual Rgb pixel(int x, int y) const = 0;
   // Counts drawing calls so views know when to repaint.
   virtual unsigned long long revision() const = 0;
+  // False for a surface that keeps no image: what is drawn on it can never be seen, so a caller
+  // may leave out work whose only use is what it draws.
+  virtual bool keeps_image() const { return true; }
 
   // The surface as a saved flight keeps it, and back. Restoring an image without pixels leaves
   // the surface cleared; pixels of the wrong count are ignored.
@@ -70,6 +73,7 @@ class NullSurface final : public Surface {
   void text(double, double, std::string_view, double, bool, Rgb) override { ++revision_; }
   Rgb pixel(int, int) const override { return background_; }
   unsigned long long revision() const override { return revision_; }
+  bool keeps_image() const override { return false; }
   SurfaceImage save_image() const override {
     return {width_, height_, scale_width_, scale_height_, {}};
   }
