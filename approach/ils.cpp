@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/text.h"
 #include "core/units.h"
 #include "core/whole_number.h"
 
@@ -42,21 +43,22 @@ void ils_beam_detection(SimState& s, SetpointSources& sources) {
 
   const double d = mx - kBeamOriginX_px;
   const double lateral = kHalfWidthAtFarEnd_px * d / kBeamLength_px + kLateralMargin_px;
-  s.zgodaILS_Y = yes_no(kCentreLineY_px - lateral < my && my < kCentreLineY_px + lateral);
-  s.zgodaILS_X = yes_no(kWindowNearX_px < mx && mx < kBeamFarEndX_px);
+  set_text(s.zgodaILS_Y, yes_no(kCentreLineY_px - lateral < my && my < kCentreLineY_px + lateral));
+  set_text(s.zgodaILS_X, yes_no(kWindowNearX_px < mx && mx < kBeamFarEndX_px));
   const double g = glide_slope_altitude(mx);
   const double w = vertical_half_width(mx);
-  s.zgodaILS_Z = yes_no(g - w - kVerticalMargin_m < h && h < g + w + kVerticalMargin_m);
+  set_text(s.zgodaILS_Z, yes_no(g - w - kVerticalMargin_m < h && h < g + w + kVerticalMargin_m));
 
-  s.stan_wiazki_ILS = kBeamActive;
   if (s.zgodaILS_X == "nie" || s.zgodaILS_Y == "nie" || s.zgodaILS_Z == "nie") {
-    s.stan_wiazki_ILS = kBeamNotDetected;
+    set_text(s.stan_wiazki_ILS, kBeamNotDetected);
     // Near the threshold the beam can end in the tick that first goes below the let-go height,
     // before the autothrottle sees the approach there.
     if (s.stan_auto_reg_ILS_wysokosci == kAuto && h < kIlsLetGoAltitude_m)
       s.stan_auto_reg_prekosci = kManual;
-    s.stan_auto_reg_ILS_wysokosci = kManual;
+    set_text(s.stan_auto_reg_ILS_wysokosci, kManual);
     sources.mark_local();
+  } else {
+    set_text(s.stan_wiazki_ILS, kBeamActive);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "approach/stall_touchdown.h"
 
+#include "core/text.h"
+
 namespace fd {
 
 namespace {
@@ -10,7 +12,7 @@ constexpr double kProtectionFloor_m = 50;  // too low to trade height for speed
 constexpr double kCatastropheBelow_mps = -7;
 constexpr double kHardLandingBelow_mps = -4;
 void stall_protection(SimState& s, StallIndicators& indicators) {
-  if (s.stall_latched == 0) s.saved_alt_mode = s.stan_auto_regulatora_wysokosci;
+  if (s.stall_latched == 0) set_text(s.saved_alt_mode, s.stan_auto_regulatora_wysokosci);
   if (s.kat_natarcia >= kStallAoA_deg && s.wysokosc > kProtectionFloor_m) {
     s.stall_latched = 1;
     indicators.show_stall_warning(true);
@@ -22,7 +24,7 @@ void stall_protection(SimState& s, StallIndicators& indicators) {
   } else {
     indicators.show_stall_warning(false);
     s.stall_latched = 0;
-    s.stan_auto_regulatora_wysokosci = s.saved_alt_mode;
+    set_text(s.stan_auto_regulatora_wysokosci, s.saved_alt_mode);
   }
 }
 

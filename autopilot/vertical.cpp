@@ -1,5 +1,6 @@
 #include "autopilot/vertical.h"
 
+#include "core/text.h"
 #include "core/whole_number.h"
 
 namespace fd {
@@ -107,9 +108,9 @@ void elevator_step(SimState& s) {
 
   if (altitude_mode == kAuto) {
     const double e = s.uchyb_regulatora_wysokosci;
-    if (inside_band(e)) vertical_mode = kOczekiwanie;
-    if (e > kBand_m && s.Vpionowa > s.opadanie_wartosc_zadana) vertical_mode = kAktywny;
-    if (e < -kBand_m && s.Vpionowa < s.opadanie_wartosc_zadana) vertical_mode = kAktywny;
+    if (inside_band(e)) set_text(vertical_mode, kOczekiwanie);
+    if (e > kBand_m && s.Vpionowa > s.opadanie_wartosc_zadana) set_text(vertical_mode, kAktywny);
+    if (e < -kBand_m && s.Vpionowa < s.opadanie_wartosc_zadana) set_text(vertical_mode, kAktywny);
   }
 
   if (vertical_mode == kOczekiwanie && altitude_mode == kAuto) increment = s.Wy_reg_wysokosci;

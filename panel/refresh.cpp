@@ -56,8 +56,9 @@ void altitude_letter_colours(const SimState& s, Panel& p) {
 
 void numeric_windows(const SimState& s, Panel& p) {
   using namespace ctl;
-  auto show = [&p](int n, double value, const char* pattern) {
-    show_number(p.okno[n].caption, value, pattern);
+  const std::string& separator = decimal_separator();
+  auto show = [&p, &separator](int n, double value, const char* pattern) {
+    p.okno[n].caption.show_number(value, pattern, separator, format_number);
   };
   show(kCourseWindow, s.kurs, "000.0");
   show(kCourseSetpointWindow, s.kurs_wartosc_zadana, "000.0");
