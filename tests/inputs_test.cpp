@@ -9,18 +9,18 @@
 #include "core/state_fields.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
-#include "tests/autopilot_support.h"
+#include "tests/support/fake_surface.h"
 
 namespace fd {
 namespace {
 
-using testing::recorded;
+using testing::drawn;
 
 constexpr const char* kController = "Controler [m/s]";
 constexpr const char* kLimiter = "Limiter [m/s]";
 
 std::unique_ptr<Sim> started() {
-  auto sim = std::make_unique<Sim>(testing::make_recording_surface);
+  auto sim = std::make_unique<Sim>(testing::make_fake_surface);
   form_load(*sim);
   form_activate(*sim);
   return sim;
@@ -133,9 +133,9 @@ TEST(Inputs, VerticalSpeedClickZeroesTheSetpoint) {
 
 TEST(Inputs, AltitudeDisengageClearsTheLimiterSignsAtOnce) {
   auto sim = started();
-  const int clears = recorded(*sim, 4).clears;
+  const int clears = drawn(*sim, 4).clears;
   click_display_window(*sim, 19);
-  EXPECT_EQ(recorded(*sim, 4).clears, clears + 1);
+  EXPECT_EQ(drawn(*sim, 4).clears, clears + 1);
 }
 
 TEST(Inputs, SpeedAndCourseLettersToggleTheirModes) {
@@ -292,11 +292,11 @@ TEST(Inputs, Label1TogglesTheTickIntervalAndLabel3ClearsTheCharts) {
   click_label1(*sim);
   EXPECT_EQ(sim->p.timers.interval(2), 500);
 
-  const int map_clears = recorded(*sim, 1).clears;
-  const int profile_clears = recorded(*sim, 2).clears;
+  const int map_clears = drawn(*sim, 1).clears;
+  const int profile_clears = drawn(*sim, 2).clears;
   click_label3(*sim);
-  EXPECT_GT(recorded(*sim, 1).clears, map_clears);
-  EXPECT_GT(recorded(*sim, 2).clears, profile_clears);
+  EXPECT_GT(drawn(*sim, 1).clears, map_clears);
+  EXPECT_GT(drawn(*sim, 2).clears, profile_clears);
 }
 
 TEST(Inputs, OperatorScrollGoesThroughTheChangePath) {

@@ -10,37 +10,13 @@
 #include "core/state_fields.h"
 #include "deck/sim.h"
 #include "deck/steps.h"
+#include "tests/support/fake_surface.h"
 
 namespace fd {
 namespace {
 
-// A surface that remembers the scale it was given, to see the attitude indicator's.
-class ScaleRecorder final : public Surface {
- public:
-  ScaleRecorder(int w, int h) : w_(w), h_(h) {}
-  int width_px() const override { return w_; }
-  int height_px() const override { return h_; }
-  void resize(int w, int h) override { w_ = w, h_ = h; }
-  void set_scale(double w, double h) override { scale_w = w, scale_h = h; }
-  void clear() override {}
-  void set_pixel(double, double, Rgb) override {}
-  void line(double, double, double, double, Rgb, int) override {}
-  void box(double, double, double, double, Rgb, bool) override {}
-  void text(double, double, std::string_view, double, bool, Rgb) override {}
-  Rgb pixel(int, int) const override { return kWhite; }
-  unsigned long long revision() const override { return 0; }
-  double scale_w = 0, scale_h = 0;
-
- private:
-  int w_, h_;
-};
-
-std::unique_ptr<Surface> recording_surface(const PictureDesign& design) {
-  return std::make_unique<ScaleRecorder>(design.inner_width_px(), design.inner_height_px());
-}
-
 struct Started {
-  Sim sim{recording_surface};
+  Sim sim{testing::make_fake_surface};
   Started() {
     form_load(sim);
     form_activate(sim);
@@ -232,7 +208,7 @@ TEST(StartUp, PanelAppearance) {
   EXPECT_EQ(p.etykietka[17].fore, (Rgb{170, 170, 170}));
   EXPECT_EQ(p.form.width_twips, 14150);
   EXPECT_EQ(p.form.height_twips, 8000);
-  const auto& attitude = dynamic_cast<const ScaleRecorder&>(*p.picture[3].surface);
+  const auto& attitude = dynamic_cast<const testing::FakeSurface&>(*p.picture[3].surface);
   EXPECT_EQ(attitude.scale_w, 140);
   EXPECT_EQ(attitude.scale_h, 140);
 }

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "deck/steps.h"
-#include "tests/autopilot_support.h"
+#include "tests/support/fake_surface.h"
 
 namespace fd {
 namespace {
 
-using testing::recorded;
+using testing::drawn;
 
 constexpr int kLimiterBar = 5;
 constexpr int kSigns = 4;
@@ -26,7 +26,7 @@ constexpr Range kFull{7, -7};
 
 std::unique_ptr<Sim> limiter_sim(Range range, int limiter, const char* altitude_mode = kAuto,
                                  const char* vertical_mode = kOczekiwanie) {
-  auto sim = std::make_unique<Sim>(testing::make_recording_surface);
+  auto sim = std::make_unique<Sim>(testing::make_fake_surface);
   ScrollBar& bar = sim->p.vscroll[kLimiterBar];
   bar.set_max(-7);
   bar.set_min(7);
@@ -183,7 +183,7 @@ TEST(Limiter, ErrorOfThisStepIsTakenBeforeTheFlip) {
 
 TEST(Limiter, SignsAreDrawnInsideTheBandAndClearedOutsideIt) {
   auto sim = limiter_sim(kFull, 2);
-  auto& signs = recorded(*sim, kSigns);
+  auto& signs = drawn(*sim, kSigns);
   sim->s.uchyb_regulatora_wysokosci = 10;
   vertical_speed_step(*sim);
   ASSERT_EQ(signs.texts.size(), 2u);
@@ -223,8 +223,8 @@ TEST(Limiter, AltitudeManualOrForcedLeavesRangeAndSignsAlone) {
     vertical_speed_step(*sim);
     EXPECT_EQ(range_of(*sim), kDescent) << mode;
     EXPECT_EQ(sim->p.vscroll[kLimiterBar].value(), -4);
-    EXPECT_EQ(recorded(*sim, kSigns).clears, 0);
-    EXPECT_TRUE(recorded(*sim, kSigns).texts.empty());
+    EXPECT_EQ(drawn(*sim, kSigns).clears, 0);
+    EXPECT_TRUE(drawn(*sim, kSigns).texts.empty());
   }
 }
 
@@ -239,7 +239,7 @@ TEST(Limiter, VerticalSpeedModeUsesTheFullRangeWithoutAFlipAndClearsTheSigns) {
     vertical_speed_step(*sim);
     EXPECT_EQ(range_of(*sim), kFull);
     EXPECT_EQ(sim->p.vscroll[kLimiterBar].value(), c.value);
-    EXPECT_EQ(recorded(*sim, kSigns).clears, 1);
+    EXPECT_EQ(drawn(*sim, kSigns).clears, 1);
   }
 }
 
