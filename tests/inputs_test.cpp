@@ -127,7 +127,7 @@ TEST(Inputs, VerticalSpeedClickZeroesTheSetpoint) {
   auto sim = started();
   ASSERT_DOUBLE_EQ(sim->s.opadanie_wartosc_zadana, 5);
   click_display_window(*sim, 5);
-  EXPECT_EQ(sim->p.vscroll[5].value(), 0);
+  EXPECT_EQ(sim->p.vscroll[ctl::kVerticalBar].value(), 0);
   EXPECT_DOUBLE_EQ(sim->s.opadanie_wartosc_zadana, 0);
 }
 
@@ -230,8 +230,8 @@ TEST(Inputs, PressingARollLabelHoldsItsTimerAndAnyOtherLabelStopsBoth) {
     } else {
       release_caption_label(*sim, step.label);
     }
-    EXPECT_EQ(sim->p.timers.enabled(3), step.right) << step.label;
-    EXPECT_EQ(sim->p.timers.enabled(4), step.left) << step.label;
+    EXPECT_EQ(sim->p.timers.enabled(ctl::kRollRightTimer), step.right) << step.label;
+    EXPECT_EQ(sim->p.timers.enabled(ctl::kRollLeftTimer), step.left) << step.label;
   }
 }
 
@@ -316,7 +316,7 @@ TEST(Inputs, OperatorScrollGoesThroughTheChangePath) {
   }
   auto sim = started();
   operator_scroll(*sim, 3, 70);
-  EXPECT_EQ(sim->p.vscroll[3].value(), 70);
+  EXPECT_EQ(sim->p.vscroll[ctl::kThrottleLever].value(), 70);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(Modes, IlsToggleInsideTheBeamEngagesAndASecondClickDisengagesOnlyIt) {
   EXPECT_EQ(s.stan_wiazki_ILS, kBeamActive);
 
   s.stan_auto_regulatora_opadania = kAktywny;
-  sim->p.vscroll[6].set_value(700);
+  sim->p.vscroll[ctl::kAltitudeBar].set_value(700);
   toggle_ils_approach(*sim);
   EXPECT_EQ(modes_of(s), (Modes{kAuto, kAuto, kAuto, kAktywny, kManual}));
   EXPECT_DOUBLE_EQ(s.wysokosc_wartosc_zadana, 700);
