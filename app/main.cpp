@@ -14,6 +14,8 @@
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "panel/linux_joystick.h"
+#include "panel/view/instructor_controls.h"
+#include "panel/view/loops_window.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/raster_surface.h"
 #include "panel/view/wall_clock.h"
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
   fd::WallClock clock(sim);
   clock.after_events = [&window] { window.sync(); };
   window.after_input = [&clock] { clock.reschedule(); };
+  fd::InstructorControls instructor(window, sim, clock);
+  fd::add_loops_key(window, sim);
 
   window.show();
   fd::form_activate(sim);

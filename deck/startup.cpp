@@ -6,7 +6,6 @@
 namespace fd {
 
 namespace {
-constexpr int kStartPreset = 4;
 constexpr double kAttitudeScaleUnits = 140;
 constexpr int kActivatedWidthTwips = 14150;
 constexpr int kActivatedHeightTwips = 8000;

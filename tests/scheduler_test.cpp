@@ -85,6 +85,36 @@ TEST(Scheduler, ReenablingRestartsTheCountdown) {
   EXPECT_EQ(log.events, "4@180 ");
 }
 
+TEST(Scheduler, SamplersSeeEachInstantAfterItsEventsAndInIdOrder) {
+  Scheduler s;
+  Log log;
+  s.set_handler(2, [&] { log.record(s, 2); });
+  s.set_interval(2, 500);
+  s.set_enabled(2, true);
+  const int slow = s.add_sampler(500, 500, [&](std::int64_t t) {
+    log.events += "a" + std::to_string(t) + "@" + std::to_string(s.now()) + " ";
+  });
+  s.add_sampler(250, 250, [&](std::int64_t t) { log.events += "b" + std::to_string(t) + " "; });
+  s.advance(600);
+  s.advance(400);  // the instant 1000 is reached by the end of an advance, not by an event
+  s.remove_sampler(slow);
+  s.advance(250);
+  EXPECT_EQ(log.events, "b250 2@500 a500@500 b500 b750 2@1000 a1000@1000 b1000 b1250 ");
+  EXPECT_EQ(s.now(), 1250);
+}
+
+TEST(Scheduler, SamplerMayRemoveItselfWhileItRuns) {
+  Scheduler s;
+  int id = 0;
+  std::string seen;
+  id = s.add_sampler(100, 100, [&](std::int64_t t) {
+    seen += std::to_string(t) + " ";
+    if (t == 200) s.remove_sampler(id);
+  });
+  s.advance(1000);
+  EXPECT_EQ(seen, "100 200 ");
+}
+
 TEST(Scheduler, AnEnabledTimerWithIntervalZeroNeverFires) {
   Scheduler s;
   int fired = 0;

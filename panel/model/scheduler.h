@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace fd {
 
@@ -37,10 +38,40 @@ class Scheduler {
   void advance_to(std::int64_t time);
   void advance(std::int64_t ms) { advance_to(now_ + ms); }
 
+  // Runs exactly one event, the next due, advancing the clock to it; false when no timer is
+  // enabled. Events run one by one come in the same order as by `advance_to`.
+  bool run_next();
+
   // The instant of the next event, if any timer is enabled.
   std::optional<std::int64_t> next_due() const;
 
+  // A timer's phase, as a saved flight keeps it: its handler stays as bound.
+  struct Phase {
+    int interval = 0;
+    bool enabled = false;
+    std::int64_t due = 0;
+  };
+  Phase phase(int number) const;
+  void restore(int number, const Phase& phase);
+  // Sets the clock without firing anything; with `restore`, puts back a saved instant.
+  void restore_now(std::int64_t time) { now_ = time; }
+
+  // Something that looks at the simulation at fixed instants of the clock (a trace, a chart):
+  // at `first`, then every `every_ms`, each time after every event due at that instant and
+  // before any later one. It runs while the clock passes those instants; it must not fire
+  // timers. Returns an id for `remove_sampler`; with no sampler the clock costs nothing more.
+  using Sampler = std::function<void(std::int64_t time)>;
+  int add_sampler(std::int64_t first, std::int64_t every_ms, Sampler sampler);
+  void remove_sampler(int id);
+  std::size_t samplers() const { return samplings_.size(); }
+
  private:
+  enum class Ran { nothing, sample, event };
+  // Runs what comes first at or before `time`: a sample due before the next event, or the event.
+  Ran run_due_by(std::int64_t time);
+  // The index of the timer whose event comes first at or before `time`, or -1.
+  int next_timer(std::int64_t time) const;
+
   struct Timer {
     int interval = 0;
     bool enabled = false;
@@ -50,8 +81,19 @@ class Scheduler {
   Timer& timer(int number) { return timers_.at(number - kFirst); }
   const Timer& timer(int number) const { return timers_.at(number - kFirst); }
 
+  struct Sampling {
+    int id = 0;
+    std::int64_t next = 0;
+    std::int64_t every = 0;
+    Sampler sampler;
+  };
+  // The sampler due first at or before `time` (the lowest id among equals), or null.
+  Sampling* next_sampling(std::int64_t time);
+
   std::array<Timer, kLast - kFirst + 1> timers_{};
   std::int64_t now_ = 0;
+  std::vector<Sampling> samplings_;
+  int last_sampler_id_ = 0;
 };
 
 }  // namespace fd

@@ -30,6 +30,13 @@ void ScrollBar::set_max(int v) {
   move_into_range();
 }
 
+void ScrollBar::restore(int min, int max, int large_step, int value) {
+  min_ = to_int16(min);
+  max_ = to_int16(max);
+  large_step_ = large_step;
+  value_ = std::clamp(to_int16(value), low(), high());
+}
+
 void ScrollBar::move_into_range() { assign(std::clamp(value_, low(), high())); }
 
 void ScrollBar::assign(int v) {

@@ -34,6 +34,10 @@ class ScrollBar {
   void set_min(int v);
   void set_max(int v);
 
+  // Puts back a saved state as it was: the value is brought into the range but raises no change
+  // event, since the variables it feeds are restored with it.
+  void restore(int min, int max, int large_step, int value);
+
   void on_change(std::function<void(int)> handler) { on_change_ = std::move(handler); }
 
  private:

@@ -2,10 +2,21 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "panel/model/color.h"
 
 namespace fd {
+
+// What a saved flight keeps of a surface: its size, its user scale (0 x 0: none) and, for a
+// surface that keeps an image, its pixels row by row (empty when it keeps none).
+struct SurfaceImage {
+  int width = 0;
+  int height = 0;
+  double scale_width = 0;
+  double scale_height = 0;
+  std::vector<Rgb> pixels;
+};
 
 // A picture surface's drawing operations. Coordinates are in the surface's user units: pixels
 // of its inner area, unless a scale was set (the attitude indicator draws in 140 x 140 units).
@@ -33,6 +44,14 @@ class Surface {
   virtual Rgb pixel(int x, int y) const = 0;
   // Counts drawing calls so views know when to repaint.
   virtual unsigned long long revision() const = 0;
+
+  // The surface as a saved flight keeps it, and back. Restoring an image without pixels leaves
+  // the surface cleared; pixels of the wrong count are ignored.
+  virtual SurfaceImage save_image() const { return {width_px(), height_px(), 0, 0, {}}; }
+  virtual void restore_image(const SurfaceImage& image) {
+    resize(image.width, image.height);
+    clear();
+  }
 };
 
 // Keeps the size and scale but draws nothing: for headless runs that need no pictures.
@@ -43,7 +62,7 @@ class NullSurface final : public Surface {
   int width_px() const override { return width_; }
   int height_px() const override { return height_; }
   void resize(int w, int h) override { width_ = w, height_ = h; }
-  void set_scale(double, double) override {}
+  void set_scale(double w, double h) override { scale_width_ = w, scale_height_ = h; }
   void clear() override { ++revision_; }
   void set_pixel(double, double, Rgb) override { ++revision_; }
   void line(double, double, double, double, Rgb, int) override { ++revision_; }
@@ -51,10 +70,20 @@ class NullSurface final : public Surface {
   void text(double, double, std::string_view, double, bool, Rgb) override { ++revision_; }
   Rgb pixel(int, int) const override { return background_; }
   unsigned long long revision() const override { return revision_; }
+  SurfaceImage save_image() const override {
+    return {width_, height_, scale_width_, scale_height_, {}};
+  }
+  void restore_image(const SurfaceImage& image) override {
+    width_ = image.width, height_ = image.height;
+    scale_width_ = image.scale_width, scale_height_ = image.scale_height;
+    ++revision_;
+  }
 
  private:
   int width_;
   int height_;
+  double scale_width_ = 0;
+  double scale_height_ = 0;
   Rgb background_;
   unsigned long long revision_ = 0;
 };

@@ -21,6 +21,11 @@ constexpr int kMaxTextPx = 1000;
 // clipped before they reach the rasteriser, whose fixed-point arithmetic would overflow.
 constexpr double kFarOffPx = 1.0e6;
 
+Rgb to_rgb(QRgb c) {
+  return Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+             static_cast<std::uint8_t>(qBlue(c))};
+}
+
 // A device coordinate turned into a pixel index: the pixel whose square contains the point, so
 // a point just above or left of the surface never lands on its first row or column.
 int to_index(double device) { return static_cast<int>(std::floor(device)); }
@@ -206,14 +211,35 @@ void RasterSurface::text(double x, double y, std::string_view utf8, double size_
 }
 
 Rgb RasterSurface::pixel(int x, int y) const {
-  if (!image_.valid(x, y)) {
-    return Rgb{static_cast<std::uint8_t>(background_.red()),
-               static_cast<std::uint8_t>(background_.green()),
-               static_cast<std::uint8_t>(background_.blue())};
+  return to_rgb(image_.valid(x, y) ? image_.pixel(x, y) : background_.rgb());
+}
+
+SurfaceImage RasterSurface::save_image() const {
+  SurfaceImage saved{image_.width(), image_.height(), scale_width_, scale_height_, {}};
+  saved.pixels.reserve(static_cast<std::size_t>(image_.width()) * image_.height());
+  for (int y = 0; y < image_.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+    for (int x = 0; x < image_.width(); ++x) saved.pixels.push_back(to_rgb(row[x]));
   }
-  const QRgb c = image_.pixel(x, y);
-  return Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
-             static_cast<std::uint8_t>(qBlue(c))};
+  return saved;
+}
+
+void RasterSurface::restore_image(const SurfaceImage& saved) {
+  resize(saved.width, saved.height);
+  const bool scaled = saved.scale_width > 0 && saved.scale_height > 0;
+  scale_width_ = scaled ? saved.scale_width : 0;
+  scale_height_ = scaled ? saved.scale_height : 0;
+  image_.fill(background_);
+  ++revision_;
+  const std::size_t w = static_cast<std::size_t>(image_.width());
+  if (saved.pixels.size() != w * static_cast<std::size_t>(image_.height())) return;
+  for (int y = 0; y < image_.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    for (std::size_t x = 0; x < w; ++x) {
+      const Rgb c = saved.pixels[static_cast<std::size_t>(y) * w + x];
+      row[x] = qRgb(c.r, c.g, c.b);
+    }
+  }
 }
 
 std::unique_ptr<Surface> make_raster_surface(const PictureDesign& design) {

@@ -38,6 +38,8 @@ class RasterSurface final : public ImageSurface {
 
   Rgb pixel(int x, int y) const override;
   unsigned long long revision() const override { return revision_; }
+  SurfaceImage save_image() const override;
+  void restore_image(const SurfaceImage& image) override;
 
   const QImage& image() const override { return image_; }
 

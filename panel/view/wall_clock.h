@@ -14,14 +14,27 @@ namespace fd {
 // and a single-shot timer wakes the event loop when the next timer falls due, so the process
 // sleeps in between. After every wake-up that ran events, `after_events` runs (the window's
 // sync).
+//
+// The virtual clock stays the only clock of the flight: pausing stops it, a speed factor makes
+// it run that many times faster than the wall clock, and "as fast as possible" runs the events
+// back to back in slices, handing the event loop back about 30 times a second so the window
+// repaints and hears its input. Whatever the speed, the same events run in the same order.
 class WallClock final : public QObject {
  public:
   // Milliseconds since some fixed instant; the default reads a monotonic clock.
   using Source = std::function<std::int64_t()>;
 
+  // The speed factor of "as fast as possible".
+  static constexpr int kFastest = 0;
+  // The speed factors, slowest first.
+  static constexpr int kSpeeds[] = {1, 2, 4, 8, 16, kFastest};
+  // Wall time one slice of "as fast as possible" may take before the window's turn.
+  static constexpr std::int64_t kSlice_ms = 30;
+
   explicit WallClock(Sim& sim, Source source = {});
 
-  // Starts following the wall clock from the scheduler's present time.
+  // Starts following the wall clock from the scheduler's present time; called again after the
+  // clock was set from elsewhere (a flight opened or restarted).
   void start();
   // Plans the next wake-up anew; to be called after anything that may have enabled a timer or
   // changed an interval (an input event).
@@ -29,6 +42,20 @@ class WallClock final : public QObject {
   // Advances the scheduler to the wall clock now, firing what fell due, then plans the next
   // wake-up. The single-shot timer calls it.
   void wake();
+
+  // Stops or restarts the virtual clock; resuming goes on from where it stopped.
+  void set_paused(bool paused);
+  bool paused() const { return paused_; }
+  // While paused: runs exactly the next due timer event (one handler), moving the virtual clock
+  // to it. False when not paused or no timer is enabled.
+  bool step();
+
+  // One of kSpeeds; changeable while running, from the present moment on.
+  void set_speed(int factor);
+  int speed() const { return speed_; }
+  // The next faster or slower speed of kSpeeds, stopping at the ends.
+  void faster();
+  void slower();
 
   std::function<void()> after_events;
 
@@ -40,12 +67,21 @@ class WallClock final : public QObject {
 
  private:
   std::int64_t wall_now() const;
+  // The virtual time the wall clock now stands for.
+  std::int64_t virtual_now() const;
+  void rebase();
+  // Runs what the wall clock has brought due, without waiting for the wake-up.
+  void catch_up();
+  void run_slice();
 
   Sim& sim_;
   Source source_;
   QElapsedTimer elapsed_;
   QTimer timer_;
-  std::int64_t offset_ms_ = 0;  // virtual time = wall time + offset
+  std::int64_t base_wall_ms_ = 0;  // virtual time = base virtual + (wall - base wall) x speed
+  std::int64_t base_virtual_ms_ = 0;
+  int speed_ = 1;
+  bool paused_ = false;
   bool started_ = false;
 };
 

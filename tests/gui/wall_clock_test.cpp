@@ -99,6 +99,110 @@ TEST(WallClock, TimeLostToASuspendIsDroppedNotCaughtUp) {
   EXPECT_EQ(rig.fired, "2@1500 7@1500 7@1750 ");
 }
 
+// The events a flight sees when the wall clock moves in uneven steps, at one speed, until the
+// virtual clock has reached `until`.
+std::string events_at_speed(int speed, std::int64_t until) {
+  Rig rig;
+  rig.sim.p.timers.set_enabled(8, true);
+  rig.clock.set_speed(speed);
+  const std::int64_t wall_end = 5000 + until / speed;
+  for (std::int64_t step = 1; rig.wall_ms < wall_end; step = step % 97 + 13) {
+    rig.wall_ms = std::min(rig.wall_ms + step, wall_end);
+    rig.clock.wake();
+  }
+  EXPECT_EQ(rig.sim.p.timers.now(), until) << "x" << speed;
+  return rig.fired;
+}
+
+TEST(WallClock, EverySpeedRunsTheSameEventsInTheSameOrder) {
+  const std::int64_t until = 16000;
+  const std::string at_normal_speed = events_at_speed(1, until);
+  EXPECT_NE(at_normal_speed.find("8@16000 "), std::string::npos);
+  for (int speed : {2, 4, 8, 16}) EXPECT_EQ(events_at_speed(speed, until), at_normal_speed);
+}
+
+TEST(WallClock, AtEightTimesTheWakeUpsComeEightTimesSooner) {
+  Rig rig;
+  rig.clock.set_speed(8);
+  EXPECT_EQ(rig.clock.timer().interval(), 32);  // 250 ms of flight, rounded up
+  rig.wall_ms += 32;
+  rig.clock.wake();
+  EXPECT_EQ(rig.fired, "7@250 ");
+  EXPECT_EQ(rig.sim.p.timers.now(), 256);
+}
+
+TEST(WallClock, SpeedChangesWhileRunningCountFromThatMoment) {
+  Rig rig;
+  rig.wait_until(1000);
+  rig.clock.set_speed(8);
+  rig.wall_ms += 125;  // 1000 ms of flight at x8
+  rig.clock.wake();
+  EXPECT_EQ(rig.sim.p.timers.now(), 2000);
+  rig.clock.slower();  // x4
+  EXPECT_EQ(rig.clock.speed(), 4);
+  rig.wall_ms += 250;
+  rig.clock.wake();
+  EXPECT_EQ(rig.sim.p.timers.now(), 3000);
+  for (int i = 0; i < 8; ++i) rig.clock.faster();
+  EXPECT_EQ(rig.clock.speed(), WallClock::kFastest);
+  for (int i = 0; i < 8; ++i) rig.clock.slower();
+  EXPECT_EQ(rig.clock.speed(), 1);
+}
+
+TEST(WallClock, PauseStopsTheVirtualClock) {
+  Rig rig;
+  rig.wait_until(600);
+  rig.clock.set_paused(true);
+  EXPECT_FALSE(rig.clock.timer().isActive());
+  const std::string before = rig.fired;
+  rig.wall_ms += 60'000;
+  rig.clock.wake();
+  EXPECT_EQ(rig.sim.p.timers.now(), 600);
+  EXPECT_EQ(rig.fired, before);
+  rig.clock.set_paused(false);  // on from 600, not from where the wall clock went
+  EXPECT_EQ(rig.clock.timer().interval(), 150);
+  rig.wall_ms += 150;
+  rig.clock.wake();
+  EXPECT_EQ(rig.fired, before + "7@750 ");
+}
+
+TEST(WallClock, AStepRunsExactlyTheNextEvent) {
+  Rig rig;
+  EXPECT_FALSE(rig.clock.step()) << "steps only while paused";
+  rig.clock.set_paused(true);
+  std::string seen;
+  for (const char* event : {"7@250 ", "2@500 ", "7@500 ", "7@750 "}) {
+    ASSERT_TRUE(rig.clock.step());
+    seen += event;
+    EXPECT_EQ(rig.fired, seen);
+  }
+  EXPECT_EQ(rig.syncs, 4);
+  EXPECT_EQ(rig.sim.p.timers.now(), 750);
+  EXPECT_FALSE(rig.clock.timer().isActive());
+}
+
+TEST(WallClock, AsFastAsPossibleRunsInSlicesAndGivesTheLoopItsTurn) {
+  Rig rig;
+  rig.sim.p.timers.set_enabled(8, true);
+  rig.clock.set_speed(WallClock::kFastest);
+  EXPECT_EQ(rig.clock.timer().interval(), 0);
+  // Each reading of this wall clock finds one more millisecond gone.
+  WallClock clock(rig.sim, [&rig] { return rig.wall_ms++; });
+  clock.after_events = [&rig] { ++rig.syncs; };
+  clock.start();
+  clock.set_speed(WallClock::kFastest);
+  clock.wake();
+  EXPECT_EQ(rig.syncs, 1);
+  const std::int64_t after_one = rig.sim.p.timers.now();
+  EXPECT_GT(after_one, 0);
+  EXPECT_LT(after_one, 100 * WallClock::kSlice_ms);
+  EXPECT_TRUE(clock.timer().isActive());
+  EXPECT_EQ(clock.timer().interval(), 0);
+  clock.wake();
+  EXPECT_GT(rig.sim.p.timers.now(), after_one);
+  EXPECT_EQ(rig.syncs, 2);
+}
+
 TEST(WallClock, DrivesTheSimulationFromTheEventLoop) {
   Sim sim;
   form_load(sim);

@@ -1,0 +1,21 @@
+#include "deck/restart.h"
+
+#include "deck/flight_record.h"
+#include "deck/startup.h"
+#include "deck/steps.h"
+
+namespace fd {
+
+void restart_flight(Sim& sim, std::optional<int> preset) {
+  {
+    // A simulation just created holds the design values; its surfaces keep no image, so
+    // applying it wipes the pictures to their background.
+    const Sim fresh;
+    apply_flight(sim, capture_flight(fresh));
+  }
+  form_load(sim);
+  form_activate(sim);
+  if (preset) apply_preset(sim, *preset);
+}
+
+}  // namespace fd

@@ -1,0 +1,183 @@
+#include "panel/view/instructor_controls.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "core/presets.h"
+#include "deck/flight_file.h"
+#include "deck/inputs.h"
+#include "deck/restart.h"
+#include "deck/startup.h"
+
+namespace fd {
+
+namespace {
+const QString kFlightFilter = QStringLiteral("Saved flights (*.flight);;All files (*)");
+
+QString speed_text(int factor) {
+  return factor == WallClock::kFastest ? QStringLiteral("as fast as possible")
+                                       : QStringLiteral("×%1").arg(factor);
+}
+}  // namespace
+
+InstructorControls::InstructorControls(PanelWindow& window, Sim& sim, WallClock& clock)
+    : QObject(&window), window_(window), sim_(sim), clock_(clock) {
+  flown_ = QStringLiteral("preset %1").arg(kStartPreset);
+  report = [this](const QString& message) {
+    QMessageBox::warning(&window_, QStringLiteral("flightdeck"), message);
+  };
+  ask_path = [this](bool for_saving) {
+    return for_saving ? QFileDialog::getSaveFileName(&window_, QStringLiteral("Save flight"), {},
+                                                     kFlightFilter)
+                      : QFileDialog::getOpenFileName(&window_, QStringLiteral("Open flight"), {},
+                                                     kFlightFilter);
+  };
+  build_menu();
+  window_.installEventFilter(this);
+  // The title follows the clock as well as the instructor.
+  auto shown = std::move(clock_.after_events);
+  clock_.after_events = [this, shown] {
+    if (shown) shown();
+    show_state();
+  };
+  show_state();
+}
+
+QAction* InstructorControls::add(const QString& text, const QKeySequence& key,
+                                 std::function<void()> run) {
+  auto* action = new QAction(text, &window_);
+  if (!key.isEmpty()) action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, [run] { run(); });
+  window_.addAction(action);
+  return action;
+}
+
+void InstructorControls::build_menu() {
+  menu_ = new QMenu(&window_);
+  pause_ = add(QStringLiteral("Pause"), Qt::Key_Space, [this] { toggle_pause(); });
+  menu_->addAction(pause_);
+  menu_->addAction(add(QStringLiteral("Step"), Qt::Key_Period, [this] { step(); }));
+  menu_->addAction(add(QStringLiteral("Faster"), Qt::Key_Plus, [this] { faster(); }));
+  // '=' shares the '+' key without Shift on most keyboards.
+  add({}, Qt::Key_Equal, [this] { faster(); });
+  menu_->addAction(add(QStringLiteral("Slower"), Qt::Key_Minus, [this] { slower(); }));
+  QMenu* speeds = menu_->addMenu(QStringLiteral("Speed"));
+  for (int factor : WallClock::kSpeeds)
+    speeds->addAction(add(speed_text(factor), {}, [this, factor] { set_speed(factor); }));
+  menu_->addSeparator();
+  menu_->addAction(
+      add(QStringLiteral("Restart"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { restart(); }));
+  QMenu* presets = menu_->addMenu(QStringLiteral("Presets"));
+  for (int n = 0; n < kPresetCount; ++n) {
+    const QString name = QString::fromStdString(sim_.p.gotowy_zestaw[n].caption);
+    presets->addAction(add(QStringLiteral("%1: %2").arg(n).arg(name), QKeySequence(Qt::Key_F1 + n),
+                           [this, n] { restart(n); }));
+  }
+  menu_->addAction(add(QStringLiteral("Clear maps"), {}, [this] { clear_maps(); }));
+  menu_->addSeparator();
+  menu_->addAction(
+      add(QStringLiteral("Open flight…"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { open(); }));
+  menu_->addAction(
+      add(QStringLiteral("Save flight…"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); }));
+}
+
+bool InstructorControls::eventFilter(QObject* watched, QEvent* event) {
+  // Only the background: a control under the pointer keeps its own right button.
+  if (watched == &window_ && event->type() == QEvent::ContextMenu) {
+    auto* e = static_cast<QContextMenuEvent*>(event);
+    if (!window_.childAt(e->pos())) {
+      menu_->popup(e->globalPos());
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+QString InstructorControls::title() const {
+  const QString caption = QString::fromStdString(sim_.p.form.caption);
+  const QString name = caption.isEmpty() ? QStringLiteral("flightdeck") : caption;
+  const QString clock = clock_.paused() ? QStringLiteral("paused") : speed_text(clock_.speed());
+  return QStringLiteral("%1 — %2 — %3").arg(name, flown_, clock);
+}
+
+void InstructorControls::show_state() {
+  pause_->setText(clock_.paused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+  const QString t = title();
+  if (window_.windowTitle() != t) window_.setWindowTitle(t);
+}
+
+void InstructorControls::after_change() {
+  window_.sync();
+  clock_.reschedule();
+  show_state();
+}
+
+void InstructorControls::toggle_pause() {
+  clock_.set_paused(!clock_.paused());
+  show_state();
+}
+
+void InstructorControls::step() {
+  if (!clock_.paused()) clock_.set_paused(true);
+  clock_.step();
+  show_state();
+}
+
+void InstructorControls::faster() {
+  clock_.faster();
+  show_state();
+}
+
+void InstructorControls::slower() {
+  clock_.slower();
+  show_state();
+}
+
+void InstructorControls::set_speed(int factor) {
+  clock_.set_speed(factor);
+  show_state();
+}
+
+void InstructorControls::restart(std::optional<int> preset) {
+  restart_flight(sim_, preset);
+  flown_ = QStringLiteral("preset %1").arg(preset.value_or(kStartPreset));
+  clock_.start();
+  after_change();
+}
+
+void InstructorControls::clear_maps() {
+  click_label3(sim_);
+  after_change();
+}
+
+bool InstructorControls::save(QString path) {
+  if (path.isEmpty()) path = ask_path(true);
+  if (path.isEmpty()) return false;
+  const std::string error = save_flight(sim_, path.toStdString());
+  if (!error.empty()) {
+    report(QString::fromStdString(error));
+    return false;
+  }
+  return true;
+}
+
+bool InstructorControls::open(QString path) {
+  if (path.isEmpty()) path = ask_path(false);
+  if (path.isEmpty()) return false;
+  const std::string error = open_flight(sim_, path.toStdString());
+  if (!error.empty()) {
+    report(QString::fromStdString(error));
+    return false;
+  }
+  flown_ = QFileInfo(path).fileName();
+  clock_.start();
+  after_change();
+  return true;
+}
+
+}  // namespace fd
