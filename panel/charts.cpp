@@ -59,6 +59,7 @@ void draw_track_points(const SimState& s, Panel& panel) {
 // Only the upper edge of the thick band shows on the small surface: the horizon, black below.
 void draw_attitude(const SimState& s, Panel& panel) {
   Surface& ai = panel.surface(ctl::kAttitude);
+  if (!ai.keeps_image()) return;  // the horizon's trigonometry only serves the picture
   const double bank_tan = std::sin(rad(s.dk)) / std::cos(rad(s.dk));
   const double centre_y =
       kHorizonCentreY + kPitchUnitsPerDeg * (0.5 * s.ster_wysokosci + 1.5 * s.kat_natarcia);

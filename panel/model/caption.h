@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -28,7 +29,18 @@ class Caption {
 
   // Shows `value` by `pattern` with `separator`, written by `format` when read.
   void show_number(double value, std::string_view pattern, std::string_view separator,
-                   NumberFormatter format);
+                   NumberFormatter format) {
+    // Inline: most display windows change their number every tick and their pattern never.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    if (format_ == format && same(pattern_, pattern) && same(separator_, separator)) {
+      if (number_bits_ != bits) {
+        number_bits_ = bits;
+        stale_ = true;
+      }
+      return;
+    }
+    show_new_number(bits, pattern, separator, format);
+  }
 
   const std::string& str() const {
     if (stale_) make_text();
@@ -46,6 +58,16 @@ class Caption {
   friend std::ostream& operator<<(std::ostream& out, const Caption& c) { return out << c.str(); }
 
  private:
+  // Captions, patterns and separators are a few bytes: a loop beats a call to memcmp.
+  static bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  void show_new_number(std::uint64_t bits, std::string_view pattern, std::string_view separator,
+                       NumberFormatter format);
   void make_text() const;
 
   mutable std::string text_;
