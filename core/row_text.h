@@ -12,6 +12,7 @@ namespace fd {
 class RowText {
  public:
   RowText() = default;
+  RowText(std::string text) : own_(std::move(text)) {}  // NOLINT: a row is written as a text
   // `text` must outlive the row: a string literal.
   void set_literal(std::string_view text) {
     literal_ = text;
