@@ -109,6 +109,8 @@ TEST(CommandLine, ReadsWhatItIsGiven) {
       {{"--quit-after="}, Action::error, std::nullopt, "--quit-after \"\""},
       {{"--quit-after", "99999999999"}, Action::error, std::nullopt, "whole number"},
       {{"--help=yes"}, Action::error, std::nullopt, "--help takes no value"},
+      {{"--joystick", "/dev/input/js1"}, Action::run, std::nullopt, ""},
+      {{"--joystick="}, Action::error, std::nullopt, "--joystick \"\": wants the path"},
   };
   for (const Case& c : cases) {
     const fd::CommandLine line = fd::parse_command_line(c.args);
@@ -131,7 +133,8 @@ TEST(CommandLine, HelpListsTheOptionsThatExist) {
     listed.push_back(help.substr(start, help.find_first_of(" \n", start) - start));
     at = start;
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{"--quit-after", "--help", "--version"})) << help;
+  EXPECT_EQ(listed, (std::vector<std::string>{"--quit-after", "--joystick", "--help", "--version"}))
+      << help;
   for (const std::string& option : listed) {
     const fd::CommandLine line = fd::parse_command_line({option, "1"});
     EXPECT_NE(line.action, fd::CommandLine::Action::error) << option << ": " << line.error;
@@ -148,7 +151,8 @@ TEST(App, HelpAndVersionAnswerWithoutADisplay) {
     std::string expected_start;
   };
   const Case cases[] = {
-      {FD_APP_EXE, "--help", "usage: flightdeck [--quit-after MS] [--help] [--version]\n"},
+      {FD_APP_EXE, "--help",
+       "usage: flightdeck [--quit-after MS] [--joystick PATH] [--help] [--version]\n"},
       {FD_APP_EXE, "--version", "flightdeck " FD_PROJECT_VERSION "\n"},
       {FD_BATCH_EXE, "--version", "flightdeck-batch " FD_PROJECT_VERSION "\n"},
       {FD_BATCH_EXE, "--help", "usage: flightdeck-batch"},
