@@ -13,6 +13,7 @@ class RowText {
  public:
   RowText() = default;
   RowText(std::string text) : own_(std::move(text)) {}  // NOLINT: a row is written as a text
+  RowText(const char* text) : own_(text) {}             // NOLINT
   // `text` must outlive the row: a string literal.
   void set_literal(std::string_view text) {
     literal_ = text;
@@ -23,6 +24,7 @@ class RowText {
     is_literal_ = false;
     return *this;
   }
+  RowText& operator=(const char* text) { return *this = std::string(text); }
 
   std::string_view view() const { return is_literal_ ? literal_ : std::string_view(own_); }
   operator std::string_view() const { return view(); }  // NOLINT: reads as its text
