@@ -55,6 +55,9 @@ class Caption {
   friend bool operator==(const Caption& a, std::string_view b) { return a.str() == b; }
   friend bool operator==(const Caption& a, const std::string& b) { return a.str() == b; }
   friend bool operator==(const Caption& a, const char* b) { return a.str() == b; }
+  friend std::string operator+(const std::string& a, const Caption& b) { return a + b.str(); }
+  friend std::string operator+(const Caption& a, const std::string& b) { return a.str() + b; }
+  friend std::string operator+(const char* a, const Caption& b) { return a + b.str(); }
   friend std::ostream& operator<<(std::ostream& out, const Caption& c) { return out << c.str(); }
 
  private:
