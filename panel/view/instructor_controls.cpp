@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -10,13 +11,19 @@
 #include "core/presets.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"
-#include "deck/restart.h"
 #include "deck/startup.h"
 
 namespace fd {
 
 namespace {
 const QString kFlightFilter = QStringLiteral("Saved flights (*.flight);;All files (*)");
+const QString kScriptFilter = QStringLiteral("Scripts (*.fds);;All files (*)");
+
+// Where the flight a recording starts from is kept: beside the script, named after it.
+QString start_flight_path(const QString& script) {
+  const QFileInfo info(script);
+  return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".start.flight"));
+}
 
 QString speed_text(int factor) {
   return factor == WallClock::kFastest ? QStringLiteral("as fast as possible")
@@ -36,6 +43,10 @@ InstructorControls::InstructorControls(PanelWindow& window, Sim& sim, WallClock&
                       : QFileDialog::getOpenFileName(&window_, QStringLiteral("Open flight"), {},
                                                      kFlightFilter);
   };
+  ask_record_path = [this] {
+    return QFileDialog::getSaveFileName(&window_, QStringLiteral("Record session"), {},
+                                        kScriptFilter);
+  };
   build_menu();
   window_.installEventFilter(this);
   // The title follows the clock as well as the instructor.
@@ -46,6 +57,8 @@ InstructorControls::InstructorControls(PanelWindow& window, Sim& sim, WallClock&
   };
   show_state();
 }
+
+InstructorControls::~InstructorControls() = default;
 
 QAction* InstructorControls::add(const QString& text, const QKeySequence& key,
                                  std::function<void()> run) {
@@ -84,6 +97,13 @@ void InstructorControls::build_menu() {
       add(QStringLiteral("Open flight…"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { open(); }));
   menu_->addAction(
       add(QStringLiteral("Save flight…"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); }));
+  record_ = add(QStringLiteral("Record…"), {}, [this] {
+    if (recording())
+      stop_recording();
+    else
+      start_recording();
+  });
+  menu_->addAction(record_);
 }
 
 bool InstructorControls::eventFilter(QObject* watched, QEvent* event) {
@@ -102,11 +122,13 @@ QString InstructorControls::title() const {
   const QString caption = QString::fromStdString(sim_.p.form.caption);
   const QString name = caption.isEmpty() ? QStringLiteral("flightdeck") : caption;
   const QString clock = clock_.paused() ? QStringLiteral("paused") : speed_text(clock_.speed());
-  return QStringLiteral("%1 — %2 — %3").arg(name, flown_, clock);
+  const QString shown = QStringLiteral("%1 — %2 — %3").arg(name, flown_, clock);
+  return recording() ? shown + QStringLiteral(" — recording") : shown;
 }
 
 void InstructorControls::show_state() {
   pause_->setText(clock_.paused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+  record_->setText(recording() ? QStringLiteral("Stop recording") : QStringLiteral("Record…"));
   const QString t = title();
   if (window_.windowTitle() != t) window_.setWindowTitle(t);
 }
@@ -144,7 +166,7 @@ void InstructorControls::set_speed(int factor) {
 }
 
 void InstructorControls::restart(std::optional<int> preset) {
-  restart_flight(sim_, preset);
+  operator_restart(sim_, preset);
   flown_ = QStringLiteral("preset %1").arg(preset.value_or(kStartPreset));
   clock_.start();
   after_change();
@@ -169,7 +191,7 @@ bool InstructorControls::save(QString path) {
 bool InstructorControls::open(QString path) {
   if (path.isEmpty()) path = ask_path(false);
   if (path.isEmpty()) return false;
-  const std::string error = open_flight(sim_, path.toStdString());
+  const std::string error = operator_open(sim_, path.toStdString());
   if (!error.empty()) {
     report(QString::fromStdString(error));
     return false;
@@ -178,6 +200,45 @@ bool InstructorControls::open(QString path) {
   clock_.start();
   after_change();
   return true;
+}
+
+}  // namespace fd
+
+namespace fd {
+
+bool InstructorControls::start_recording(QString path, std::optional<RecordingStart> start) {
+  if (recording()) return false;
+  if (path.isEmpty()) path = ask_record_path();
+  if (path.isEmpty()) return false;
+  if (!start) {
+    const QString flight = start_flight_path(path);
+    const std::string error = save_flight(sim_, flight.toStdString());
+    if (!error.empty()) {
+      report(QString::fromStdString(error));
+      return false;
+    }
+    start =
+        RecordingStart{.kind = RecordingStart::Kind::flight,
+                       .path = flight.toStdString(),
+                       .how = "the flight in progress at " + std::to_string(sim_.p.timers.now()) +
+                              " ms, saved to " + flight.toStdString()};
+  }
+  auto recorder = std::make_unique<SessionRecorder>(sim_, path.toStdString(), *start, FD_VERSION);
+  if (!recorder->error().empty()) {
+    report(QString::fromStdString(recorder->error()));
+    return false;
+  }
+  recorder_ = std::move(recorder);
+  show_state();
+  return true;
+}
+
+void InstructorControls::stop_recording() {
+  if (!recorder_) return;
+  recorder_->stop();
+  if (!recorder_->error().empty()) report(QString::fromStdString(recorder_->error()));
+  recorder_.reset();
+  show_state();
 }
 
 }  // namespace fd
