@@ -89,10 +89,10 @@ constexpr OptionSpec kOptions[] = {
      CommandLine::Action::run, read_record},
     {"--play", "PATH", "play the script PATH in the window (any input of yours ends it)",
      CommandLine::Action::run, read_play},
-    {"--quit-after", "MS", "close the window after MS milliseconds", CommandLine::Action::run,
-     read_quit_after},
     {"--joystick", "PATH", "read the joystick at PATH (default /dev/input/js0)",
      CommandLine::Action::run, read_joystick},
+    {"--quit-after", "MS", "close the window after MS milliseconds", CommandLine::Action::run,
+     read_quit_after},
     {"--help", "", "print this help and exit", CommandLine::Action::help, nullptr},
     {"--version", "", "print the version and exit", CommandLine::Action::version, nullptr},
 };

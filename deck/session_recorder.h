@@ -19,8 +19,8 @@ struct RecordingStart {
   };
   Kind kind = Kind::launch;
   int preset = 0;
-  std::string path;
-  std::string how;  // what the header says about it
+  std::string path = {};
+  std::string how = {};  // what the header says about it
 };
 
 // Writes a session at the panel as a script of the batch tool: a header, then each operator
