@@ -16,6 +16,8 @@
 #include "deck/startup.h"
 #include "panel/linux_joystick.h"
 #include "panel/view/instructor_controls.h"
+#include "panel/view/loop_charts.h"
+#include "panel/view/loops_window.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/raster_surface.h"
 #include "panel/view/snapshot.h"
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
   clock.after_events = [&window] { window.sync(); };
   window.after_input = [&clock] { clock.reschedule(); };
   fd::InstructorControls instructor(window, sim, clock);
+  fd::add_loops_key(window, sim);
 
   window.show();
   fd::form_activate(sim);
@@ -140,8 +143,9 @@ int main(int argc, char** argv) {
   if (!o.record.empty() && !instructor.start_recording(QString::fromStdString(o.record), start))
     return 2;
   instructor.report = report;
-  fd::ScriptPlayer player(sim, window, clock, std::cout, std::cerr,
-                          {.surfaces = fd::make_raster_surface, .snapshot = fd::snapshot_png});
+  fd::ScriptPlayer player(
+      sim, window, clock, std::cout, std::cerr,
+      {.surfaces = fd::make_raster_surface, .snapshot = fd::snapshot_png, .plot = fd::plot_file});
   if (!o.play.empty()) {
     if (!player.load(o.play)) return 2;
     // Started from the event loop, once the window is up.

@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "batch/line_reader.h"
-#include "batch/script_error.h"
+#include "deck/script_error.h"
 
 namespace fd {
 

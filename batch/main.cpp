@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "panel/view/loop_charts.h"
 #include "panel/view/recording_surface.h"
 #include "panel/view/snapshot.h"
 
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
   QApplication app(qt_argc, argv);
   // A script seldom reads a picture, so the pictures draw only when one is read.
   return fd::batch_main(argc, argv,
-                        {.surfaces = fd::make_recording_surface, .snapshot = fd::snapshot_png});
+                        {.surfaces = fd::make_recording_surface,
+                         .snapshot = fd::snapshot_png,
+                         .plot = fd::plot_file});
 }
 #else
 int main(int argc, char** argv) { return fd::batch_main(argc, argv); }

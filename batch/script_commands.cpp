@@ -1,5 +1,6 @@
 #include "batch/script_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -10,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/names.h"
-#include "batch/script_error.h"
 #include "batch/tokenizer.h"
-#include "batch/values.h"
 #include "core/presets.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"
+#include "deck/names.h"
+#include "deck/script_error.h"
+#include "deck/trace.h"
+#include "deck/values.h"
 #include "panel/model/controls.h"
 
 namespace fd {
@@ -62,21 +64,26 @@ class ScriptCommands::Impl {
   Impl(Sim& sim, std::ostream& out, const BatchOptions& options)
       : sim_(sim), out_(out), options_(options) {}
 
+  std::function<void(std::int64_t ms)> on_run;
+
   void run_line(std::string_view line) {
     Args args(tokenize(line));
     const std::string command = args.word("command");
-    for (const Command& c : kCommands)
-      if (c.name == command) return (this->*c.run)(args);
+    for (const Command& c : kCommands) {
+      if (c.name != command) continue;
+      if (c.writes_files && !options_.allow_files)
+        throw ScriptError(command + " writes files, which this run does not allow");
+      return (this->*c.run)(args);
+    }
     throw ScriptError("unknown command " + command);
   }
-
-  std::function<void(std::int64_t ms)> on_run;
 
  private:
   using Runner = Impl;
   struct Command {
     std::string_view name;
     void (Runner::*run)(Args&);
+    bool writes_files;
   };
 
   void run(Args& args) {
@@ -90,6 +97,7 @@ class ScriptCommands::Impl {
       on_run(ms);
     else
       t.advance(ms);
+    check_traces();
   }
 
   void step(Args& args) {
@@ -97,6 +105,7 @@ class ScriptCommands::Impl {
     args.done();
     for (std::int64_t i = 0; i < n; ++i)
       if (!operator_step(sim_)) throw ScriptError("no timer is enabled, so no event is due");
+    check_traces();
   }
 
   std::int64_t count(Args& args) {
@@ -242,30 +251,110 @@ class ScriptCommands::Impl {
     operator_restart(sim_, preset);
   }
 
+  void trace(Args& args) {
+    const Token& first = args.any("file name or off");
+    if (!first.quoted && first.text == "off") {
+      if (!args.more()) return finish();
+      const Token& path = args.any("file name");
+      args.done();
+      const auto it = std::find_if(open_traces_.begin(), open_traces_.end(),
+                                   [&](Trace* t) { return t->path() == path.text; });
+      if (it == open_traces_.end()) throw ScriptError("no trace open to " + quote_text(path.text));
+      Trace* t = *it;
+      open_traces_.erase(it);
+      close_trace(*t);
+      return;
+    }
+    if (first.text.size() < 5 || !first.text.ends_with(".csv"))
+      throw ScriptError("a trace is written to a .csv file, not " + quote_text(first.text));
+    for (const Trace* t : open_traces_)
+      if (t->path() == first.text)
+        throw ScriptError("a trace is already writing " + quote_text(first.text));
+    const std::int64_t every =
+        parse_whole(args.word("interval in ms"), 1, options_.max_run_ms, "trace interval in ms");
+    std::vector<NamedValue> columns;
+    columns.push_back(find_name(args.word("name"), sim_.p));
+    while (args.more()) columns.push_back(find_name(args.word("name"), sim_.p));
+    traces_.push_back(std::make_unique<Trace>(sim_, first.text, every, std::move(columns)));
+    open_traces_.push_back(traces_.back().get());
+    check_traces();
+  }
+
+  void plot(Args& args) {
+    const Token& path = args.any("file name");
+    if (path.text.size() < 5 || !(path.text.ends_with(".png") || path.text.ends_with(".svg")))
+      throw ScriptError("a plot is written to a .png or .svg file, not " + quote_text(path.text));
+    std::vector<PlotChart> charts(1);
+    if (!args.more()) throw ScriptError("missing name");
+    while (args.more()) {
+      const std::string& word = args.word("name");
+      if (word == "/") {
+        if (charts.back().lines.empty() || !args.more())
+          throw ScriptError("\"/\" stands between two charts' names");
+        charts.emplace_back();
+        continue;
+      }
+      charts.back().lines.push_back(traced(find_name(word, sim_.p).name));
+    }
+    if (!options_.plot) throw ScriptError("plot needs the window build");
+    const std::string error = options_.plot(charts, path.text);
+    if (!error.empty()) throw ScriptError(error);
+  }
+
+ public:
+  // Closes every trace still open; throws ScriptError when one could not be written.
+  void finish() {
+    std::vector<Trace*> open = std::move(open_traces_);
+    open_traces_.clear();
+    for (Trace* t : open) close_trace(*t);
+  }
+
+ private:
+  void close_trace(Trace& t) {
+    if (!t.close()) throw ScriptError("cannot write " + quote_text(t.path()));
+  }
+  void check_traces() const {
+    for (const Trace* t : open_traces_)
+      if (!t->good()) throw ScriptError("cannot write " + quote_text(t->path()));
+  }
+
+  // The latest trace's numbers for a name.
+  PlotLine traced(const std::string& name) const {
+    for (auto it = traces_.rbegin(); it != traces_.rend(); ++it)
+      if (auto line = (*it)->series(name)) return *line;
+    for (const auto& t : traces_)
+      if (t->has_column(name)) throw ScriptError(name + " is not a number and cannot be plotted");
+    throw ScriptError(name + " is not traced: trace it before plotting it");
+  }
+
   void show(const NamedValue& n) { out_ << n.name << "=" << format_value(n.read(sim_)) << "\n"; }
 
-  static constexpr std::array<Command, 16> kCommands{{
-      {"run", &Runner::run},
-      {"step", &Runner::step},
-      {"tick", &Runner::tick},
-      {"fire", &Runner::fire},
-      {"click", &Runner::click},
-      {"press", &Runner::press},
-      {"release", &Runner::release},
-      {"scroll", &Runner::scroll},
-      {"set", &Runner::set},
-      {"print", &Runner::print},
-      {"dump", &Runner::dump},
-      {"snapshot", &Runner::snapshot},
-      {"pixel", &Runner::pixel},
-      {"save", &Runner::save},
-      {"load", &Runner::load},
-      {"restart", &Runner::restart},
+  static constexpr std::array<Command, 18> kCommands{{
+      {"run", &Runner::run, false},
+      {"step", &Runner::step, false},
+      {"tick", &Runner::tick, false},
+      {"fire", &Runner::fire, false},
+      {"click", &Runner::click, false},
+      {"press", &Runner::press, false},
+      {"release", &Runner::release, false},
+      {"scroll", &Runner::scroll, false},
+      {"set", &Runner::set, false},
+      {"print", &Runner::print, false},
+      {"dump", &Runner::dump, false},
+      {"snapshot", &Runner::snapshot, true},
+      {"pixel", &Runner::pixel, false},
+      {"save", &Runner::save, true},
+      {"load", &Runner::load, false},
+      {"restart", &Runner::restart, false},
+      {"trace", &Runner::trace, true},
+      {"plot", &Runner::plot, true},
   }};
 
   Sim& sim_;
   std::ostream& out_;
   const BatchOptions& options_;
+  std::vector<std::unique_ptr<Trace>> traces_;  // every trace of the run, kept for plots
+  std::vector<Trace*> open_traces_;
 };
 
 ScriptCommands::ScriptCommands(Sim& sim, std::ostream& out, const BatchOptions& options)
@@ -277,6 +366,8 @@ void ScriptCommands::run_line(std::string_view line, long long number) {
   check_line_bytes(line);
   if (!is_blank_or_comment(line)) impl_->run_line(line);
 }
+
+void ScriptCommands::finish() { impl_->finish(); }
 
 void ScriptCommands::on_run(std::function<void(std::int64_t ms)> handler) {
   impl_->on_run = std::move(handler);

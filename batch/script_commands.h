@@ -25,6 +25,9 @@ class ScriptCommands {
   // when the line cannot be carried out.
   void run_line(std::string_view line, long long number);
 
+  // Closes every trace still open; throws ScriptError when one could not be written.
+  void finish();
+
   // With a handler, a checked `run MS` is handed to it instead of advancing the clock, so that
   // a window can let the time pass at its own pace.
   void on_run(std::function<void(std::int64_t ms)> handler);

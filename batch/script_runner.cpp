@@ -8,7 +8,7 @@
 
 #include "batch/line_reader.h"
 #include "batch/script_commands.h"
-#include "batch/script_error.h"
+#include "deck/script_error.h"
 #include "deck/startup.h"
 
 namespace fd {
@@ -70,6 +70,12 @@ int run_script(std::istream& script, std::ostream& out, std::ostream& err,
       report(out, err, "cannot write the output");
       return 2;
     }
+  }
+  try {
+    runner->commands.finish();
+  } catch (const ScriptError& e) {
+    report(out, err, e.what());
+    return 2;
   }
   out.flush();
   return 0;

@@ -5,8 +5,10 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "deck/sim.h"
+#include "panel/plot_series.h"
 
 namespace fd {
 
@@ -23,10 +25,16 @@ struct BatchOptions {
   // Renders the whole window as it shows now into a PNG file; returns an error text, empty on
   // success. Empty when the tool was built without the window.
   std::function<std::string(Sim&, const std::string& path)> snapshot;
+  // Draws a stack of charts sharing the time axis into a PNG or SVG file (by the name's end);
+  // returns an error text, empty on success. Empty when the tool was built without the window.
+  std::function<std::string(const std::vector<PlotChart>& charts, const std::string& path)> plot;
   // The largest `run` time and `tick`/`fire` count one line may ask for; a fuzzer may lower
   // them to keep every input quick.
   std::int64_t max_run_ms = kMaxRunMs;
   std::int64_t max_repeats = kMaxRepeats;
+  // False refuses the commands that write files (snapshot, trace, plot) with a line error, for
+  // scripts from anywhere, such as a fuzzer's.
+  bool allow_files = true;
 };
 
 // Runs a script of the batch language against a fresh simulation, writing its output to `out`

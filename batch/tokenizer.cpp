@@ -1,6 +1,6 @@
 #include "batch/tokenizer.h"
 
-#include "batch/script_error.h"
+#include "deck/script_error.h"
 
 namespace fd {
 

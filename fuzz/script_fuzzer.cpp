@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fd::BatchOptions options;
   options.max_run_ms = kFuzzMaxRunMs;
   options.max_repeats = kFuzzMaxRepeats;
+  options.allow_files = false;  // arbitrary paths must not land in the working folder
   const int status = fd::run_script(script, output, errors, options);
 
   const std::string message = errors.str();

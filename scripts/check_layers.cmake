@@ -8,6 +8,7 @@
 #   deck/                                   all of the above
 #   batch/, panel/view/, app/               deck/ and below; app/ and batch/ may use the view,
 #                                           app/ the batch tool's commands (to play a script)
+#   sweep/                                  batch/, the view and below
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
@@ -23,11 +24,12 @@ set(allowed_deck "core;autopilot;approach;panel/model;panel;deck")
 set(allowed_panel_view "core;autopilot;approach;panel/model;panel;deck;panel/view")
 set(allowed_batch "core;autopilot;approach;panel/model;panel;deck;panel/view;batch")
 set(allowed_app "core;autopilot;approach;panel/model;panel;deck;panel/view;batch;app")
+set(allowed_sweep "core;autopilot;approach;panel/model;panel;deck;panel/view;batch;sweep")
 
 # The layer of a path relative to ROOT, or "" for folders outside the layering.
 function(layer_of path out)
   set(layer "")
-  foreach(candidate panel/model panel/view core autopilot approach panel deck batch app)
+  foreach(candidate panel/model panel/view core autopilot approach panel deck batch app sweep)
     string(LENGTH "${candidate}/" n)
     string(SUBSTRING "${path}" 0 ${n} head)
     if(head STREQUAL "${candidate}/")
@@ -40,7 +42,7 @@ endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
      ${ROOT}/core/* ${ROOT}/autopilot/* ${ROOT}/approach/* ${ROOT}/panel/* ${ROOT}/deck/*
-     ${ROOT}/batch/* ${ROOT}/app/*)
+     ${ROOT}/batch/* ${ROOT}/app/* ${ROOT}/sweep/*)
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
 
 set(violations 0)

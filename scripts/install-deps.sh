@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev qt6-charts-dev libqt6opengl6-dev
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
   # installing and packaging: the checks of the installed tree, dpkg-shlibdeps and its helpers

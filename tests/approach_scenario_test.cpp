@@ -3,6 +3,7 @@
 // slope to the runway. Flown once in process, then replayed through flightdeck-batch.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -285,7 +286,9 @@ TEST_F(ApproachScenario, TouchdownJudgedCorrect) {
 }
 
 TEST_F(ApproachScenario, BatchToolReplaysTheSameFlight) {
-  const std::string path = ::testing::TempDir() + "approach_scenario.fds";
+  // The process id keeps two builds' suites, run side by side, off each other's file.
+  const std::string path =
+      ::testing::TempDir() + "approach_scenario_" + std::to_string(::getpid()) + ".fds";
   {
     std::ofstream file(path);
     file << "# the approach as flown from the panel\n" << flight_->script();

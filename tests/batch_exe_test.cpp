@@ -226,10 +226,17 @@ TEST_F(BatchExe, ShownTextsFollowTheLocaleButScriptNumbersDoNot) {
     if (std::system(build.c_str()) != 0) GTEST_SKIP() << "no Polish locale available";
     env = "LOCPATH=" + quoted((dir_ / "locale").string()) + " LC_ALL=pl_PL.UTF-8";
   }
-  file("locale.fds", "set V 1.5\nprint V\nrun 500\nprint Okno_wyswietlania[6].caption\n");
+  file("locale.fds",
+       "set V 1.5\nprint V\ntrace t.csv 500 V Okno_wyswietlania[6].caption\nrun 500\n"
+       "print Okno_wyswietlania[6].caption\n");
   const Process p = run("locale.fds", "/dev/null", env);
   EXPECT_EQ(p.status, 0) << p.err;
   EXPECT_EQ(p.out, "V=1.5\nOkno_wyswietlania[6].caption=\"30,0\"\n");
+  // A trace keeps the point in numbers and quotes the shown text with its comma.
+  const std::string trace = read_file(dir_ / "t.csv");
+  EXPECT_NE(trace.find("\n0,1.5,"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\n500,2.9"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(",\"30,0\"\n"), std::string::npos) << trace;
 }
 
 TEST_F(BatchExe, TheDemoScriptRuns) {

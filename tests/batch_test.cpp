@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -650,6 +652,41 @@ TEST(BatchScript, SnapshotErrorEndsTheRun) {
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "time=0\n");
   EXPECT_EQ(o.err, "flightdeck-batch: line 2: cannot write x.png\n");
+}
+
+// A script from anywhere may be kept from writing files: each such command is a line error
+// before it touches the disk or the window build's drawing.
+TEST(BatchScript, FileWritingCommandsCanBeRefused) {
+  const std::filesystem::path csv = std::filesystem::temp_directory_path() /
+                                    ("fd-refused-" + std::to_string(::getpid()) + ".csv");
+  int drawn = 0;
+  BatchOptions options;
+  options.allow_files = false;
+  options.snapshot = [&drawn](Sim&, const std::string&) { return ++drawn, std::string(); };
+  options.plot = [&drawn](const std::vector<PlotChart>&, const std::string&) {
+    return ++drawn, std::string();
+  };
+  const std::string cases[] = {
+      "snapshot x.png\n",
+      "trace " + csv.string() + " 500 V\n",
+      "trace off\n",
+      "plot x.png V\n",
+  };
+  for (const std::string& command : cases) {
+    SCOPED_TRACE(command);
+    const Outcome o = run("run 500\n" + command + "print time\n", options);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    const std::string word = command.substr(0, command.find(' '));
+    EXPECT_EQ(o.err, "flightdeck-batch: line 2: " + word +
+                         " writes files, which this run does not allow\n");
+  }
+  EXPECT_EQ(drawn, 0);
+  EXPECT_FALSE(std::filesystem::exists(csv));
+  // The same commands run when files are allowed.
+  options.allow_files = true;
+  EXPECT_EQ(run("snapshot x.png\n", options).status, 0);
+  EXPECT_EQ(drawn, 1);
 }
 
 // Random bytes and random mixes of the language's words: the run ends with 0 or with one

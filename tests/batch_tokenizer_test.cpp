@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/script_error.h"
 #include "batch/tokenizer.h"
+#include "deck/script_error.h"
 
 namespace fd {
 namespace {

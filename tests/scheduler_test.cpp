@@ -85,6 +85,65 @@ TEST(Scheduler, ReenablingRestartsTheCountdown) {
   EXPECT_EQ(log.events, "4@180 ");
 }
 
+TEST(Scheduler, SamplersSeeEachInstantAfterItsEventsAndInIdOrder) {
+  Scheduler s;
+  Log log;
+  s.set_handler(2, [&] { log.record(s, 2); });
+  s.set_interval(2, 500);
+  s.set_enabled(2, true);
+  const int slow = s.add_sampler(500, 500, [&](std::int64_t t) {
+    log.events += "a" + std::to_string(t) + "@" + std::to_string(s.now()) + " ";
+  });
+  s.add_sampler(250, 250, [&](std::int64_t t) { log.events += "b" + std::to_string(t) + " "; });
+  s.advance(600);
+  s.advance(400);  // the instant 1000 is reached by the end of an advance, not by an event
+  s.remove_sampler(slow);
+  s.advance(250);
+  EXPECT_EQ(log.events, "b250 2@500 a500@500 b500 b750 2@1000 a1000@1000 b1000 b1250 ");
+  EXPECT_EQ(s.now(), 1250);
+}
+
+TEST(Scheduler, SamplerMayRemoveItselfWhileItRuns) {
+  Scheduler s;
+  int id = 0;
+  std::string seen;
+  id = s.add_sampler(100, 100, [&](std::int64_t t) {
+    seen += std::to_string(t) + " ";
+    if (t == 200) s.remove_sampler(id);
+  });
+  s.advance(1000);
+  EXPECT_EQ(seen, "100 200 ");
+}
+
+// A restart or an opened flight sets the clock anywhere: samplers go on from that instant, with
+// no burst of samples for instants the flight never passed through.
+TEST(Scheduler, SetClockRestartsSamplersAtTheNewInstant) {
+  Scheduler s;
+  std::string seen;
+  s.add_sampler(100, 100, [&](std::int64_t t) { seen += std::to_string(t) + " "; });
+  s.advance(250);
+  s.restore_now(5000);
+  s.advance(150);
+  s.restore_now(0);
+  s.advance(100);
+  EXPECT_EQ(seen, "100 200 5000 5100 0 100 ");
+}
+
+// Stepping event by event takes the samples due on the way, as advancing does.
+TEST(Scheduler, RunNextTakesSamplesOnTheWayAndStopsWithoutTimers) {
+  Scheduler s;
+  std::string seen;
+  s.set_handler(2, [&] { seen += "2@" + std::to_string(s.now()) + " "; });
+  s.set_interval(2, 500);
+  s.set_enabled(2, true);
+  s.add_sampler(200, 200, [&](std::int64_t t) { seen += "s" + std::to_string(t) + " "; });
+  EXPECT_TRUE(s.run_next());
+  EXPECT_EQ(seen, "s200 s400 2@500 ");
+  s.set_enabled(2, false);
+  EXPECT_FALSE(s.run_next());
+  EXPECT_EQ(s.now(), 500);
+}
+
 TEST(Scheduler, AnEnabledTimerWithIntervalZeroNeverFires) {
   Scheduler s;
   int fired = 0;

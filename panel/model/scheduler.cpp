@@ -1,5 +1,6 @@
 #include "panel/model/scheduler.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -51,27 +52,72 @@ void Scheduler::restore(int number, const Phase& phase) {
   t.due = phase.due;
 }
 
-bool Scheduler::run_due_by(std::int64_t time) {
+void Scheduler::restore_now(std::int64_t time) {
+  now_ = time;
+  for (Sampling& s : samplings_) s.next = time;
+}
+
+int Scheduler::add_sampler(std::int64_t first, std::int64_t every_ms, Sampler sampler) {
+  const int id = ++last_sampler_id_;
+  samplings_.push_back({id, first, std::max<std::int64_t>(every_ms, 1), std::move(sampler)});
+  return id;
+}
+
+void Scheduler::remove_sampler(int id) {
+  std::erase_if(samplings_, [id](const Sampling& s) { return s.id == id; });
+}
+
+Scheduler::Sampling* Scheduler::next_sampling(std::int64_t time) {
+  Sampling* best = nullptr;
+  for (Sampling& s : samplings_)
+    if (s.next <= time && (!best || s.next < best->next)) best = &s;
+  return best;
+}
+
+int Scheduler::next_timer(std::int64_t time) const {
   int chosen = -1;
   for (int i = 0; i < static_cast<int>(timers_.size()); ++i) {
     const Timer& t = timers_[i];
     if (!t.enabled || !can_run(t.interval) || t.due > time) continue;
     if (chosen < 0 || t.due < timers_[chosen].due) chosen = i;
   }
-  if (chosen < 0) return false;
+  return chosen;
+}
+
+Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
+  const int chosen = next_timer(time);
+  if (!samplings_.empty()) {
+    // A sample at an instant comes after every event due then, so it wins only when earlier.
+    const std::int64_t limit = chosen < 0 ? time : timers_[chosen].due - 1;
+    if (Sampling* s = next_sampling(limit)) {
+      now_ = std::max(now_, s->next);
+      const std::int64_t at = s->next;
+      s->next += s->every;
+      // Copy: the sampler may remove itself or add others while it runs.
+      Sampler sampler = s->sampler;
+      sampler(at);
+      return Ran::sample;
+    }
+  }
+  if (chosen < 0) return Ran::nothing;
   Timer& t = timers_[chosen];
   now_ = t.due;
   t.due = now_ + t.interval;
   ++events_run_;
   fire(chosen + kFirst);
-  return true;
+  return Ran::event;
 }
 
-bool Scheduler::run_next() { return run_due_by(std::numeric_limits<std::int64_t>::max()); }
+bool Scheduler::run_next() {
+  // Samples due before the event are taken on the way; they are not events.
+  while (next_timer(std::numeric_limits<std::int64_t>::max()) >= 0) {
+    if (run_due_by(std::numeric_limits<std::int64_t>::max()) == Ran::event) return true;
+  }
+  return false;
+}
 
 void Scheduler::advance_to(std::int64_t time) {
-  while (run_due_by(time)) {
-  }
+  while (run_due_by(time) != Ran::nothing) continue;
   if (time > now_) now_ = time;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace fd {
 
@@ -56,12 +57,25 @@ class Scheduler {
   };
   Phase phase(int number) const;
   void restore(int number, const Phase& phase);
-  // Sets the clock without firing anything; with `restore`, puts back a saved instant.
-  void restore_now(std::int64_t time) { now_ = time; }
+  // Sets the clock without firing anything; with `restore`, puts back a saved instant. Every
+  // sampler looks next at that instant, so a trace or a chart follows the flight it now shows.
+  void restore_now(std::int64_t time);
+
+  // Something that looks at the simulation at fixed instants of the clock (a trace, a chart):
+  // at `first`, then every `every_ms`, each time after every event due at that instant and
+  // before any later one. It runs while the clock passes those instants; it must not fire
+  // timers. Returns an id for `remove_sampler`; with no sampler the clock costs nothing more.
+  using Sampler = std::function<void(std::int64_t time)>;
+  int add_sampler(std::int64_t first, std::int64_t every_ms, Sampler sampler);
+  void remove_sampler(int id);
+  std::size_t samplers() const { return samplings_.size(); }
 
  private:
-  // Runs the first event due at or before `time`, if any.
-  bool run_due_by(std::int64_t time);
+  enum class Ran { nothing, sample, event };
+  // Runs what comes first at or before `time`: a sample due before the next event, or the event.
+  Ran run_due_by(std::int64_t time);
+  // The index of the timer whose event comes first at or before `time`, or -1.
+  int next_timer(std::int64_t time) const;
 
   struct Timer {
     int interval = 0;
@@ -72,9 +86,20 @@ class Scheduler {
   Timer& timer(int number) { return timers_.at(number - kFirst); }
   const Timer& timer(int number) const { return timers_.at(number - kFirst); }
 
+  struct Sampling {
+    int id = 0;
+    std::int64_t next = 0;
+    std::int64_t every = 0;
+    Sampler sampler;
+  };
+  // The sampler due first at or before `time` (the lowest id among equals), or null.
+  Sampling* next_sampling(std::int64_t time);
+
   std::array<Timer, kLast - kFirst + 1> timers_{};
   std::int64_t now_ = 0;
   std::uint64_t events_run_ = 0;
+  std::vector<Sampling> samplings_;
+  int last_sampler_id_ = 0;
 };
 
 }  // namespace fd

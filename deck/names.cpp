@@ -1,9 +1,9 @@
-#include "batch/names.h"
+#include "deck/names.h"
 
 #include <array>
 #include <charconv>
 
-#include "batch/script_error.h"
+#include "deck/script_error.h"
 #include "panel/model/controls.h"
 
 namespace fd {

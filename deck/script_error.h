@@ -5,7 +5,8 @@
 
 namespace fd {
 
-// A script line that cannot be carried out; the text is the reason shown to the user.
+// An input that cannot be carried out (a script line, a name or a file to trace); the text is
+// the reason shown to the user.
 class ScriptError : public std::runtime_error {
  public:
   explicit ScriptError(const std::string& reason) : std::runtime_error(reason) {}

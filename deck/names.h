@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "batch/values.h"
 #include "core/state_fields.h"
 #include "deck/sim.h"
+#include "deck/values.h"
 
 namespace fd {
 

@@ -1,10 +1,10 @@
-#include "batch/values.h"
+#include "deck/values.h"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-#include "batch/script_error.h"
+#include "deck/script_error.h"
 
 namespace fd {
 

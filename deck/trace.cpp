@@ -1,0 +1,106 @@
+#include "deck/trace.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "deck/csv.h"
+#include "deck/script_error.h"
+
+namespace fd {
+
+namespace {
+
+double plot_number(const Value& v) {
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  if (const auto* w = std::get_if<std::int64_t>(&v)) return static_cast<double>(*w);
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+Trace::Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<NamedValue> columns)
+    : sim_(sim), path_(std::move(path)), columns_(std::move(columns)), kept_(columns_.size()) {
+  errno = 0;
+  file_.open(path_, std::ios::binary | std::ios::trunc);
+  if (!file_) {
+    const int e = errno;
+    throw ScriptError("cannot write " + quote_text(path_) +
+                      (e != 0 ? std::string(": ") + std::strerror(e) : std::string()));
+  }
+  file_ << "time";
+  // Names hold no commas, quotes or blanks.
+  for (const NamedValue& c : columns_) file_ << ',' << c.name;
+  file_ << '\n';
+  Scheduler& timers = sim_.p.timers;
+  write_row(timers.now());
+  sampler_ = timers.add_sampler(timers.now() + every_ms, every_ms,
+                                [this](std::int64_t time) { write_row(time); });
+}
+
+Trace::~Trace() { close(); }
+
+bool Trace::close() {
+  if (sampler_ != 0) {
+    sim_.p.timers.remove_sampler(sampler_);
+    sampler_ = 0;
+    file_.close();
+    if (file_.fail()) good_ = false;
+  }
+  return good_;
+}
+
+void Trace::write_row(std::int64_t time) {
+  std::vector<Value> values;
+  values.reserve(columns_.size());
+  for (const NamedValue& c : columns_) values.push_back(c.read(sim_));
+  if (good_) {
+    std::string row = std::to_string(time);
+    for (const Value& v : values) row += ',' + csv_field(v);
+    row += '\n';
+    file_ << row;
+    if (!file_) good_ = false;
+  }
+  keep(time, values);
+}
+
+void Trace::keep(std::int64_t time, const std::vector<Value>& values) {
+  if (rows_++ % stride_ != 0) return;
+  if (kept_time_s_.size() == kMaxKeptRows) {
+    // Thin to every other row and keep half as many from now on: the bound holds for any run.
+    const auto thin = [](auto& v) {
+      for (std::size_t i = 0; 2 * i < v.size(); ++i) v[i] = v[2 * i];
+      v.resize((v.size() + 1) / 2);
+    };
+    thin(kept_time_s_);
+    for (auto& column : kept_) thin(column);
+    stride_ *= 2;
+    if ((rows_ - 1) % stride_ != 0) return;
+  }
+  kept_time_s_.push_back(static_cast<double>(time) / 1000.0);
+  for (std::size_t i = 0; i < values.size(); ++i) kept_[i].push_back(plot_number(values[i]));
+}
+
+bool Trace::has_column(const std::string& name) const {
+  for (const NamedValue& c : columns_)
+    if (c.name == name) return true;
+  return false;
+}
+
+std::optional<PlotLine> Trace::series(const std::string& name) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].name != name) continue;
+    PlotLine line;
+    line.label = name;
+    for (std::size_t k = 0; k < kept_time_s_.size(); ++k) {
+      if (std::isnan(kept_[i][k])) return std::nullopt;  // not a number: texts, flags, colours
+      line.time_s.push_back(kept_time_s_[k]);
+      line.value.push_back(kept_[i][k]);
+    }
+    return line;
+  }
+  return std::nullopt;
+}
+
+}  // namespace fd

@@ -1,0 +1,207 @@
+#include "panel/view/loop_charts.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPen>
+#include <QResizeEvent>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace fd {
+
+namespace {
+
+constexpr int kPenWidth_px = 2;
+constexpr int kChartHeight_px = 230;
+constexpr int kPlotWidth_px = 1000;
+constexpr double kMargin = 0.08;  // of the span, above and below the data
+constexpr double kLeastSpan = 1;  // a flat line still gets an axis one unit high
+constexpr int kChartMargin_px = 4;
+
+const std::array<QColor, 4> kColours = {QColor(20, 80, 200), QColor(200, 30, 30),
+                                        QColor(0, 140, 60), QColor(230, 130, 0)};
+
+QFont chart_font(int size_pt, bool bold = false) {
+  QFont f("Liberation Sans");
+  f.setPointSize(size_pt);
+  f.setBold(bold);
+  return f;
+}
+
+QValueAxis* make_axis(const std::string& unit) {
+  auto* axis = new QValueAxis;
+  axis->setTitleText(QString::fromStdString(unit));
+  axis->setTitleFont(chart_font(8));
+  axis->setLabelsFont(chart_font(8));
+  axis->setLabelFormat("%.6g");
+  axis->setTickCount(5);
+  return axis;
+}
+
+// The range an axis shows for values [lo, hi]: a margin around them, never empty.
+std::pair<double, double> padded(double lo, double hi) {
+  if (!(lo <= hi)) return {0, kLeastSpan};
+  const double mid = (lo + hi) / 2;
+  const double span = std::max(hi - lo, kLeastSpan);
+  return {mid - span * (0.5 + kMargin), mid + span * (0.5 + kMargin)};
+}
+
+}  // namespace
+
+QColor ChartStack::line_colour(int n) {
+  return kColours[static_cast<std::size_t>(n) % kColours.size()];
+}
+
+ChartStack::ChartStack(const std::vector<PlotChart>& layout, QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  for (const PlotChart& design : layout) {
+    Chart c;
+    c.chart = new QChart;
+    c.chart->setAnimationOptions(QChart::NoAnimation);
+    c.chart->setTitle(QString::fromStdString(design.title));
+    c.chart->setTitleFont(chart_font(10, true));
+    c.chart->legend()->setAlignment(Qt::AlignTop);
+    c.chart->legend()->setFont(chart_font(8));
+    c.chart->setMargins(QMargins(kChartMargin_px, 2, kChartMargin_px, 2));
+    c.time = make_axis("s");
+    c.left = make_axis(design.left_unit);
+    c.chart->addAxis(c.time, Qt::AlignBottom);
+    c.chart->addAxis(c.left, Qt::AlignLeft);
+    if (!design.right_unit.empty()) {
+      c.right = make_axis(design.right_unit);
+      c.chart->addAxis(c.right, Qt::AlignRight);
+    }
+    for (std::size_t i = 0; i < design.lines.size(); ++i) {
+      const PlotLine& line = design.lines[i];
+      auto* series = new QLineSeries;
+      series->setName(QString::fromStdString(line.label));
+      QPen pen(line_colour(static_cast<int>(i)), kPenWidth_px);
+      pen.setStyle(line.dashed ? Qt::DashLine : Qt::SolidLine);
+      series->setPen(pen);
+      c.chart->addSeries(series);
+      const bool right = line.right_axis && c.right;
+      series->attachAxis(c.time);
+      series->attachAxis(right ? c.right : c.left);
+      c.lines.push_back(series);
+      c.on_right.push_back(right);
+    }
+    c.view = new QChartView(c.chart, this);
+    c.view->setRenderHint(QPainter::Antialiasing);
+    c.view->setMinimumHeight(kChartHeight_px / 2);
+    column->addWidget(c.view);
+    charts_.push_back(c);
+  }
+}
+
+QLineSeries* ChartStack::series(int chart, int line) const {
+  return charts_.at(static_cast<std::size_t>(chart)).lines.at(static_cast<std::size_t>(line));
+}
+
+void ChartStack::show_data(const std::vector<PlotChart>& data,
+                           std::optional<std::pair<double, double>> time_s) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double t_lo = kInf;
+  double t_hi = -kInf;
+  for (std::size_t n = 0; n < charts_.size() && n < data.size(); ++n) {
+    Chart& c = charts_[n];
+    std::array<double, 2> lo{kInf, kInf};
+    std::array<double, 2> hi{-kInf, -kInf};
+    for (std::size_t i = 0; i < c.lines.size() && i < data[n].lines.size(); ++i) {
+      const PlotLine& line = data[n].lines[i];
+      QList<QPointF> points;
+      points.reserve(static_cast<qsizetype>(line.value.size()));
+      const std::size_t side = c.on_right[i] ? 1 : 0;
+      for (std::size_t k = 0; k < line.value.size() && k < line.time_s.size(); ++k) {
+        const double t = line.time_s[k];
+        const double v = line.value[k];
+        if (!std::isfinite(t) || !std::isfinite(v)) continue;
+        points.append(QPointF(t, v));
+        lo[side] = std::min(lo[side], v);
+        hi[side] = std::max(hi[side], v);
+        t_lo = std::min(t_lo, t);
+        t_hi = std::max(t_hi, t);
+      }
+      c.lines[i]->replace(points);
+    }
+    const auto [left_lo, left_hi] = padded(lo[0], hi[0]);
+    c.left->setRange(left_lo, left_hi);
+    c.left->applyNiceNumbers();
+    if (c.right) {
+      const auto [right_lo, right_hi] = padded(lo[1], hi[1]);
+      c.right->setRange(right_lo, right_hi);
+      c.right->applyNiceNumbers();
+    }
+  }
+  if (time_s) std::tie(t_lo, t_hi) = *time_s;
+  if (!(t_lo < t_hi)) {  // no data, or a single instant
+    const double at = t_lo <= t_hi ? t_lo : 0;
+    t_lo = at;
+    t_hi = at + 1;
+  }
+  for (Chart& c : charts_) c.time->setRange(t_lo, t_hi);
+}
+
+void ChartStack::align_time_axes() {
+  // Each chart's axis labels take their own room; widening the narrower ones' margins lines the
+  // plot areas up. Measured from the last layout, so it settles within one redraw.
+  qreal left = 0;
+  qreal right = 0;
+  for (const Chart& c : charts_) {
+    const QMargins m = c.chart->margins();
+    left = std::max(left, c.chart->plotArea().left() - m.left());
+    right = std::max(right, c.chart->size().width() - c.chart->plotArea().right() - m.right());
+  }
+  for (Chart& c : charts_) {
+    const QMargins m = c.chart->margins();
+    const qreal own_left = c.chart->plotArea().left() - m.left();
+    const qreal own_right = c.chart->size().width() - c.chart->plotArea().right() - m.right();
+    c.chart->setMargins(QMargins(kChartMargin_px + qRound(left - own_left), m.top(),
+                                 kChartMargin_px + qRound(right - own_right), m.bottom()));
+  }
+}
+
+void lay_out_plot(ChartStack& stack, const std::vector<PlotChart>& charts) {
+  stack.setAttribute(Qt::WA_DontShowOnScreen);
+  stack.resize(kPlotWidth_px, kChartHeight_px * static_cast<int>(charts.size()));
+  stack.show_data(charts);
+  stack.show();
+  QCoreApplication::processEvents();  // lays the charts out
+  stack.align_time_axes();
+  QCoreApplication::processEvents();
+}
+
+std::string plot_file(const std::vector<PlotChart>& charts, const std::string& path) {
+  ChartStack stack(charts);
+  lay_out_plot(stack, charts);
+  const QString name = QFile::decodeName(path.c_str());
+  if (path.ends_with(".svg")) {
+    QSvgGenerator svg;
+    svg.setFileName(name);
+    svg.setSize(stack.size());
+    svg.setViewBox(QRect(QPoint(0, 0), stack.size()));
+    svg.setTitle("flightdeck plot");
+    QPainter painter;
+    if (!painter.begin(&svg)) return "cannot write " + path;
+    stack.render(&painter);
+    painter.end();
+    if (!QFile::exists(name)) return "cannot write " + path;
+    return {};
+  }
+  const QPixmap image = stack.grab();
+  if (image.isNull() || !image.save(name, "PNG")) return "cannot write " + path;
+  return {};
+}
+
+}  // namespace fd

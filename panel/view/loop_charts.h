@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "panel/plot_series.h"
+
+class QChart;
+class QChartView;
+class QValueAxis;
+class QLineSeries;
+
+namespace fd {
+
+// A column of time-history charts sharing their time axis, in the one look of the Loops window
+// and the batch tool's plots: setpoints dashed, a second value axis on the right where a chart
+// has one, time in seconds along the bottom of each chart.
+class ChartStack final : public QWidget {
+ public:
+  // `layout` gives the charts' titles, units and lines; their points are ignored.
+  explicit ChartStack(const std::vector<PlotChart>& layout, QWidget* parent = nullptr);
+
+  // Replaces every line's points with those of `data` (shaped as the layout) and fits the value
+  // axes to them. The time axis of every chart spans `time_s`, or the data when not given.
+  void show_data(const std::vector<PlotChart>& data,
+                 std::optional<std::pair<double, double>> time_s = std::nullopt);
+
+  // Lines the charts' plot areas up under each other, by the room their labels took last.
+  void align_time_axes();
+
+  int count() const { return static_cast<int>(charts_.size()); }
+  QChart* chart(int n) const { return charts_.at(static_cast<std::size_t>(n)).chart; }
+  QChartView* view(int n) const { return charts_.at(static_cast<std::size_t>(n)).view; }
+  QLineSeries* series(int chart, int line) const;
+
+  // The pen colour of the n-th line of a chart.
+  static QColor line_colour(int n);
+
+ private:
+  struct Chart {
+    QChart* chart = nullptr;
+    QChartView* view = nullptr;
+    QValueAxis* time = nullptr;
+    QValueAxis* left = nullptr;
+    QValueAxis* right = nullptr;
+    std::vector<QLineSeries*> lines;
+    std::vector<bool> on_right;
+  };
+  std::vector<Chart> charts_;
+};
+
+// Shows `charts` in `stack` off screen at a plot's size, laid out and aligned, ready to draw.
+void lay_out_plot(ChartStack& stack, const std::vector<PlotChart>& charts);
+
+// Draws `charts` into a PNG or SVG file, as the name ends; returns an error text, empty on
+// success. Needs a QApplication; works off screen.
+std::string plot_file(const std::vector<PlotChart>& charts, const std::string& path);
+
+}  // namespace fd

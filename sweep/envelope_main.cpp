@@ -1,0 +1,95 @@
+#include "sweep/envelope_main.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sweep/csv.h"
+#include "sweep/envelope.h"
+
+namespace fd {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: flightdeck-sweep map [--reverse-y] [--title TEXT] TABLE.csv X Y VALUE OUT.png\n";
+
+std::size_t column(const std::vector<std::string>& header, const std::string& name) {
+  for (std::size_t i = 0; i < header.size(); ++i)
+    if (header[i] == name) return i;
+  throw std::invalid_argument("the table has no column " + name);
+}
+
+double number(const std::string& text, const std::string& column, std::size_t row) {
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc{} || end != text.data() + text.size())
+    throw std::invalid_argument("row " + std::to_string(row) + ": " + column + " = \"" + text +
+                                "\" is not a number");
+  return v;
+}
+
+int draw(int argc, char** argv) {
+  EnvelopeOptions options;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--reverse-y") {
+      options.reverse_y = true;
+    } else if (a == "--title") {
+      if (i + 1 >= argc) throw std::invalid_argument("--title needs a text");
+      options.title = QString::fromUtf8(argv[++i]);
+    } else {
+      args.emplace_back(a);
+    }
+  }
+  if (args.size() != 5) throw std::invalid_argument("expected TABLE.csv X Y VALUE OUT.png");
+  const std::string& table = args[0];
+  if (!args[4].ends_with(".png")) throw std::invalid_argument("the picture is a .png file");
+
+  std::ifstream in(table, std::ios::binary);
+  if (!in) throw std::invalid_argument("cannot read " + table);
+  const std::vector<std::vector<std::string>> rows = read_csv(in);
+  if (rows.empty()) throw std::invalid_argument(table + " is empty");
+  const std::vector<std::string>& header = rows[0];
+  const std::size_t x = column(header, args[1]);
+  const std::size_t y = column(header, args[2]);
+  const std::size_t value = column(header, args[3]);
+  const std::size_t status = column(header, "status");
+
+  std::vector<EnvelopeCell> cells;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const std::vector<std::string>& row = rows[r];
+    if (row == header) continue;  // the header of a part joined without removing it
+    if (row.size() != header.size())
+      throw std::invalid_argument("row " + std::to_string(r) + " has " +
+                                  std::to_string(row.size()) + " fields, the header " +
+                                  std::to_string(header.size()));
+    cells.push_back({number(row[x], args[1], r), number(row[y], args[2], r),
+                     row[status] == "ok" ? row[value] : kFailedCell});
+  }
+  options.x_name = QString::fromStdString(args[1]);
+  options.y_name = QString::fromStdString(args[2]);
+  options.value_name = QString::fromStdString(args[3]);
+  const EnvelopePicture picture(std::move(cells), options);
+  if (!picture.render().save(QString::fromStdString(args[4]), "PNG"))
+    throw std::invalid_argument("cannot write " + args[4]);
+  return 0;
+}
+
+}  // namespace
+
+int envelope_main(int argc, char** argv) {
+  try {
+    return draw(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "flightdeck-sweep map: " << e.what() << "\n" << kUsage;
+    return 2;
+  }
+}
+
+}  // namespace fd

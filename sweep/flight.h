@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/script_runner.h"
+
+namespace fd {
+
+// What one flight of a sweep gives: the collected values as `print` writes them, and "ok" or
+// the script's error (with its line), in which case the values are empty.
+struct FlightResult {
+  std::vector<std::string> values;
+  std::string status;
+};
+
+// Flies `script` on a fresh simulation; its last `collected.size()` output lines are the
+// `print` of the collected names. Safe to call from several threads at once.
+FlightResult fly(const std::string& script, const std::vector<std::string>& collected,
+                 const BatchOptions& options);
+
+}  // namespace fd

@@ -1,0 +1,27 @@
+#include <QApplication>
+#include <cstdio>
+#include <string_view>
+
+#include "panel/view/raster_surface.h"
+#include "sweep/envelope_main.h"
+#include "sweep/sweep_main.h"
+
+namespace {
+// Qt's own notices would mix with the progress line; only its errors are let through.
+void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(text));
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Pictures are drawn off screen. The application lives on this thread; the flights' raster
+  // surfaces (QImage and QPainter, no widgets) are drawn on the worker threads.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(quiet_qt_messages);
+  int qt_argc = 1;
+  QApplication app(qt_argc, argv);
+  if (argc >= 2 && std::string_view(argv[1]) == "map") return fd::envelope_main(argc - 1, argv + 1);
+  fd::BatchOptions options;
+  options.surfaces = fd::make_raster_surface;
+  return fd::sweep_main(argc, argv, options);
+}

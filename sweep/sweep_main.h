@@ -1,0 +1,13 @@
+#pragma once
+
+#include "batch/script_runner.h"
+
+namespace fd {
+
+// The command line of flightdeck-sweep that flies a sweep:
+//   flightdeck-sweep [-j N] [--part K/N] [-o TABLE.csv] TEMPLATE SWEEP
+// Writes the table (standard output without -o) and returns the exit status: 0 when the table
+// is written, whatever its flights gave; 2 for a bad command line, template or sweep file.
+int sweep_main(int argc, char** argv, const BatchOptions& options);
+
+}  // namespace fd

@@ -1,0 +1,180 @@
+#include "panel/view/loop_charts.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstdlib>
+
+#include "deck/inputs.h"
+#include "panel/view/loops_window.h"
+#include "tests/gui/panel_fixture.h"
+
+namespace fd {
+namespace {
+
+// Whether a pixel within `radius` of `at` has about the colour `want`.
+bool colour_near(const QImage& image, QPoint at, const QColor& want, int radius = 2) {
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const QPoint p = at + QPoint(dx, dy);
+      if (!image.rect().contains(p)) continue;
+      const QColor c = image.pixelColor(p);
+      if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+              std::abs(c.blue() - want.blue()) <
+          60)
+        return true;
+    }
+  return false;
+}
+
+// Where the point (t, v) of a line lands in the whole stack's image.
+QPoint where(const ChartStack& stack, int chart, int line, double t, double v) {
+  const QPointF in_chart =
+      stack.chart(chart)->mapToPosition(QPointF(t, v), stack.series(chart, line));
+  const QPoint in_view = stack.view(chart)->mapFromScene(stack.chart(chart)->mapToScene(in_chart));
+  return stack.view(chart)->mapTo(&stack, in_view);
+}
+
+PlotLine line(std::string label, std::vector<double> t, std::vector<double> v, bool right = false) {
+  return {std::move(label), std::move(t), std::move(v), false, right};
+}
+
+// Two charts: a rising and a flat line on the left axis, a falling one on the right; a single
+// line below, over a different stretch of time.
+std::vector<PlotChart> sample_charts() {
+  return {
+      {"first",
+       "m",
+       "m/s",
+       {line("rise", {0, 50, 100}, {0, 500, 1000}), line("flat", {0, 100}, {300, 300}),
+        line("fall", {0, 100}, {5, -5}, true)}},
+      {"second", "deg", "", {line("step", {20, 60, 60.5, 80}, {10, 10, 90, 90})}},
+  };
+}
+
+ChartStack& shown(ChartStack& stack, const std::vector<PlotChart>& data) {
+  stack.setAttribute(Qt::WA_DontShowOnScreen);
+  stack.resize(900, 500);
+  stack.show_data(data);
+  stack.show();
+  QCoreApplication::processEvents();
+  stack.align_time_axes();
+  QCoreApplication::processEvents();
+  return stack;
+}
+
+TEST(ChartStack, LinesAreDrawnWhereTheirValuesSay) {
+  const std::vector<PlotChart> data = sample_charts();
+  ChartStack stack(data);
+  const QImage image = shown(stack, data).grab().toImage();
+  const struct {
+    int chart, line;
+    double t, v;
+  } on_line[] = {
+      {0, 0, 25, 250}, {0, 0, 75, 750}, {0, 1, 10, 300}, {0, 1, 90, 300},
+      {0, 2, 25, 2.5}, {0, 2, 80, -3},  {1, 0, 40, 10},  {1, 0, 70, 90},
+  };
+  for (const auto& c : on_line) {
+    const QPoint at = where(stack, c.chart, c.line, c.t, c.v);
+    EXPECT_TRUE(colour_near(image, at, ChartStack::line_colour(c.line)))
+        << "chart " << c.chart << " line " << c.line << " at " << c.t << " s: (" << at.x() << ","
+        << at.y() << ")";
+  }
+  // Away from a line its colour is absent: the rise is not at 900 m half way.
+  EXPECT_FALSE(colour_near(image, where(stack, 0, 0, 50, 900), ChartStack::line_colour(0)));
+  EXPECT_FALSE(colour_near(image, where(stack, 1, 0, 40, 60), ChartStack::line_colour(0)));
+  // The shared time axis: the same instant lies at the same x in both charts.
+  EXPECT_NEAR(where(stack, 0, 0, 40, 0).x(), where(stack, 1, 0, 40, 10).x(), 2);
+}
+
+TEST(ChartStack, PlotFilesArePngOrSvgAndUnwritablePathsSaySo) {
+  QTemporaryDir dir;
+  const std::vector<PlotChart> data = sample_charts();
+  const std::string png = dir.filePath("p.png").toStdString();
+  const std::string svg = dir.filePath("p.svg").toStdString();
+  ASSERT_EQ(plot_file(data, png), "");
+  ASSERT_EQ(plot_file(data, svg), "");
+  const QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  // The file shows each line where a plot laid out the same way puts its values.
+  ChartStack stack(data);
+  lay_out_plot(stack, data);
+  ASSERT_EQ(image.size(), stack.size());
+  for (double t : {10.0, 45.0, 90.0}) {
+    EXPECT_TRUE(colour_near(image, where(stack, 0, 0, t, t * 10), ChartStack::line_colour(0)));
+    EXPECT_TRUE(colour_near(image, where(stack, 0, 2, t, 5 - t / 10), ChartStack::line_colour(2)));
+  }
+  EXPECT_FALSE(colour_near(image, where(stack, 0, 0, 10, 800), ChartStack::line_colour(0)));
+  QFile file(QString::fromStdString(svg));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.contains("<svg"));
+  EXPECT_TRUE(text.contains("<path") || text.contains("<polyline"));
+  EXPECT_NE(plot_file(data, dir.filePath("no/such/p.png").toStdString()), "");
+}
+
+class LoopsWindowTest : public fd::testing::PanelTest {};
+
+TEST_F(LoopsWindowTest, SamplesEveryMainTickAndShowsTheLoops) {
+  EXPECT_EQ(sim->p.timers.samplers(), 0u);
+  auto loops = std::make_unique<LoopsWindow>(*sim);
+  loops->show();
+  operator_scroll(*sim, 6, 1200);  // climb: the altitude setpoint steps up
+  run(60000);
+  loops->redraw();
+  ASSERT_EQ(loops->history().size(), 121u);
+  ChartStack& charts = loops->charts();
+  ASSERT_EQ(charts.count(), 4);
+  const QList<QPointF> altitude = charts.series(1, 1)->points();
+  ASSERT_EQ(altitude.size(), 121);
+  EXPECT_DOUBLE_EQ(altitude.back().x(), 60.0);
+  EXPECT_DOUBLE_EQ(altitude.back().y(), sim->s.wysokosc);
+  EXPECT_DOUBLE_EQ(charts.series(1, 0)->points().back().y(), 1200);
+  EXPECT_DOUBLE_EQ(charts.series(0, 1)->points().back().y(), sim->s.V * 3.6);
+  EXPECT_DOUBLE_EQ(charts.series(0, 2)->points().back().y(), sim->p.vscroll.at(3).value());
+  EXPECT_DOUBLE_EQ(charts.series(2, 2)->points().back().y(), sim->s.dk);
+  EXPECT_DOUBLE_EQ(charts.series(3, 2)->points().back().y(), sim->s.ster_wysokosci);
+
+  QCoreApplication::processEvents();
+  loops->redraw();  // the time axes line up from the second drawing on
+  QCoreApplication::processEvents();
+  const QImage image = loops->grab().toImage();
+  const QPoint at = where(charts, 1, 1, 60.0, sim->s.wysokosc);
+  EXPECT_TRUE(colour_near(image, charts.mapTo(loops.get(), at), ChartStack::line_colour(1)));
+  if (const char* out = std::getenv("FD_LOOPS_PNG")) image.save(out);
+
+  // Closed, it leaves the clock nothing to do for it.
+  EXPECT_EQ(sim->p.timers.samplers(), 1u);
+  loops.reset();
+  EXPECT_EQ(sim->p.timers.samplers(), 0u);
+  run(10000);
+}
+
+TEST_F(LoopsWindowTest, KeyLOnThePanelOpensItOnce) {
+  add_loops_key(*window, *sim);
+  window->activateWindow();
+  QTest::keyClick(window.get(), Qt::Key_L);
+  const auto windows = QApplication::topLevelWidgets();
+  int open = 0;
+  for (QWidget* w : windows)
+    if (dynamic_cast<LoopsWindow*>(w) && w->isVisible()) ++open;
+  EXPECT_EQ(open, 1);
+  QTest::keyClick(window.get(), Qt::Key_L);
+  int again = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (dynamic_cast<LoopsWindow*>(w) && w->isVisible()) ++again;
+  EXPECT_EQ(again, 1);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (dynamic_cast<LoopsWindow*>(w)) w->close();
+}
+
+}  // namespace
+}  // namespace fd
+
+int main(int argc, char** argv) { return fd::testing::run_gui_tests(argc, argv); }

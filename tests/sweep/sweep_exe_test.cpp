@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fd {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Process {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// A field as a spreadsheet expects it: quoted, quotes doubled, when it holds a comma or quote.
+std::string field(const std::string& text) {
+  if (text.find_first_of(",\"") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+class SweepExe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "fd-sweep-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Process run(const std::string& exe, const std::string& args, const std::string& input = "") {
+    const std::string command = "cd " + quoted(dir_.string()) + " && LC_ALL=C " + quoted(exe) +
+                                " " + args + (input.empty() ? "" : " < " + quoted(input)) +
+                                " > out.txt 2> err.txt";
+    const int raw = std::system(command.c_str());
+    Process p;
+    p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    p.out = read_file(dir_ / "out.txt");
+    p.err = read_file(dir_ / "err.txt");
+    return p;
+  }
+  void file(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+
+  fs::path dir_;
+};
+
+// Two minutes of flight from a chosen altitude and speed; 900 km/h is beyond the speed bar, so
+// those flights fail at their first line.
+const std::string kTemplate =
+    "scroll VScroll4 ${speed}\n"
+    "set wysokosc ${alt}\n"
+    "run 120000\n"
+    "print time\n";
+const std::string kSweep =
+    "alt = 500..700 step 100\n"
+    "speed = [250, 900]\n"
+    "collect = wysokosc, stan_auto_reg_prekosci, Okno_wyswietlania[25].caption\n";
+const std::vector<std::string> kCollected{"wysokosc", "stan_auto_reg_prekosci",
+                                          "Okno_wyswietlania[25].caption"};
+
+// The table as the batch tool gives it, one flight at a time.
+std::string table_flown_one_by_one(const std::function<Process(const std::string&)>& batch) {
+  std::string table =
+      "alt,speed,wysokosc,stan_auto_reg_prekosci,Okno_wyswietlania[25].caption,status\n";
+  for (const char* alt : {"500", "600", "700"}) {
+    for (const char* speed : {"250", "900"}) {
+      std::string script = kTemplate;
+      script.replace(script.find("${speed}"), 8, speed);
+      script.replace(script.find("${alt}"), 6, alt);
+      script += "print wysokosc stan_auto_reg_prekosci Okno_wyswietlania[25].caption\n";
+      const Process p = batch(script);
+      std::string row = std::string(alt) + "," + speed;
+      if (p.status == 0) {
+        std::istringstream lines(p.out);
+        std::vector<std::string> all;
+        for (std::string l; std::getline(lines, l);) all.push_back(l);
+        EXPECT_GE(all.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+          const std::string& l = all[all.size() - 3 + i];
+          EXPECT_EQ(l.substr(0, kCollected[i].size() + 1), kCollected[i] + "=");
+          row += "," + field(l.substr(kCollected[i].size() + 1));
+        }
+        row += ",ok";
+      } else {
+        std::string err = p.err.substr(std::string("flightdeck-batch: ").size());
+        err.pop_back();
+        row += ",,,," + field(err);
+      }
+      table += row + "\n";
+    }
+  }
+  return table;
+}
+
+TEST_F(SweepExe, TableEqualsFlightsRunOneByOneWhateverTheJobsOrParts) {
+  file("t.fds", kTemplate);
+  file("s.sweep", kSweep);
+  const std::string expected = table_flown_one_by_one([&](const std::string& script) {
+    file("one.fds", script);
+    return run(FD_BATCH_EXE, "one.fds");
+  });
+  ASSERT_NE(expected.find(",ok\n"), std::string::npos);
+  ASSERT_NE(expected.find("VScroll4 value must be"), std::string::npos);
+
+  for (const char* jobs : {"1", "2", "3"}) {
+    const Process p = run(FD_SWEEP_EXE, std::string("-j ") + jobs + " t.fds s.sweep");
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out, expected) << "-j " << jobs;
+    EXPECT_EQ(p.err, "") << "no progress when stderr is not a terminal";
+  }
+
+  // Four parts (one of them holds a single flight), joined with the header once.
+  std::string joined;
+  for (int k = 1; k <= 4; ++k) {
+    const std::string out = "part" + std::to_string(k) + ".csv";
+    const Process p =
+        run(FD_SWEEP_EXE, "-j 2 --part " + std::to_string(k) + "/4 -o " + out + " t.fds s.sweep");
+    EXPECT_EQ(p.status, 0) << p.err;
+    const std::string part = read_file(dir_ / out);
+    const std::size_t header_end = part.find('\n') + 1;
+    EXPECT_EQ(part.substr(0, header_end), expected.substr(0, expected.find('\n') + 1));
+    joined += k == 1 ? part : part.substr(header_end);
+  }
+  EXPECT_EQ(joined, expected);
+}
+
+TEST_F(SweepExe, BadInputIsRefusedBeforeAnyFlight) {
+  file("t.fds", kTemplate);
+  struct Case {
+    std::string sweep;
+    std::string args;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {"alt = 1\nspeed = 0..9 step 0\n", "t.fds s.sweep",
+       "flightdeck-sweep: s.sweep:2: a step of 0 never reaches the end\n"},
+      {"alt = 1\n", "t.fds s.sweep",
+       "flightdeck-sweep: t.fds:1: placeholder ${speed} is not given by the sweep file "
+       "s.sweep\n"},
+      {kSweep, "--part 5/4 t.fds s.sweep",
+       "flightdeck-sweep: --part takes K/N with 1 <= K <= N, not 5/4\n"},
+      {kSweep, "-j 0 t.fds s.sweep",
+       "flightdeck-sweep: -j takes a number of jobs from 1 to 1024, not 0\n"},
+      {kSweep, "t.fds nothere.sweep",
+       "flightdeck-sweep: cannot read nothere.sweep: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    file("s.sweep", c.sweep);
+    const Process p = run(FD_SWEEP_EXE, c.args + " -o table.csv");
+    EXPECT_EQ(p.status, 2) << c.args;
+    EXPECT_EQ(p.err, c.err);
+    EXPECT_FALSE(fs::exists(dir_ / "table.csv")) << "nothing written for " << c.err;
+  }
+}
+
+}  // namespace
+}  // namespace fd
