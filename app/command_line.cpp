@@ -77,6 +77,17 @@ std::string read_play(std::string_view value, AppOptions& options) {
   return {};
 }
 
+std::string read_trace(std::string_view value, AppOptions& options) {
+  if (value.size() < 5 || !value.ends_with(".csv")) return "wants the path of a .csv file";
+  options.trace = std::string(value);
+  return {};
+}
+
+std::string read_plots(std::string_view, AppOptions& options) {
+  options.plots = true;
+  return {};
+}
+
 // Every option the window knows, in the order the help lists them; a new one is one more row.
 constexpr OptionSpec kOptions[] = {
     {"--preset", "N", "start with preset N (0 to 9) instead of the launch flight",
@@ -89,6 +100,9 @@ constexpr OptionSpec kOptions[] = {
      CommandLine::Action::run, read_record},
     {"--play", "PATH", "play the script PATH in the window (any input of yours ends it)",
      CommandLine::Action::run, read_play},
+    {"--trace", "PATH.csv", "trace the loops to PATH.csv every main tick", CommandLine::Action::run,
+     read_trace},
+    {"--plots", "", "open the Loops window too", CommandLine::Action::run, read_plots},
     {"--joystick", "PATH", "read the joystick at PATH (default /dev/input/js0)",
      CommandLine::Action::run, read_joystick},
     {"--quit-after", "MS", "close the window after MS milliseconds", CommandLine::Action::run,

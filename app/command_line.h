@@ -17,6 +17,8 @@ struct AppOptions {
   int speed = 1;       // a factor of the wall clock's speeds; 0 is as fast as possible
   std::string record;  // the script the session is recorded to
   std::string play;    // the script played in the window
+  std::string trace;   // a CSV file the loops are traced to
+  bool plots = false;  // the Loops window opens too
 };
 
 // The window's command line, read before any display is touched.

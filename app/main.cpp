@@ -142,7 +142,9 @@ int main(int argc, char** argv) {
   if (o.paused) instructor.toggle_pause();
   if (!o.record.empty() && !instructor.start_recording(QString::fromStdString(o.record), start))
     return 2;
+  if (!o.trace.empty() && !instructor.start_trace(QString::fromStdString(o.trace))) return 2;
   instructor.report = report;
+  if (o.plots) instructor.show_loops();
   fd::ScriptPlayer player(
       sim, window, clock, std::cout, std::cerr,
       {.surfaces = fd::make_raster_surface, .snapshot = fd::snapshot_png, .plot = fd::plot_file});

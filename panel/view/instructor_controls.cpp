@@ -11,12 +11,30 @@
 #include "core/presets.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"
+#include "deck/names.h"
+#include "deck/script_error.h"
 #include "deck/startup.h"
+#include "panel/view/loops_window.h"
 
 namespace fd {
 
 namespace {
 const QString kFlightFilter = QStringLiteral("Saved flights (*.flight);;All files (*)");
+const QString kTraceFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+// What a trace from the window holds: each loop's setpoint, measurement and output.
+constexpr const char* kTracedNames[] = {"predkosc_wartosc_zadana",
+                                        "V",
+                                        "Wy_reg_predkosci",
+                                        "wysokosc_wartosc_zadana",
+                                        "wysokosc",
+                                        "Vpionowa",
+                                        "kurs_wartosc_zadana",
+                                        "kurs",
+                                        "Wy_reg_kursu",
+                                        "kat_natarcia",
+                                        "Wy_reg_trymu",
+                                        "ster_wysokosci"};
+constexpr std::int64_t kTraceEvery_ms = 500;  // the main tick
 const QString kScriptFilter = QStringLiteral("Scripts (*.fds);;All files (*)");
 
 // Where the flight a recording starts from is kept: beside the script, named after it.
@@ -104,6 +122,14 @@ void InstructorControls::build_menu() {
       start_recording();
   });
   menu_->addAction(record_);
+  trace_item_ = add(QStringLiteral("Trace…"), {}, [this] {
+    if (tracing())
+      stop_trace();
+    else
+      start_trace();
+  });
+  menu_->addAction(trace_item_);
+  menu_->addAction(add(QStringLiteral("Loops"), {}, [this] { show_loops(); }));
 }
 
 bool InstructorControls::eventFilter(QObject* watched, QEvent* event) {
@@ -129,6 +155,7 @@ QString InstructorControls::title() const {
 void InstructorControls::show_state() {
   pause_->setText(clock_.paused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
   record_->setText(recording() ? QStringLiteral("Stop recording") : QStringLiteral("Record…"));
+  trace_item_->setText(tracing() ? QStringLiteral("Stop trace") : QStringLiteral("Trace…"));
   const QString t = title();
   if (window_.windowTitle() != t) window_.setWindowTitle(t);
 }
@@ -240,5 +267,38 @@ void InstructorControls::stop_recording() {
   recorder_.reset();
   show_state();
 }
+
+}  // namespace fd
+
+namespace fd {
+
+bool InstructorControls::start_trace(QString path) {
+  if (tracing()) return false;
+  if (path.isEmpty())
+    path =
+        QFileDialog::getSaveFileName(&window_, QStringLiteral("Trace the loops"), {}, kTraceFilter);
+  if (path.isEmpty()) return false;
+  try {
+    std::vector<NamedValue> columns;
+    for (const char* name : kTracedNames) columns.push_back(find_name(name, sim_.p));
+    trace_ = std::make_unique<Trace>(sim_, path.toStdString(), kTraceEvery_ms, std::move(columns));
+  } catch (const ScriptError& e) {
+    report(QString::fromStdString(e.what()));
+    return false;
+  }
+  clock_.reschedule();
+  show_state();
+  return true;
+}
+
+void InstructorControls::stop_trace() {
+  if (!trace_) return;
+  if (!trace_->close())
+    report(QStringLiteral("cannot write %1").arg(QString::fromStdString(trace_->path())));
+  trace_.reset();
+  show_state();
+}
+
+void InstructorControls::show_loops() { show_loops_window(sim_); }
 
 }  // namespace fd

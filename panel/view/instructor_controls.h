@@ -8,6 +8,7 @@
 
 #include "deck/session_recorder.h"
 #include "deck/sim.h"
+#include "deck/trace.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/wall_clock.h"
 
@@ -45,6 +46,12 @@ class InstructorControls final : public QObject {
   void stop_recording();
   bool recording() const { return recorder_ != nullptr; }
 
+  // Writes the loops' values to a CSV file every main tick while flying (empty path: ask).
+  bool start_trace(QString path = {});
+  void stop_trace();
+  bool tracing() const { return trace_ != nullptr; }
+  void show_loops();
+
   // What the window's title says now.
   QString title() const;
   QMenu* menu() const { return menu_; }
@@ -70,6 +77,8 @@ class InstructorControls final : public QObject {
   QAction* pause_ = nullptr;
   QAction* record_ = nullptr;
   std::unique_ptr<SessionRecorder> recorder_;
+  QAction* trace_item_ = nullptr;
+  std::unique_ptr<Trace> trace_;
   QString flown_;  // "preset 4" or the file's name
 };
 

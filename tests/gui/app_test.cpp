@@ -228,10 +228,11 @@ TEST(App, PlaysAScriptFromTheCommandLineAsTheBatchToolRunsIt) {
   file.close();
   const Outcome batch = run(FD_BATCH_EXE, {script}, {});
   ASSERT_EQ(batch.exit_code, 0) << batch.err;
-  const Outcome window = run(FD_APP_EXE,
-                             {"--preset", "3", "--speed", "max", "--play", script, "--record",
-                              dir.filePath("r.fds"), "--quit-after", "8000"},
-                             {{"QT_QPA_PLATFORM", "offscreen"}});
+  const Outcome window =
+      run(FD_APP_EXE,
+          {"--preset", "3", "--speed", "max", "--play", script, "--record", dir.filePath("r.fds"),
+           "--trace", dir.filePath("loops.csv"), "--plots", "--quit-after", "8000"},
+          {{"QT_QPA_PLATFORM", "offscreen"}});
   EXPECT_EQ(window.exit_code, 0) << window.err;
   EXPECT_EQ(window.out, batch.out);
   QFile recording(dir.filePath("r.fds"));
@@ -240,6 +241,11 @@ TEST(App, PlaysAScriptFromTheCommandLineAsTheBatchToolRunsIt) {
   EXPECT_TRUE(recorded.contains("# started from preset 3\nrestart 3\n")) << recorded.constData();
   EXPECT_TRUE(recorded.contains("\nrestart 6\nrun 2000\nclick Okno_wyswietlania 17\n"))
       << recorded.constData();
+  QFile trace(dir.filePath("loops.csv"));
+  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+  const QList<QByteArray> rows = trace.readAll().split('\n');
+  ASSERT_GT(rows.size(), 10);  // a header and a row every 500 ms of at least 5 s
+  EXPECT_TRUE(rows[0].startsWith("time,predkosc_wartosc_zadana,V,")) << rows[0].constData();
 }
 
 // Every option the help lists is one the command line takes, and every one it takes is listed.
@@ -253,13 +259,14 @@ TEST(CommandLine, HelpListsTheOptionsThatExist) {
     at = start;
   }
   EXPECT_EQ(listed, (std::vector<std::string>{"--preset", "--open", "--paused", "--speed",
-                                              "--record", "--play", "--joystick", "--quit-after",
-                                              "--help", "--version"}))
+                                              "--record", "--play", "--trace", "--plots",
+                                              "--joystick", "--quit-after", "--help", "--version"}))
       << help;
   for (const std::string& option : listed) {
     const bool takes_value = fd::usage_line().find("[" + option + " ") != std::string::npos;
+    const std::string value = option == "--trace" ? "t.csv" : "1";
     const fd::CommandLine line =
-        takes_value ? fd::parse_command_line({option, "1"}) : fd::parse_command_line({option});
+        takes_value ? fd::parse_command_line({option, value}) : fd::parse_command_line({option});
     EXPECT_NE(line.action, fd::CommandLine::Action::error) << option << ": " << line.error;
     EXPECT_NE(fd::usage_line().find("[" + option), std::string::npos) << option;
   }
@@ -276,7 +283,8 @@ TEST(App, HelpAndVersionAnswerWithoutADisplay) {
   const Case cases[] = {
       {FD_APP_EXE, "--help",
        "usage: flightdeck [--preset N] [--open FILE] [--paused] [--speed X] [--record PATH] "
-       "[--play PATH] [--joystick PATH] [--quit-after MS] [--help] [--version]\n"},
+       "[--play PATH] [--trace PATH.csv] [--plots] [--joystick PATH] [--quit-after MS] [--help] "
+       "[--version]\n"},
       {FD_APP_EXE, "--version", "flightdeck " FD_PROJECT_VERSION "\n"},
       {FD_BATCH_EXE, "--version", "flightdeck-batch " FD_PROJECT_VERSION "\n"},
       {FD_BATCH_EXE, "--help", "usage: flightdeck-batch"},
