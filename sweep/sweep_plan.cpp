@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "batch/names.h"
-#include "batch/script_error.h"
+#include "deck/names.h"
+#include "deck/script_error.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "sweep/sweep_error.h"

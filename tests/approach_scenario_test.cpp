@@ -145,7 +145,7 @@ Outcome fly_the_approach(RecordedFlight& flight) {
 
     // Vectoring: the pilot sets the course the tower asks for on the course bar.
     if (const auto course = requested_course(s.zadanie_kursu);
-        course && *course != sim.p.vscroll[1].value())
+        course && *course != sim.p.vscroll[ctl::kCourseBar].value())
       flight.scroll(1, *course);
     // Close to the entry point the tower asks for the approach speed: flaps and gear go down
     // first, so the aircraft can fly slowly, and round the turn onto the beam without stalling.
@@ -156,18 +156,21 @@ Outcome fly_the_approach(RecordedFlight& flight) {
       configured = true;
     }
     // The panel shows the beam: engage the approach.
-    if (sim.p.okno[25].caption == "ILS beam active" && sim.p.okno[ctl::kIlsLetter].caption == "M") {
+    if (sim.p.okno[ctl::kBeamCaption].caption == "ILS beam active" &&
+        sim.p.okno[ctl::kIlsLetter].caption == "M") {
       before = Modes::of(s);
       flight.click(ctl::kIlsLetter);
       note_changes(before, Modes::of(s), s, tick, out.changes);
       out.engaged_tick = tick;
       flight.show_text("stan_auto_reg_ILS_wysokosci", s.stan_auto_reg_ILS_wysokosci);
-      flight.show_text("Okno_wyswietlania[16].caption", sim.p.okno[16].caption);
-      flight.show_text("Okno_wyswietlania[18].caption", sim.p.okno[18].caption);
+      flight.show_text("Okno_wyswietlania[16].caption",
+                       sim.p.okno[ctl::kCourseSourceIndicator].caption);
+      flight.show_text("Okno_wyswietlania[18].caption",
+                       sim.p.okno[ctl::kAltitudeSourceIndicator].caption);
     }
   }
-  out.verdict = sim.p.etykietka[1].caption;
-  out.verdict_shown = sim.p.etykietka[1].visible;
+  out.verdict = sim.p.etykietka[ctl::kTouchdownVerdict].caption;
+  out.verdict_shown = sim.p.etykietka[ctl::kTouchdownVerdict].visible;
   flight.show_number("time", static_cast<double>(sim.p.timers.now()));
   flight.show_number("wysokosc", s.wysokosc);
   flight.show_number("drogaX", s.drogaX);

@@ -17,6 +17,7 @@
 #include "core/state_fields.h"
 #include "deck/steps.h"
 #include "panel/model/panel.h"
+#include "tests/support/fake_surface.h"
 
 namespace fd {
 namespace {
@@ -569,41 +570,9 @@ TEST(BatchScript, HiddenControlsAndInertWindowsTakeClicksWithoutError) {
   EXPECT_EQ(o.out, "time=0\n");
 }
 
-// A surface that answers every pixel with its coordinates and its picture number, and counts
-// how often each picture is cleared.
-int g_clears[8] = {};
-class ProbeSurface final : public Surface {
- public:
-  ProbeSurface(int number, int w, int h) : number_(number), w_(w), h_(h) {}
-  int width_px() const override { return w_; }
-  int height_px() const override { return h_; }
-  void resize(int w, int h) override { w_ = w, h_ = h; }
-  void set_scale(double, double) override {}
-  void clear() override { ++g_clears[number_]; }
-  void set_pixel(double, double, Rgb) override {}
-  void line(double, double, double, double, Rgb, int) override {}
-  void box(double, double, double, double, Rgb, bool) override {}
-  void text(double, double, std::string_view, double, bool, Rgb) override {}
-  Rgb pixel(int x, int y) const override {
-    return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-            static_cast<std::uint8_t>(number_)};
-  }
-  unsigned long long revision() const override { return 0; }
-
- private:
-  int number_;
-  int w_;
-  int h_;
-};
-
-std::unique_ptr<Surface> probe_factory(const PictureDesign& design) {
-  return std::make_unique<ProbeSurface>(design.number, design.inner_width_px(),
-                                        design.inner_height_px());
-}
-
 TEST(BatchScript, PixelReadsTheSurfaceAtPixelCoordinates) {
   BatchOptions options;
-  options.surfaces = probe_factory;
+  options.surfaces = testing::make_fake_surface;
   const Outcome o =
       run("pixel Picture2 7 9\npixel Picture7 0 102\npixel Picture1 478 294\n", options);
   EXPECT_EQ(o.status, 0) << o.err;
@@ -623,13 +592,14 @@ TEST(BatchScript, PixelOfAHeadlessSurfaceIsItsBackground) {
 
 TEST(BatchScript, ClearMapsClickClearsTheCharts) {
   BatchOptions options;
-  options.surfaces = probe_factory;
-  std::fill(std::begin(g_clears), std::end(g_clears), 0);
+  options.surfaces = testing::make_fake_surface;
+  auto& clears = testing::FakeSurface::clears_of_picture();
+  int before = clears[ctl::kMap];
   ASSERT_EQ(run("", options).status, 0);
-  const int after_start = g_clears[1];
-  std::fill(std::begin(g_clears), std::end(g_clears), 0);
+  const int after_start = clears[ctl::kMap] - before;
+  before = clears[ctl::kMap];
   ASSERT_EQ(run("click Label3\n", options).status, 0);
-  EXPECT_GT(g_clears[1], after_start);
+  EXPECT_GT(clears[ctl::kMap] - before, after_start);
 }
 
 TEST(BatchScript, SnapshotHandsThePathToTheWindowBuild) {

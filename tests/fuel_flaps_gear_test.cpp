@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/flight_dynamics.h"
@@ -18,6 +20,42 @@ constexpr Rgb kGearUp{170, 170, 170};
 // A colour no step uses, to see whether a step touched a control.
 constexpr Rgb kUntouched{1, 2, 3};
 
+// The flaps and the gear move the same way: a request starts a timer, each event moves one step,
+// and one event after the end is reached the mechanism's indicator shows it and the timer stops.
+struct Mechanism {
+  const char* name;
+  int timer;
+  double SimState::*position;
+  double travel;  // the far end; the near end is 0
+  void (*request)(Sim&, double end);
+  int indicator_at_zero;  // the control that shows the move's end, by the end reached
+  int indicator_at_travel;
+  bool in_okno;  // the indicators are display windows, else caption labels
+  Rgb shown_at_zero;
+  Rgb shown_at_travel;
+};
+
+const Mechanism kFlaps{"flaps",
+                       ctl::kFlapTimer,
+                       &SimState::klapy,
+                       40,
+                       [](Sim& sim, double end) { request_flaps(sim, static_cast<int>(end)); },
+                       ctl::kFlaps0Button,
+                       ctl::kFlaps40Button,
+                       true,
+                       kEndOfFlapMove,
+                       kEndOfFlapMove};
+const Mechanism kGear{"gear",
+                      ctl::kGearTimer,
+                      &SimState::stan_podwozia,
+                      100,
+                      [](Sim& sim, double end) { request_gear(sim, end == 100); },
+                      ctl::kGearIndicator,
+                      ctl::kGearIndicator,
+                      false,
+                      kGearUp,
+                      kGearDown};
+
 struct Panelled {
   Sim sim;
   Panelled() {
@@ -25,19 +63,20 @@ struct Panelled {
     sim.p.etykietka[ctl::kGearIndicator].fore = kUntouched;
     sim.p.timers.set_enabled(ctl::kFlapTimer, false);
   }
-  std::vector<double> flap_events(int count) {
-    std::vector<double> seen;
-    for (int i = 0; i < count; ++i) {
-      sim.p.timers.fire(ctl::kFlapTimer);
-      seen.push_back(sim.s.klapy);
-    }
-    return seen;
+  // The colours of the two flap buttons and the gear indicator.
+  std::vector<Rgb> indicators() const {
+    return {sim.p.okno[ctl::kFlaps0Button].fore, sim.p.okno[ctl::kFlaps40Button].fore,
+            sim.p.etykietka[ctl::kGearIndicator].fore};
   }
-  std::vector<double> gear_events(int count) {
+  Rgb& indicator(const Mechanism& m, double end) {
+    const int n = end == 0 ? m.indicator_at_zero : m.indicator_at_travel;
+    return m.in_okno ? sim.p.okno[n].fore : sim.p.etykietka[n].fore;
+  }
+  std::vector<double> events(const Mechanism& m, int count) {
     std::vector<double> seen;
     for (int i = 0; i < count; ++i) {
-      sim.p.timers.fire(ctl::kGearTimer);
-      seen.push_back(sim.s.stan_podwozia);
+      sim.p.timers.fire(m.timer);
+      seen.push_back(sim.s.*m.position);
     }
     return seen;
   }
@@ -86,72 +125,103 @@ TEST(FuelBurn, GoesOnPastEmpty) {
   EXPECT_NEAR(s.zapas_paliwa, 1 - 24.521, 1e-3);
 }
 
-TEST(Flaps, RequestOnlyEnablesTheTimer) {
-  Panelled t;
-  request_flaps(t.sim, 40);
-  EXPECT_EQ(t.sim.s.klapy_zadane, 40);
-  EXPECT_EQ(t.sim.s.klapy, 0);
-  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kFlapTimer));
-}
-
-TEST(Flaps, DownToFortyEndsOneEventAfterReachingIt) {
-  Panelled t;
-  request_flaps(t.sim, 40);
-  EXPECT_EQ(t.flap_events(8), (std::vector<double>{5, 10, 15, 20, 25, 30, 35, 40}));
-  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kFlapTimer));
-  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps40Button].fore, kUntouched);
-
-  EXPECT_EQ(t.flap_events(1), (std::vector<double>{40}));
-  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps40Button].fore, kEndOfFlapMove);
-  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps0Button].fore, kUntouched);
-  EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kFlapTimer));
-}
-
-TEST(Flaps, ReversalFromTwentyFiveGoesBackToZero) {
-  Panelled t;
-  request_flaps(t.sim, 40);
-  t.flap_events(5);
-  ASSERT_EQ(t.sim.s.klapy, 25);
-  request_flaps(t.sim, 0);
-  EXPECT_EQ(t.flap_events(5), (std::vector<double>{20, 15, 10, 5, 0}));
-  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kFlapTimer));
-  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps0Button].fore, kUntouched);
-  EXPECT_EQ(t.flap_events(1), (std::vector<double>{0}));
-  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps0Button].fore, kEndOfFlapMove);
-  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps40Button].fore, kUntouched);
-  EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kFlapTimer));
-}
-
-TEST(Flaps, RequestForThePositionHeldEndsOnTheNextEvent) {
+TEST(FlapsAndGear, RequestOnlyRecordsTheTargetAndStartsTheTimer) {
   struct Case {
-    double held;
-    int target;
-    int button;
+    const Mechanism* what;
+    double start, end;
+    double SimState::*asked;
+    double asked_value;
   };
-  const Case cases[] = {{0, 0, ctl::kFlaps0Button}, {40, 40, ctl::kFlaps40Button}};
+  const Case cases[] = {
+      {&kFlaps, 0, 40, &SimState::klapy_zadane, 40},
+      {&kFlaps, 40, 0, &SimState::klapy_zadane, 0},
+      {&kGear, 0, 100, &SimState::podwozie, 1},
+      {&kGear, 100, 0, &SimState::podwozie, 0},
+  };
   for (const Case& c : cases) {
     Panelled t;
-    t.sim.s.klapy = c.held;
-    request_flaps(t.sim, c.target);
-    EXPECT_EQ(t.flap_events(1), (std::vector<double>{c.held})) << c.target;
-    EXPECT_EQ(t.sim.p.okno[c.button].fore, kEndOfFlapMove) << c.target;
-    EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kFlapTimer)) << c.target;
+    t.sim.s.*c.what->position = c.start;
+    c.what->request(t.sim, c.end);
+    EXPECT_EQ(t.sim.s.*c.asked, c.asked_value) << c.what->name << " to " << c.end;
+    EXPECT_EQ(t.sim.s.*c.what->position, c.start) << c.what->name << " to " << c.end;
+    EXPECT_TRUE(t.sim.p.timers.enabled(c.what->timer)) << c.what->name << " to " << c.end;
   }
 }
 
-TEST(Flaps, OnTheirTimerEveryHalfSecond) {
-  Panelled t;
-  request_flaps(t.sim, 40);
-  Scheduler& timers = t.sim.p.timers;
-  timers.set_handler(2, nullptr);  // leave the rest of the simulation out of it
-  timers.set_handler(7, nullptr);
-  timers.set_handler(8, nullptr);
-  timers.advance(4000);
-  EXPECT_EQ(t.sim.s.klapy, 40);
-  EXPECT_TRUE(timers.enabled(ctl::kFlapTimer));
-  timers.advance(500);
-  EXPECT_EQ(t.sim.p.okno[ctl::kFlaps40Button].fore, kEndOfFlapMove);
-  EXPECT_FALSE(timers.enabled(ctl::kFlapTimer));
+TEST(FlapsAndGear, MoveStepByStepAndShowTheEndOneEventAfterReachingIt) {
+  struct Case {
+    const Mechanism* what;
+    double start;
+    int reversed_after;  // events under a request for the other end before `end` is asked
+    double end;
+    std::vector<double> positions;  // after each event; the last one shows the end
+  };
+  const Case cases[] = {
+      {&kFlaps, 0, 0, 40, {5, 10, 15, 20, 25, 30, 35, 40, 40}},
+      {&kFlaps, 0, 5, 0, {20, 15, 10, 5, 0, 0}},  // reversed at 25
+      {&kFlaps, 0, 0, 0, {0}},                    // asked for the position held
+      {&kFlaps, 40, 0, 40, {40}},
+      {&kGear, 0, 0, 100, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100}},
+      {&kGear, 100, 0, 0, {90, 80, 70, 60, 50, 40, 30, 20, 10, 0, 0}},
+      {&kGear, 0, 0, 0, {0}},
+      {&kGear, 100, 0, 100, {100}},
+      {&kGear, 40, 0, 0, {30, 20, 10, 0, 0}},  // reversed midway
+      {&kGear, 40, 0, 100, {50, 60, 70, 80, 90, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    const Mechanism& m = *c.what;
+    const std::string name = std::string(m.name) + " from " + std::to_string(c.start) + " to " +
+                             std::to_string(c.end) + " after " + std::to_string(c.reversed_after);
+    Panelled t;
+    t.sim.s.*m.position = c.start;
+    if (c.reversed_after > 0) {
+      m.request(t.sim, m.travel - c.end);
+      t.events(m, c.reversed_after);
+    }
+    m.request(t.sim, c.end);
+    const int moving = static_cast<int>(c.positions.size()) - 1;
+    const std::vector<double> last(c.positions.end() - 1, c.positions.end());
+    EXPECT_EQ(t.events(m, moving), std::vector<double>(c.positions.begin(), c.positions.end() - 1))
+        << name;
+    // While it moves, nothing shows and the timer runs on.
+    EXPECT_EQ(t.indicators(), Panelled().indicators()) << name;
+    EXPECT_TRUE(t.sim.p.timers.enabled(m.timer)) << name;
+
+    EXPECT_EQ(t.events(m, 1), last) << name;
+    const Rgb shown = c.end == 0 ? m.shown_at_zero : m.shown_at_travel;
+    EXPECT_EQ(t.indicator(m, c.end), shown) << name;
+    t.indicator(m, c.end) = kUntouched;  // and no other indicator changed
+    EXPECT_EQ(t.indicators(), Panelled().indicators()) << name;
+    EXPECT_FALSE(t.sim.p.timers.enabled(m.timer)) << name;
+  }
+}
+
+TEST(FlapsAndGear, OnTheirTimersEveryHalfSecondAndStillOnceStopped) {
+  struct Case {
+    const Mechanism* what;
+    double end;
+    std::int64_t travel_ms;  // the events that move it all the way
+  };
+  const Case cases[] = {{&kFlaps, 40, 4000}, {&kGear, 100, 5000}};
+  for (const Case& c : cases) {
+    const Mechanism& m = *c.what;
+    Panelled t;
+    Scheduler& timers = t.sim.p.timers;
+    // Leave the rest of the simulation out of it.
+    for (int n : {ctl::kMainTickTimer, ctl::kAutothrottleTimer, ctl::kJoystickTimer}) {
+      timers.set_handler(n, nullptr);
+    }
+    m.request(t.sim, c.end);
+    timers.advance(c.travel_ms);
+    EXPECT_EQ(t.sim.s.*m.position, c.end) << m.name;
+    EXPECT_TRUE(timers.enabled(m.timer)) << m.name;
+    EXPECT_EQ(t.indicator(m, c.end), kUntouched) << m.name;
+    timers.advance(500);
+    EXPECT_EQ(t.indicator(m, c.end), m.shown_at_travel) << m.name;
+    EXPECT_FALSE(timers.enabled(m.timer)) << m.name;
+    timers.advance(5000);
+    EXPECT_EQ(t.sim.s.*m.position, c.end) << m.name;
+  }
 }
 
 TEST(Flaps, FirstEventAfterStartUpSettlesAtZeroAndStops) {
@@ -168,73 +238,6 @@ TEST(Flaps, FirstEventAfterStartUpSettlesAtZeroAndStops) {
   EXPECT_EQ(sim.s.klapy, 0);
   EXPECT_EQ(sim.p.okno[ctl::kFlaps0Button].fore, kEndOfFlapMove);
   EXPECT_FALSE(timers.enabled(ctl::kFlapTimer));
-}
-
-TEST(Gear, DownTakesTenEventsAndShowsGreenOnTheEleventh) {
-  Panelled t;
-  request_gear(t.sim, true);
-  EXPECT_EQ(t.sim.s.podwozie, 1);
-  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kGearTimer));
-  EXPECT_EQ(t.gear_events(10), (std::vector<double>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
-  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore,
-            kUntouched);  // keeps its colour while moving
-  EXPECT_TRUE(t.sim.p.timers.enabled(ctl::kGearTimer));
-  EXPECT_EQ(t.gear_events(1), (std::vector<double>{100}));
-  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, kGearDown);
-  EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kGearTimer));
-}
-
-TEST(Gear, UpFromDownEndsGrey) {
-  Panelled t;
-  t.sim.s.podwozie = 1;
-  t.sim.s.stan_podwozia = 100;
-  request_gear(t.sim, false);
-  EXPECT_EQ(t.sim.s.podwozie, 0);
-  EXPECT_EQ(t.gear_events(10), (std::vector<double>{90, 80, 70, 60, 50, 40, 30, 20, 10, 0}));
-  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, kUntouched);
-  EXPECT_EQ(t.gear_events(1), (std::vector<double>{0}));
-  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, kGearUp);
-  EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kGearTimer));
-}
-
-TEST(Gear, ReversalMidwayAndRequestForThePositionHeld) {
-  struct Case {
-    double held_percent;
-    bool down;
-    std::vector<double> positions;
-    Rgb end_colour;
-  };
-  const Case cases[] = {
-      {0, false, {0}, kGearUp},
-      {100, true, {100}, kGearDown},
-      {40, false, {30, 20, 10, 0, 0}, kGearUp},
-      {40, true, {50, 60, 70, 80, 90, 100, 100}, kGearDown},
-  };
-  for (const Case& c : cases) {
-    Panelled t;
-    t.sim.s.stan_podwozia = c.held_percent;
-    request_gear(t.sim, c.down);
-    EXPECT_EQ(t.gear_events(static_cast<int>(c.positions.size())), c.positions)
-        << c.held_percent << " " << c.down;
-    EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, c.end_colour)
-        << c.held_percent << " " << c.down;
-    EXPECT_FALSE(t.sim.p.timers.enabled(ctl::kGearTimer)) << c.held_percent << " " << c.down;
-  }
-}
-
-TEST(Gear, OnItsTimerEndsAfterFiveAndAHalfSeconds) {
-  Panelled t;
-  Scheduler& timers = t.sim.p.timers;
-  for (int n : {2, 7, 8}) timers.set_handler(n, nullptr);
-  request_gear(t.sim, true);
-  timers.advance(5000);
-  EXPECT_EQ(t.sim.s.stan_podwozia, 100);
-  EXPECT_TRUE(timers.enabled(ctl::kGearTimer));
-  timers.advance(500);
-  EXPECT_EQ(t.sim.p.etykietka[ctl::kGearIndicator].fore, kGearDown);
-  EXPECT_FALSE(timers.enabled(ctl::kGearTimer));
-  timers.advance(5000);
-  EXPECT_EQ(t.sim.s.stan_podwozia, 100);
 }
 
 }  // namespace

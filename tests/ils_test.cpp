@@ -92,10 +92,10 @@ TEST_F(IlsTest, BeamLossDropsTheApproachAndMarksBothSourcesLocal) {
   ils_beam_detection(sim);
   EXPECT_EQ(sim.s.stan_wiazki_ILS, kBeamActive);
   EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
-  EXPECT_EQ(sim.p.okno[16].caption, "R");
-  EXPECT_EQ(sim.p.okno[18].fore, kGreen);
+  EXPECT_EQ(sim.p.okno[ctl::kCourseSourceIndicator].caption, "R");
+  EXPECT_EQ(sim.p.okno[ctl::kAltitudeSourceIndicator].fore, kGreen);
 
-  sim.p.vscroll[1].set_value(262);
+  sim.p.vscroll[ctl::kCourseBar].set_value(262);
   place(150, 263, 613);  // one pixel past the lower lateral bound
   ils_beam_detection(sim);
   EXPECT_EQ(sim.s.stan_wiazki_ILS, kBeamNotDetected);
@@ -106,7 +106,7 @@ TEST_F(IlsTest, BeamLossDropsTheApproachAndMarksBothSourcesLocal) {
   }
   // Nothing else moves: the heading hold keeps the last localizer course.
   EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
-  EXPECT_EQ(sim.p.vscroll[1].value(), 262);
+  EXPECT_EQ(sim.p.vscroll[ctl::kCourseBar].value(), 262);
   EXPECT_EQ(sim.s.kurs_wartosc_zadana, 262);
 }
 
@@ -178,8 +178,8 @@ TEST_F(IlsTest, EngagingOutsideTheBeamIsUndoneAtOnce) {
   EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
   EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kAuto);
   EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, kOczekiwanie);
-  EXPECT_EQ(sim.p.okno[16].caption, "L");
-  EXPECT_EQ(sim.p.okno[18].fore, kGrey);
+  EXPECT_EQ(sim.p.okno[ctl::kCourseSourceIndicator].caption, "L");
+  EXPECT_EQ(sim.p.okno[ctl::kAltitudeSourceIndicator].fore, kGrey);
 
   place(150, 251, 613);
   toggle_ils_approach(sim);
@@ -202,11 +202,12 @@ TEST_F(IlsTest, GlideSlopeMovesTheAltitudeSetpointOnlyDownTheSlope) {
       {10, 0.5, -2},
   };
   for (const Case& c : cases) {
-    sim.p.vscroll[6].set_value(777);
+    sim.p.vscroll[ctl::kAltitudeBar].set_value(777);
     place(c.mx, 251, c.altitude);
     sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
     glide_slope_step(sim);
-    EXPECT_EQ(sim.p.vscroll[6].value(), c.expected_bar) << c.mx << " " << c.altitude;
+    EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), c.expected_bar)
+        << c.mx << " " << c.altitude;
     EXPECT_EQ(sim.s.wysokosc_wartosc_zadana, c.expected_bar) << c.mx << " " << c.altitude;
   }
 }
@@ -223,23 +224,23 @@ TEST_F(IlsTest, GlideSlopeHalfMetreGoesToTheEvenWholeNumber) {
       {150.09249999999997, 613},
   };
   for (const Case& c : cases) {
-    sim.p.vscroll[6].set_value(777);
+    sim.p.vscroll[ctl::kAltitudeBar].set_value(777);
     place(c.mx, 251, 900);
     sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
     glide_slope_step(sim);
-    EXPECT_EQ(sim.p.vscroll[6].value(), c.expected_bar) << c.mx;
+    EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), c.expected_bar) << c.mx;
   }
 }
 
 TEST_F(IlsTest, CouplingsLeaveTheSetpointsAloneWithoutTheApproach) {
-  sim.p.vscroll[6].set_value(777);
-  sim.p.vscroll[1].set_value(100);
+  sim.p.vscroll[ctl::kAltitudeBar].set_value(777);
+  sim.p.vscroll[ctl::kCourseBar].set_value(100);
   place(150, 261, 700);
   sim.s.stan_auto_reg_ILS_wysokosci = kManual;
   glide_slope_step(sim);
   localizer_step(sim);
-  EXPECT_EQ(sim.p.vscroll[6].value(), 777);
-  EXPECT_EQ(sim.p.vscroll[1].value(), 100);
+  EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), 777);
+  EXPECT_EQ(sim.p.vscroll[ctl::kCourseBar].value(), 100);
   EXPECT_EQ(sim.s.kurs_wartosc_zadana, 100);
 }
 
@@ -255,9 +256,10 @@ TEST_F(IlsTest, TouchdownEndsTheApproachAndTheAutothrottle) {
     sim.s.stan_auto_reg_prekosci = kAuto;
     sim.s.stan_auto_reg_kursu = kAuto;
     sim.s.stan_auto_regulatora_wysokosci = kAuto;
-    sim.p.vscroll[6].set_value(500);
+    sim.p.vscroll[ctl::kAltitudeBar].set_value(500);
     glide_slope_step(sim);
-    EXPECT_EQ(sim.p.vscroll[6].value(), -2) << c.altitude;  // written before the end
+    EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), -2)
+        << c.altitude;  // written before the end
     EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, c.ends ? kManual : kAuto) << c.altitude;
     EXPECT_EQ(sim.s.stan_auto_reg_prekosci, c.ends ? kManual : kAuto) << c.altitude;
     EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
@@ -266,10 +268,10 @@ TEST_F(IlsTest, TouchdownEndsTheApproachAndTheAutothrottle) {
   // The localizer of the same tick then writes nothing.
   place(40, 255, 0);
   sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
-  sim.p.vscroll[1].set_value(180);
+  sim.p.vscroll[ctl::kCourseBar].set_value(180);
   glide_slope_step(sim);
   localizer_step(sim);
-  EXPECT_EQ(sim.p.vscroll[1].value(), 180);
+  EXPECT_EQ(sim.p.vscroll[ctl::kCourseBar].value(), 180);
 }
 
 TEST_F(IlsTest, LocalizerCourseFollowsTheLateralOffset) {
@@ -288,11 +290,11 @@ TEST_F(IlsTest, LocalizerCourseFollowsTheLateralOffset) {
   };
   for (const Case& c : cases) {
     for (double mx : {60.0, 150.0, 400.0}) {  // distance from the runway plays no part
-      sim.p.vscroll[1].set_value(0);
+      sim.p.vscroll[ctl::kCourseBar].set_value(0);
       place(mx, c.my, 700);
       sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
       localizer_step(sim);
-      EXPECT_EQ(sim.p.vscroll[1].value(), c.course) << c.my << " at " << mx;
+      EXPECT_EQ(sim.p.vscroll[ctl::kCourseBar].value(), c.course) << c.my << " at " << mx;
       EXPECT_EQ(sim.s.kurs_wartosc_zadana, c.course) << c.my << " at " << mx;
     }
   }

@@ -9,18 +9,18 @@
 #include "core/state_fields.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
-#include "tests/autopilot_support.h"
+#include "tests/support/fake_surface.h"
 
 namespace fd {
 namespace {
 
-using testing::recorded;
+using testing::drawn;
 
 constexpr const char* kController = "Controler [m/s]";
 constexpr const char* kLimiter = "Limiter [m/s]";
 
 std::unique_ptr<Sim> started() {
-  auto sim = std::make_unique<Sim>(testing::make_recording_surface);
+  auto sim = std::make_unique<Sim>(testing::make_fake_surface);
   form_load(*sim);
   form_activate(*sim);
   return sim;
@@ -127,15 +127,15 @@ TEST(Inputs, VerticalSpeedClickZeroesTheSetpoint) {
   auto sim = started();
   ASSERT_DOUBLE_EQ(sim->s.opadanie_wartosc_zadana, 5);
   click_display_window(*sim, 5);
-  EXPECT_EQ(sim->p.vscroll[5].value(), 0);
+  EXPECT_EQ(sim->p.vscroll[ctl::kVerticalBar].value(), 0);
   EXPECT_DOUBLE_EQ(sim->s.opadanie_wartosc_zadana, 0);
 }
 
 TEST(Inputs, AltitudeDisengageClearsTheLimiterSignsAtOnce) {
   auto sim = started();
-  const int clears = recorded(*sim, 4).clears;
+  const int clears = drawn(*sim, 4).clears;
   click_display_window(*sim, 19);
-  EXPECT_EQ(recorded(*sim, 4).clears, clears + 1);
+  EXPECT_EQ(drawn(*sim, 4).clears, clears + 1);
 }
 
 TEST(Inputs, SpeedAndCourseLettersToggleTheirModes) {
@@ -230,8 +230,8 @@ TEST(Inputs, PressingARollLabelHoldsItsTimerAndAnyOtherLabelStopsBoth) {
     } else {
       release_caption_label(*sim, step.label);
     }
-    EXPECT_EQ(sim->p.timers.enabled(3), step.right) << step.label;
-    EXPECT_EQ(sim->p.timers.enabled(4), step.left) << step.label;
+    EXPECT_EQ(sim->p.timers.enabled(ctl::kRollRightTimer), step.right) << step.label;
+    EXPECT_EQ(sim->p.timers.enabled(ctl::kRollLeftTimer), step.left) << step.label;
   }
 }
 
@@ -292,11 +292,11 @@ TEST(Inputs, Label1TogglesTheTickIntervalAndLabel3ClearsTheCharts) {
   click_label1(*sim);
   EXPECT_EQ(sim->p.timers.interval(2), 500);
 
-  const int map_clears = recorded(*sim, 1).clears;
-  const int profile_clears = recorded(*sim, 2).clears;
+  const int map_clears = drawn(*sim, 1).clears;
+  const int profile_clears = drawn(*sim, 2).clears;
   click_label3(*sim);
-  EXPECT_GT(recorded(*sim, 1).clears, map_clears);
-  EXPECT_GT(recorded(*sim, 2).clears, profile_clears);
+  EXPECT_GT(drawn(*sim, 1).clears, map_clears);
+  EXPECT_GT(drawn(*sim, 2).clears, profile_clears);
 }
 
 TEST(Inputs, OperatorScrollGoesThroughTheChangePath) {
@@ -316,7 +316,7 @@ TEST(Inputs, OperatorScrollGoesThroughTheChangePath) {
   }
   auto sim = started();
   operator_scroll(*sim, 3, 70);
-  EXPECT_EQ(sim->p.vscroll[3].value(), 70);
+  EXPECT_EQ(sim->p.vscroll[ctl::kThrottleLever].value(), 70);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(JoystickPoll, Timer8PollsEveryHundredMilliseconds) {
   form_load(sim);
   sim.p.timers.advance(1000);
   EXPECT_EQ(polls, 10);
-  EXPECT_TRUE(sim.p.timers.enabled(8));
+  EXPECT_TRUE(sim.p.timers.enabled(ctl::kJoystickTimer));
 }
 
 TEST(JoystickPoll, MovesOnlyItsTwoVariablesAndLabels) {

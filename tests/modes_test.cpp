@@ -7,15 +7,15 @@
 
 #include "deck/startup.h"
 #include "deck/steps.h"
-#include "tests/autopilot_support.h"
+#include "tests/support/fake_surface.h"
 
 namespace fd {
 namespace {
 
-using testing::recorded;
+using testing::drawn;
 
 std::unique_ptr<Sim> started() {
-  auto sim = std::make_unique<Sim>(testing::make_recording_surface);
+  auto sim = std::make_unique<Sim>(testing::make_fake_surface);
   form_load(*sim);
   return sim;
 }
@@ -91,7 +91,7 @@ TEST(Modes, IlsToggleInsideTheBeamEngagesAndASecondClickDisengagesOnlyIt) {
   EXPECT_EQ(s.stan_wiazki_ILS, kBeamActive);
 
   s.stan_auto_regulatora_opadania = kAktywny;
-  sim->p.vscroll[6].set_value(700);
+  sim->p.vscroll[ctl::kAltitudeBar].set_value(700);
   toggle_ils_approach(*sim);
   EXPECT_EQ(modes_of(s), (Modes{kAuto, kAuto, kAuto, kAktywny, kManual}));
   EXPECT_DOUBLE_EQ(s.wysokosc_wartosc_zadana, 700);
@@ -143,12 +143,12 @@ TEST(Modes, AltitudeToggle) {
     SimState& s = sim->s;
     s.stan_auto_regulatora_wysokosci = c.altitude_before;
     s.stan_auto_regulatora_opadania = c.vertical_before;
-    const int clears = recorded(*sim, ctl::kLimiterSigns).clears;
+    const int clears = drawn(*sim, ctl::kLimiterSigns).clears;
     const int limiter = sim->p.vscroll[ctl::kVerticalBar].value();
     toggle_altitude_mode(*sim);
     EXPECT_EQ(s.stan_auto_regulatora_wysokosci, c.altitude_after) << c.altitude_before;
     EXPECT_EQ(s.stan_auto_regulatora_opadania, c.vertical_after) << c.altitude_before;
-    EXPECT_EQ(recorded(*sim, ctl::kLimiterSigns).clears - clears, c.signs_cleared ? 1 : 0);
+    EXPECT_EQ(drawn(*sim, ctl::kLimiterSigns).clears - clears, c.signs_cleared ? 1 : 0);
     EXPECT_EQ(sim->p.vscroll[ctl::kVerticalBar].value(), limiter);
   }
 }

@@ -116,8 +116,8 @@ TEST(Presets, SetTheScenarioAndMoveTheSetpointBars) {
     EXPECT_EQ(sim.s.wysokosc, c.altitude_m) << c.index;
     EXPECT_DOUBLE_EQ(sim.s.V, c.speed_kmh / 3.6) << c.index;
     EXPECT_EQ(sim.s.zapas_paliwa, c.fuel_kg) << c.index;
-    EXPECT_EQ(sim.p.vscroll[6].value(), c.altitude_m) << c.index;
-    EXPECT_EQ(sim.p.vscroll[4].value(), c.speed_kmh) << c.index;
+    EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), c.altitude_m) << c.index;
+    EXPECT_EQ(sim.p.vscroll[ctl::kSpeedBar].value(), c.speed_kmh) << c.index;
     EXPECT_EQ(sim.s.wysokosc_wartosc_zadana, c.altitude_m) << c.index;
     EXPECT_EQ(sim.s.predkosc_wartosc_zadana, c.speed_kmh) << c.index;
   }
@@ -226,12 +226,12 @@ TEST(Presets, IndexesOutsideTheTenDoNothing) {
     Sim sim;
     fly_somewhere(sim.s);
     const SimState before = sim.s;
-    const int altitude_bar = sim.p.vscroll[6].value();
-    const int speed_bar = sim.p.vscroll[4].value();
+    const int altitude_bar = sim.p.vscroll[ctl::kAltitudeBar].value();
+    const int speed_bar = sim.p.vscroll[ctl::kSpeedBar].value();
     apply_preset(sim, index);
     EXPECT_TRUE(differences(before, sim.s).empty()) << index;
-    EXPECT_EQ(sim.p.vscroll[6].value(), altitude_bar) << index;
-    EXPECT_EQ(sim.p.vscroll[4].value(), speed_bar) << index;
+    EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), altitude_bar) << index;
+    EXPECT_EQ(sim.p.vscroll[ctl::kSpeedBar].value(), speed_bar) << index;
   }
 }
 
@@ -242,11 +242,11 @@ TEST(Presets, BarsMoveInTheirPlaceInTheAssignmentOrder) {
   fly_somewhere(sim.s);
   const SimState before = sim.s;
   SimState at_altitude_bar, at_speed_bar;
-  sim.p.vscroll[6].on_change([&](int v) {
+  sim.p.vscroll[ctl::kAltitudeBar].on_change([&](int v) {
     sim.s.wysokosc_wartosc_zadana = v;
     at_altitude_bar = sim.s;
   });
-  sim.p.vscroll[4].on_change([&](int v) {
+  sim.p.vscroll[ctl::kSpeedBar].on_change([&](int v) {
     sim.s.predkosc_wartosc_zadana = v;
     at_speed_bar = sim.s;
   });

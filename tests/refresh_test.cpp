@@ -70,7 +70,7 @@ TEST_F(RefreshTest, ThrottleLeverShownAsEnginePower) {
   };
   const Case cases[] = {{0, "33.0"}, {100, "100.0"}, {50, "66.5"}, {1, "33.7"}};
   for (const Case& c : cases) {
-    sim.p.vscroll[3].set_value(c.lever);
+    sim.p.vscroll[ctl::kThrottleLever].set_value(c.lever);
     refresh();
     EXPECT_EQ(okno(8).caption, c.text) << c.lever;
   }
@@ -182,7 +182,7 @@ TEST_F(RefreshTest, BeamCaptionEmptyBeforeTheFirstJudgement) {
 }
 
 TEST_F(RefreshTest, LimiterSignsPictureIs28PixelsWide) {
-  Surface& signs = sim.p.surface(4);
+  Surface& signs = sim.p.surface(ctl::kLimiterSigns);
   const int height = signs.height_px();
   EXPECT_NE(signs.width_px() + 2 * kPictureFramePx, 28);
   refresh();
@@ -191,11 +191,11 @@ TEST_F(RefreshTest, LimiterSignsPictureIs28PixelsWide) {
 }
 
 TEST_F(RefreshTest, EndsByDrawingTheCharts) {
-  const auto map_before = sim.p.surface(1).revision();
-  const auto profile_before = sim.p.surface(2).revision();
+  const auto map_before = sim.p.surface(ctl::kMap).revision();
+  const auto profile_before = sim.p.surface(ctl::kProfile).revision();
   refresh();
-  EXPECT_GT(sim.p.surface(1).revision(), map_before);
-  EXPECT_GT(sim.p.surface(2).revision(), profile_before);
+  EXPECT_GT(sim.p.surface(ctl::kMap).revision(), map_before);
+  EXPECT_GT(sim.p.surface(ctl::kProfile).revision(), profile_before);
 }
 
 TEST_F(RefreshTest, ChangesNoStateVariable) {

@@ -256,14 +256,14 @@ class RandomOperator {
     if (s.stan_auto_regulatora_wysokosci != kAuto) click_display_window(sim, kAltitudeModeLetter);
     if (s.stan_auto_reg_prekosci != kAuto) click_display_window(sim, kSpeedModeLetter);
     operator_scroll(sim, 6, kApproachAltitudeM);
-    operator_scroll(sim, 2, sim.p.vscroll[2].high());
+    operator_scroll(sim, 2, sim.p.vscroll[ctl::kBankLimiterBar].high());
     int course = 0;
     const std::string& request = s.zadanie_kursu;
     const auto parsed = std::from_chars(request.data(), request.data() + request.size(), course);
     if (request == "220 km/h") {
       operator_scroll(sim, 4, kTowerSlowSpeedKmh);
     } else if (parsed.ec == std::errc{}) {
-      const ScrollBar& bar = sim.p.vscroll[1];
+      const ScrollBar& bar = sim.p.vscroll[ctl::kCourseBar];
       operator_scroll(sim, 1, std::clamp(course, bar.low(), bar.high()));
     }
   }
@@ -311,7 +311,7 @@ SoakResult soak(int preset, std::uint32_t seed, int hours,
                 RandomOperator::Moods moods = RandomOperator::Moods::Both) {
   auto sim = std::make_unique<Sim>();
   TickWatch watch;
-  sim->p.timers.set_handler(2, [&sim = *sim, &watch] {
+  sim->p.timers.set_handler(ctl::kMainTickTimer, [&sim = *sim, &watch] {
     const double fuel = sim.s.zapas_paliwa;
     main_tick(sim);
     watch.check(sim, fuel);
@@ -377,7 +377,7 @@ TEST(SoakEdge, FullThrottleLongAfterTheFuelIsGone) {
   // hours, and the flight must stay finite past that.
   auto sim = std::make_unique<Sim>();
   TickWatch watch;
-  sim->p.timers.set_handler(2, [&sim = *sim, &watch] {
+  sim->p.timers.set_handler(ctl::kMainTickTimer, [&sim = *sim, &watch] {
     const double fuel = sim.s.zapas_paliwa;
     main_tick(sim);
     watch.check(sim, fuel);

@@ -20,9 +20,9 @@ struct StallTouchdownTest : ::testing::Test {
     sim.s.Vpionowa = vs;
     stall_touchdown_step(sim);
   }
-  const Label& speed_window() const { return sim.p.okno[10]; }
-  const Label& warning() const { return sim.p.etykietka[16]; }
-  const Label& verdict() const { return sim.p.etykietka[1]; }
+  const Label& speed_window() const { return sim.p.okno[ctl::kSpeedWindow]; }
+  const Label& warning() const { return sim.p.etykietka[ctl::kStallWarning]; }
+  const Label& verdict() const { return sim.p.etykietka[ctl::kTouchdownVerdict]; }
 };
 
 TEST_F(StallTouchdownTest, StallAtTheStallAngleAboveFiftyMetres) {

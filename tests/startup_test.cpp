@@ -10,37 +10,13 @@
 #include "core/state_fields.h"
 #include "deck/sim.h"
 #include "deck/steps.h"
+#include "tests/support/fake_surface.h"
 
 namespace fd {
 namespace {
 
-// A surface that remembers the scale it was given, to see the attitude indicator's.
-class ScaleRecorder final : public Surface {
- public:
-  ScaleRecorder(int w, int h) : w_(w), h_(h) {}
-  int width_px() const override { return w_; }
-  int height_px() const override { return h_; }
-  void resize(int w, int h) override { w_ = w, h_ = h; }
-  void set_scale(double w, double h) override { scale_w = w, scale_h = h; }
-  void clear() override {}
-  void set_pixel(double, double, Rgb) override {}
-  void line(double, double, double, double, Rgb, int) override {}
-  void box(double, double, double, double, Rgb, bool) override {}
-  void text(double, double, std::string_view, double, bool, Rgb) override {}
-  Rgb pixel(int, int) const override { return kWhite; }
-  unsigned long long revision() const override { return 0; }
-  double scale_w = 0, scale_h = 0;
-
- private:
-  int w_, h_;
-};
-
-std::unique_ptr<Surface> recording_surface(const PictureDesign& design) {
-  return std::make_unique<ScaleRecorder>(design.inner_width_px(), design.inner_height_px());
-}
-
 struct Started {
-  Sim sim{recording_surface};
+  Sim sim{testing::make_fake_surface};
   Started() {
     form_load(sim);
     form_activate(sim);
@@ -195,12 +171,12 @@ TEST(StartUp, SetpointsEqualTheirBars) {
     EXPECT_EQ(t.sim.p.vscroll[c.bar].value(), c.value) << c.bar;
     EXPECT_EQ(c.setpoint, c.value) << c.bar;
   }
-  EXPECT_EQ(t.sim.p.vscroll[3].value(), 0);  // the throttle lever is left alone
+  EXPECT_EQ(t.sim.p.vscroll[ctl::kThrottleLever].value(), 0);  // the throttle lever is left alone
 }
 
 TEST(StartUp, BankLimiterMovesWithItsBarAfterwards) {
   Started t;
-  t.sim.p.vscroll[2].set_value(12);
+  t.sim.p.vscroll[ctl::kBankLimiterBar].set_value(12);
   EXPECT_EQ(t.sim.s.ogranicznik_przechylu, 12);
 }
 
@@ -219,20 +195,21 @@ TEST(StartUp, PanelAppearance) {
   const Panel& p = t.sim.p;
   constexpr Rgb kSelected{80, 170, 80};
   constexpr Rgb kNotSelected{224, 224, 224};
-  EXPECT_EQ(p.okno[12].fore, kSelected);  // "Flaps 0"
-  EXPECT_EQ(p.okno[27].fore, kSelected);  // "Up"
-  EXPECT_EQ(p.okno[20].fore, kNotSelected);
-  EXPECT_EQ(p.okno[28].fore, kNotSelected);
-  EXPECT_EQ(p.okno[7].fore, (Rgb{100, 100, 100}));
-  EXPECT_EQ(p.okno[7].caption, "L");
+  EXPECT_EQ(p.okno[ctl::kFlaps0Button].fore, kSelected);  // "Flaps 0"
+  EXPECT_EQ(p.okno[ctl::kGearUpButton].fore, kSelected);  // "Up"
+  EXPECT_EQ(p.okno[ctl::kFlaps40Button].fore, kNotSelected);
+  EXPECT_EQ(p.okno[ctl::kGearDownButton].fore, kNotSelected);
+  EXPECT_EQ(p.okno[ctl::kSpeedSourceIndicator].fore, (Rgb{100, 100, 100}));
+  EXPECT_EQ(p.okno[ctl::kSpeedSourceIndicator].caption, "L");
   for (int n : {16, 18}) {
     EXPECT_EQ(p.okno[n].caption, "M") << n;
     EXPECT_EQ(p.okno[n].fore, (Rgb{100, 100, 100})) << n;
   }
-  EXPECT_EQ(p.etykietka[17].fore, (Rgb{170, 170, 170}));
+  EXPECT_EQ(p.etykietka[ctl::kGearIndicator].fore, (Rgb{170, 170, 170}));
   EXPECT_EQ(p.form.width_twips, 14150);
   EXPECT_EQ(p.form.height_twips, 8000);
-  const auto& attitude = dynamic_cast<const ScaleRecorder&>(*p.picture[3].surface);
+  const auto& attitude =
+      dynamic_cast<const testing::FakeSurface&>(*p.picture[ctl::kAttitude].surface);
   EXPECT_EQ(attitude.scale_w, 140);
   EXPECT_EQ(attitude.scale_h, 140);
 }

@@ -6,15 +6,12 @@
 #include <string>
 
 #include "deck/steps.h"
-#include "tests/autopilot_support.h"
+#include "tests/support/fake_surface.h"
 
 namespace fd {
 namespace {
 
-using testing::recorded;
-
-constexpr int kLimiterBar = 5;
-constexpr int kSigns = 4;
+using testing::drawn;
 
 struct Range {
   int min, max;
@@ -26,8 +23,8 @@ constexpr Range kFull{7, -7};
 
 std::unique_ptr<Sim> limiter_sim(Range range, int limiter, const char* altitude_mode = kAuto,
                                  const char* vertical_mode = kOczekiwanie) {
-  auto sim = std::make_unique<Sim>(testing::make_recording_surface);
-  ScrollBar& bar = sim->p.vscroll[kLimiterBar];
+  auto sim = std::make_unique<Sim>(testing::make_fake_surface);
+  ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
   bar.set_max(-7);
   bar.set_min(7);
   bar.set_value(limiter);
@@ -39,7 +36,7 @@ std::unique_ptr<Sim> limiter_sim(Range range, int limiter, const char* altitude_
 }
 
 Range range_of(const Sim& sim) {
-  const ScrollBar& bar = sim.p.vscroll[kLimiterBar];
+  const ScrollBar& bar = sim.p.vscroll[ctl::kVerticalBar];
   return {bar.min(), bar.max()};
 }
 
@@ -152,7 +149,7 @@ TEST(Limiter, RangeSwitchingByTheAltitudeErrorWithTheSignFlip) {
     sim->s.uchyb_regulatora_wysokosci = c.altitude_error;
     vertical_speed_step(*sim);
     EXPECT_EQ(range_of(*sim), c.range) << c.altitude_error << " " << c.start_value;
-    EXPECT_EQ(sim->p.vscroll[kLimiterBar].value(), c.value) << c.altitude_error;
+    EXPECT_EQ(sim->p.vscroll[ctl::kVerticalBar].value(), c.value) << c.altitude_error;
     EXPECT_DOUBLE_EQ(sim->s.opadanie_wartosc_zadana, c.value) << c.altitude_error;
   }
 }
@@ -183,11 +180,11 @@ TEST(Limiter, ErrorOfThisStepIsTakenBeforeTheFlip) {
 
 TEST(Limiter, SignsAreDrawnInsideTheBandAndClearedOutsideIt) {
   auto sim = limiter_sim(kFull, 2);
-  auto& signs = recorded(*sim, kSigns);
+  auto& signs = drawn(*sim, ctl::kLimiterSigns);
   sim->s.uchyb_regulatora_wysokosci = 10;
   vertical_speed_step(*sim);
   ASSERT_EQ(signs.texts.size(), 2u);
-  const PictureDesign& design = sim->p.picture[kSigns].design;
+  const PictureDesign& design = sim->p.picture[ctl::kLimiterSigns].design;
   EXPECT_EQ(signs.texts[0].text, "+");
   EXPECT_DOUBLE_EQ(signs.texts[0].x, 5);
   EXPECT_DOUBLE_EQ(signs.texts[0].y, -2);
@@ -216,30 +213,33 @@ TEST(Limiter, SignsAreDrawnInsideTheBandAndClearedOutsideIt) {
   EXPECT_TRUE(signs.texts.empty());
 }
 
-TEST(Limiter, AltitudeManualOrForcedLeavesRangeAndSignsAlone) {
-  for (const char* mode : {kManual, kForced}) {
-    auto sim = limiter_sim(kDescent, -4, mode, kManual);
-    sim->s.uchyb_regulatora_wysokosci = 0;
-    vertical_speed_step(*sim);
-    EXPECT_EQ(range_of(*sim), kDescent) << mode;
-    EXPECT_EQ(sim->p.vscroll[kLimiterBar].value(), -4);
-    EXPECT_EQ(recorded(*sim, kSigns).clears, 0);
-    EXPECT_TRUE(recorded(*sim, kSigns).texts.empty());
-  }
-}
-
-TEST(Limiter, VerticalSpeedModeUsesTheFullRangeWithoutAFlipAndClearsTheSigns) {
+TEST(Limiter, OutsideAltitudeHoldTheModesSetTheRangeWithoutAFlip) {
   struct Case {
+    const char* altitude_mode;
+    const char* vertical_mode;
     Range start;
     int value;
+    Range range;
+    int signs_cleared;
   };
-  const Case cases[] = {{kDescent, -3}, {kClimb, 3}, {kFull, -7}};
+  const Case cases[] = {
+      // Altitude manual or forced: range and signs are left alone.
+      {kManual, kManual, kDescent, -4, kDescent, 0},
+      {kForced, kManual, kDescent, -4, kDescent, 0},
+      // Vertical-speed mode: the full range, and the signs go.
+      {kManual, kAuto, kDescent, -3, kFull, 1},
+      {kManual, kAuto, kClimb, 3, kFull, 1},
+      {kManual, kAuto, kFull, -7, kFull, 1},
+  };
   for (const Case& c : cases) {
-    auto sim = limiter_sim(c.start, c.value, kManual, kAuto);
+    auto sim = limiter_sim(c.start, c.value, c.altitude_mode, c.vertical_mode);
+    sim->s.uchyb_regulatora_wysokosci = 0;
     vertical_speed_step(*sim);
-    EXPECT_EQ(range_of(*sim), kFull);
-    EXPECT_EQ(sim->p.vscroll[kLimiterBar].value(), c.value);
-    EXPECT_EQ(recorded(*sim, kSigns).clears, 1);
+    const std::string name = std::string(c.altitude_mode) + "/" + c.vertical_mode;
+    EXPECT_EQ(range_of(*sim), c.range) << name;
+    EXPECT_EQ(sim->p.vscroll[ctl::kVerticalBar].value(), c.value) << name;
+    EXPECT_EQ(drawn(*sim, ctl::kLimiterSigns).clears, c.signs_cleared) << name;
+    EXPECT_TRUE(drawn(*sim, ctl::kLimiterSigns).texts.empty()) << name;
   }
 }
 

@@ -239,7 +239,7 @@ TEST_F(Charts, ProfilePointFollowsTheAltitude) {
     EXPECT_EQ(marks[0].x, 300);
     EXPECT_EQ(marks[0].y, *c.row) << c.altitude_m;
     EXPECT_EQ(picture(2).pixel(300, *c.row), kInk);
-    sim.p.surface(2).clear();
+    sim.p.surface(ctl::kProfile).clear();
   }
 }
 

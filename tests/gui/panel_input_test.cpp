@@ -135,7 +135,7 @@ TEST_F(InputTest, FlapsFortyTurnsDullGreenWhenTheMoveEnds) {
   EXPECT_TRUE(window->okno(20)->shown().fore == kRed);
   run(500);
   EXPECT_TRUE(window->okno(20)->shown().fore == kDull);
-  EXPECT_FALSE(sim->p.timers.enabled(6));
+  EXPECT_FALSE(sim->p.timers.enabled(ctl::kFlapTimer));
 }
 
 TEST_F(InputTest, ClicksOnInertWindowsChangeNothing) {
@@ -163,7 +163,7 @@ TEST_F(InputTest, AClickIsPressAndReleaseOfTheLeftButtonOnOneLabel) {
 TEST_F(InputTest, ADoubleClickCountsAsTwoClicks) {
   QTest::mouseDClick(handle(), Qt::LeftButton, {}, centre_of(window->etykietka(5)));
   EXPECT_NEAR(sim->s.dk, 0.6, 1e-9);  // two roll steps, one a click
-  EXPECT_FALSE(sim->p.timers.enabled(3));
+  EXPECT_FALSE(sim->p.timers.enabled(ctl::kRollRightTimer));
   QTest::mouseDClick(handle(), Qt::LeftButton, {}, centre_of(window->okno(15)));
   EXPECT_EQ(sim->s.stan_auto_reg_prekosci, "A");  // toggled there and back
 }
@@ -191,33 +191,33 @@ TEST_F(InputTest, HiddenControlsTakeNoClicks) {
 TEST_F(InputTest, ClearMapsRedrawsTheChartsAtOnce) {
   enlarge();
   run(2000);
-  const auto drawn = sim->p.surface(1).revision();
+  const auto drawn = sim->p.surface(ctl::kMap).revision();
   click(window->label(3));
-  EXPECT_GT(sim->p.surface(1).revision(), drawn);
-  EXPECT_EQ(window->picture(1)->shown_revision(), sim->p.surface(1).revision());
+  EXPECT_GT(sim->p.surface(ctl::kMap).revision(), drawn);
+  EXPECT_EQ(window->picture(1)->shown_revision(), sim->p.surface(ctl::kMap).revision());
 }
 
 TEST_F(InputTest, HoldingTheCaptionLabelsRollsTheAircraft) {
   const QPoint course = centre_of(window->etykietka(5));
   const QPoint master = centre_of(window->etykietka(6));
   press_at(course);
-  EXPECT_TRUE(sim->p.timers.enabled(3));
+  EXPECT_TRUE(sim->p.timers.enabled(ctl::kRollRightTimer));
   run(300);  // three roll steps to the right, before the first main tick
   EXPECT_NEAR(sim->s.dk, 0.9, 1e-9);
   release_at(course);  // the release stops the timer, the click adds one step
-  EXPECT_FALSE(sim->p.timers.enabled(3));
+  EXPECT_FALSE(sim->p.timers.enabled(ctl::kRollRightTimer));
   EXPECT_NEAR(sim->s.dk, 1.2, 1e-9);
   press_at(master);
-  EXPECT_TRUE(sim->p.timers.enabled(4));
+  EXPECT_TRUE(sim->p.timers.enabled(ctl::kRollLeftTimer));
   run(100);
   EXPECT_NEAR(sim->s.dk, 0.9, 1e-9);
   release_at(master);
-  EXPECT_FALSE(sim->p.timers.enabled(4));
+  EXPECT_FALSE(sim->p.timers.enabled(ctl::kRollLeftTimer));
   EXPECT_NEAR(sim->s.dk, 0.6, 1e-9);
   // Pressed, then released away from the label: the roll stops without the extra step.
   press_at(course);
   release_at(master);
-  EXPECT_FALSE(sim->p.timers.enabled(3));
+  EXPECT_FALSE(sim->p.timers.enabled(ctl::kRollRightTimer));
   EXPECT_NEAR(sim->s.dk, 0.6, 1e-9);
 }
 
@@ -276,12 +276,12 @@ TEST_F(InputTest, ADraggedThumbReportsOnlyWhenReleased) {
   move_to(thumb - QPoint(0, 20));
   EXPECT_TRUE(bar->isSliderDown());
   EXPECT_EQ(sim->s.predkosc_wartosc_zadana, 350);  // nothing while dragging
-  EXPECT_EQ(sim->p.vscroll[4].value(), 350);
+  EXPECT_EQ(sim->p.vscroll[ctl::kSpeedBar].value(), 350);
   release_at(thumb - QPoint(0, 20));
   EXPECT_FALSE(bar->isSliderDown());
   EXPECT_GT(sim->s.predkosc_wartosc_zadana, 350);  // dragged up: faster
   EXPECT_EQ(sim->s.predkosc_wartosc_zadana, bar->model_value());
-  EXPECT_EQ(sim->p.vscroll[4].value(), bar->model_value());
+  EXPECT_EQ(sim->p.vscroll[ctl::kSpeedBar].value(), bar->model_value());
 }
 
 TEST_F(InputTest, TheOperatorsDragWinsOverAProgramMoveDuringIt) {
@@ -289,7 +289,7 @@ TEST_F(InputTest, TheOperatorsDragWinsOverAProgramMoveDuringIt) {
   const QPoint thumb = bar_part(bar, QStyle::SC_ScrollBarSlider);
   press_at(thumb);
   move_to(thumb + QPoint(0, 15));
-  sim->p.vscroll[1].set_value(100);  // the localizer coupling moves the bar meanwhile
+  sim->p.vscroll[ctl::kCourseBar].set_value(100);  // the localizer coupling moves the bar meanwhile
   window->sync();
   EXPECT_EQ(sim->s.kurs_wartosc_zadana, 100);
   release_at(thumb + QPoint(0, 15));
@@ -301,10 +301,10 @@ TEST_F(InputTest, TheOperatorsDragWinsOverAProgramMoveDuringIt) {
 TEST_F(InputTest, ProgramMovesShowWithoutComingBackAsOperatorInput) {
   count_operator_moves(1);
   count_operator_moves(5);
-  sim->p.vscroll[1].set_value(90);
-  sim->p.vscroll[5].set_min(0);  // the climb range of the limiter: 5 stays
-  sim->p.vscroll[5].set_max(-7);
-  sim->p.vscroll[5].set_min(0);
+  sim->p.vscroll[ctl::kCourseBar].set_value(90);
+  sim->p.vscroll[ctl::kVerticalBar].set_min(0);  // the climb range of the limiter: 5 stays
+  sim->p.vscroll[ctl::kVerticalBar].set_max(-7);
+  sim->p.vscroll[ctl::kVerticalBar].set_min(0);
   window->sync();
   EXPECT_EQ(window->vscroll(1)->model_value(), 90);
   EXPECT_EQ(sim->s.kurs_wartosc_zadana, 90);
@@ -336,10 +336,10 @@ TEST_F(InputTest, ARightClickOnABarOpensNoMenuAndMovesNothing) {
 }
 
 TEST_F(InputTest, TheThrottleLeverTakesTheOperatorsMove) {
-  const int before = sim->p.vscroll[3].value();
+  const int before = sim->p.vscroll[ctl::kThrottleLever].value();
   const auto state = state_of(*sim);
   click_at(bar_part(window->vscroll(3), QStyle::SC_ScrollBarSubLine));
-  EXPECT_EQ(sim->p.vscroll[3].value(), before + 1);
+  EXPECT_EQ(sim->p.vscroll[ctl::kThrottleLever].value(), before + 1);
   EXPECT_EQ(state_of(*sim), state);  // no change path: the state is untouched
 }
 

@@ -114,7 +114,7 @@ TEST_F(PanelTest, FontsStandOnFreeFacesAtTheirSizes) {
 
 TEST_F(PanelTest, LabelsPaintTheirBackgroundFrameAndText) {
   window->resize(1537, 844);
-  sim->p.etykietka[16].visible = true;  // the stall warning, red
+  sim->p.etykietka[ctl::kStallWarning].visible = true;  // the stall warning, red
   window->sync();
   struct Case {
     LabelWidget* label;
@@ -184,14 +184,14 @@ TEST_F(PanelTest, TheWindowStaysResizableAfterActivation) {
 }
 
 TEST_F(PanelTest, SyncCopiesWhatChangedInTheModel) {
-  Label& speed = sim->p.okno[10];
+  Label& speed = sim->p.okno[ctl::kSpeedWindow];
   speed.caption = "123";
   speed.fore = {0, 0, 0};
   speed.back = {255, 255, 0};
   speed.font_size = 22;
   speed.bold = false;
-  sim->p.etykietka[1].visible = true;
-  sim->p.etykietka[1].caption = "Touchdown";
+  sim->p.etykietka[ctl::kTouchdownVerdict].visible = true;
+  sim->p.etykietka[ctl::kTouchdownVerdict].caption = "Touchdown";
   window->sync();
   const LabelWidget* w = window->okno(10);
   EXPECT_EQ(w->shown().caption, "123");
@@ -225,7 +225,7 @@ TEST_F(PanelTest, OnlyChangedControlsAreRepainted) {
   window->sync();
   QApplication::processEvents();
   EXPECT_EQ(changed.paints + same.paints + map.paints, 0);
-  sim->p.okno[14].caption = "2000";
+  sim->p.okno[ctl::kAltitudeWindow].caption = "2000";
   window->sync();
   QApplication::processEvents();
   EXPECT_GT(changed.paints, 0);
@@ -234,7 +234,7 @@ TEST_F(PanelTest, OnlyChangedControlsAreRepainted) {
 
 TEST_F(PanelTest, PicturesShowTheirSurfaceAndRepaintWhenItChanges) {
   window->resize(1537, 844);
-  Surface& map = sim->p.surface(1);
+  Surface& map = sim->p.surface(ctl::kMap);
   map.box(10, 10, 30, 30, {255, 0, 0}, true);
   EXPECT_NE(window->picture(1)->shown_revision(), map.revision());
   window->sync();
@@ -247,7 +247,7 @@ TEST_F(PanelTest, PicturesShowTheirSurfaceAndRepaintWhenItChanges) {
 }
 
 TEST_F(PanelTest, APictureResizedByTheProgramResizesOnThePanel) {
-  Surface& signs = sim->p.surface(4);
+  Surface& signs = sim->p.surface(ctl::kLimiterSigns);
   signs.resize(40, signs.height_px());
   window->sync();
   EXPECT_EQ(window->picture(4)->width(), 42);
@@ -295,7 +295,7 @@ TEST_F(PanelTest, ScrollBarsShowTheirModelWithMinAtTheTop) {
 }
 
 TEST_F(PanelTest, BarsWhoseMinIsTheLowerEndKeepMinAtTheTop) {
-  ScrollBar& bar = sim->p.vscroll[5];
+  ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
   bar.set_min(-7);
   bar.set_max(0);
   window->sync();

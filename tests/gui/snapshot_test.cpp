@@ -86,11 +86,11 @@ TEST_F(SnapshotTest, ReportsWhatItCannotDo) {
 TEST_F(SnapshotTest, TheSnapshotLeavesTheSimulationAlone) {
   const double altitude = sim->s.wysokosc;
   const auto now = sim->p.timers.now();
-  const auto map = sim->p.surface(1).revision();
+  const auto map = sim->p.surface(ctl::kMap).revision();
   ASSERT_EQ(snapshot_png(*sim, path("a.png")), "");
   EXPECT_EQ(sim->s.wysokosc, altitude);
   EXPECT_EQ(sim->p.timers.now(), now);
-  EXPECT_EQ(sim->p.surface(1).revision(), map);
+  EXPECT_EQ(sim->p.surface(ctl::kMap).revision(), map);
 }
 
 // The batch tool, built with the window, takes snapshots off screen whatever the display.

@@ -60,7 +60,7 @@ TEST(WallClock, FollowsTheWallClockWhateverTheWakeUps) {
 
 TEST(WallClock, SlowModeTicksSixTimesLessOften) {
   Rig rig;
-  rig.sim.p.timers.set_enabled(7, false);
+  rig.sim.p.timers.set_enabled(ctl::kAutothrottleTimer, false);
   rig.sim.p.timers.set_interval(2, 3000);
   rig.clock.reschedule();
   EXPECT_EQ(rig.clock.timer().interval(), 3000);
@@ -73,7 +73,7 @@ TEST(WallClock, SlowModeTicksSixTimesLessOften) {
 TEST(WallClock, AnInputThatStartsATimerIsHeardAtOnce) {
   Rig rig;
   rig.wait_until(40);
-  rig.sim.p.timers.set_enabled(3, true);  // a roll label pressed
+  rig.sim.p.timers.set_enabled(ctl::kRollRightTimer, true);  // a roll label pressed
   rig.clock.reschedule();
   EXPECT_EQ(rig.clock.timer().interval(), 100);
   rig.wait_until(140);
@@ -82,8 +82,8 @@ TEST(WallClock, AnInputThatStartsATimerIsHeardAtOnce) {
 
 TEST(WallClock, SleepsWhenNoTimerIsEnabled) {
   Rig rig;
-  rig.sim.p.timers.set_enabled(2, false);
-  rig.sim.p.timers.set_enabled(7, false);
+  rig.sim.p.timers.set_enabled(ctl::kMainTickTimer, false);
+  rig.sim.p.timers.set_enabled(ctl::kAutothrottleTimer, false);
   rig.clock.reschedule();
   EXPECT_FALSE(rig.clock.timer().isActive());
 }
