@@ -58,6 +58,8 @@ clean:
 BENCH_BUILD  ?= build-bench
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# A hang is an input that runs longer than this; raise it on a loaded machine.
+FUZZ_TIMEOUT ?= 10
 FUZZ_CORPUS  ?= $(FUZZ_BUILD)/corpus
 
 .PHONY: fuzz soak
@@ -82,5 +84,5 @@ fuzz: deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target script_fuzzer
 	mkdir -p $(FUZZ_CORPUS)
-	$(FUZZ_BUILD)/script_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	$(FUZZ_BUILD)/script_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -rss_limit_mb=4096 \
 	  -dict=fuzz/script.dict $(FUZZ_CORPUS) fuzz/seeds

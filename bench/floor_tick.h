@@ -309,7 +309,10 @@ inline void ils_beam(FloorState& s) {
   const double w = 300 * mx / kBeamLength_px - 106.45161290322581;
   s.ils_z = g - w - 4 < h && h < g + w + 4;
   s.beam_active = s.ils_x && s.ils_y && s.ils_z;
-  if (!s.beam_active) s.ils_mode = Mode::manual;
+  if (!s.beam_active) {
+    if (s.ils_mode == Mode::automatic && h < kIlsLetGoAltitude_m) s.speed_mode = Mode::manual;
+    s.ils_mode = Mode::manual;
+  }
 }
 
 // Step 13.

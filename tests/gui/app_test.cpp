@@ -112,6 +112,8 @@ TEST(CommandLine, ReadsWhatItIsGiven) {
       {{"--quit-after="}, Action::error, std::nullopt, "--quit-after \"\""},
       {{"--quit-after", "99999999999"}, Action::error, std::nullopt, "whole number"},
       {{"--help=yes"}, Action::error, std::nullopt, "--help takes no value"},
+      {{"--joystick", "/dev/input/js1"}, Action::run, std::nullopt, ""},
+      {{"--joystick="}, Action::error, std::nullopt, "--joystick \"\": wants the path"},
   };
   for (const Case& c : cases) {
     const fd::CommandLine line = fd::parse_command_line(c.args);
