@@ -32,12 +32,81 @@ std::string read_joystick(std::string_view value, AppOptions& options) {
   return {};
 }
 
+std::string read_preset(std::string_view value, AppOptions& options) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc{} || end != value.data() + value.size() || n < 0 || n > 9)
+    return "wants a preset number from 0 to 9";
+  options.preset = n;
+  return {};
+}
+
+std::string read_open(std::string_view value, AppOptions& options) {
+  if (value.empty()) return "wants the path of a saved flight";
+  options.open = std::string(value);
+  return {};
+}
+
+std::string read_paused(std::string_view, AppOptions& options) {
+  options.paused = true;
+  return {};
+}
+
+std::string read_speed(std::string_view value, AppOptions& options) {
+  struct Speed {
+    std::string_view text;
+    int factor;
+  };
+  // The wall clock's speeds; 0 stands for as fast as possible.
+  constexpr Speed kSpeeds[] = {{"1", 1}, {"2", 2}, {"4", 4}, {"8", 8}, {"16", 16}, {"max", 0}};
+  const auto it = std::ranges::find(kSpeeds, value, &Speed::text);
+  if (it == std::end(kSpeeds)) return "wants 1, 2, 4, 8, 16 or max";
+  options.speed = it->factor;
+  return {};
+}
+
+std::string read_record(std::string_view value, AppOptions& options) {
+  if (value.empty()) return "wants the path of the script to write";
+  options.record = std::string(value);
+  return {};
+}
+
+std::string read_play(std::string_view value, AppOptions& options) {
+  if (value.empty()) return "wants the path of a script";
+  options.play = std::string(value);
+  return {};
+}
+
+std::string read_trace(std::string_view value, AppOptions& options) {
+  if (value.size() < 5 || !value.ends_with(".csv")) return "wants the path of a .csv file";
+  options.trace = std::string(value);
+  return {};
+}
+
+std::string read_plots(std::string_view, AppOptions& options) {
+  options.plots = true;
+  return {};
+}
+
 // Every option the window knows, in the order the help lists them; a new one is one more row.
 constexpr OptionSpec kOptions[] = {
-    {"--quit-after", "MS", "close the window after MS milliseconds", CommandLine::Action::run,
-     read_quit_after},
+    {"--preset", "N", "start with preset N (0 to 9) instead of the launch flight",
+     CommandLine::Action::run, read_preset},
+    {"--open", "FILE", "start from the saved flight FILE", CommandLine::Action::run, read_open},
+    {"--paused", "", "start with the clock paused", CommandLine::Action::run, read_paused},
+    {"--speed", "X", "run the clock at X times the wall clock: 1, 2, 4, 8, 16 or max",
+     CommandLine::Action::run, read_speed},
+    {"--record", "PATH", "record the session to PATH as a script of flightdeck-batch",
+     CommandLine::Action::run, read_record},
+    {"--play", "PATH", "play the script PATH in the window (any input of yours ends it)",
+     CommandLine::Action::run, read_play},
+    {"--trace", "PATH.csv", "trace the loops to PATH.csv every main tick", CommandLine::Action::run,
+     read_trace},
+    {"--plots", "", "open the Loops window too", CommandLine::Action::run, read_plots},
     {"--joystick", "PATH", "read the joystick at PATH (default /dev/input/js0)",
      CommandLine::Action::run, read_joystick},
+    {"--quit-after", "MS", "close the window after MS milliseconds", CommandLine::Action::run,
+     read_quit_after},
     {"--help", "", "print this help and exit", CommandLine::Action::help, nullptr},
     {"--version", "", "print the version and exit", CommandLine::Action::version, nullptr},
 };
@@ -76,6 +145,7 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
         answer.action = spec->action;
         return answer;
       }
+      spec->apply({}, line.options);
       continue;
     }
     std::string_view value;
@@ -89,6 +159,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     if (std::string reason = spec->apply(value, line.options); !reason.empty())
       return mistake(std::string(spec->name) + " " + quoted(value) + ": " + reason);
   }
+  if (line.options.preset && !line.options.open.empty())
+    return mistake("--preset and --open each choose the flight: give one of them");
   return line;
 }
 

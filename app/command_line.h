@@ -11,6 +11,14 @@ namespace fd {
 struct AppOptions {
   std::optional<int> quit_after_ms;
   std::string joystick = "/dev/input/js0";  // the joystick device to read
+  std::optional<int> preset;                // restart with this preset at once
+  std::string open;                         // a saved flight to open at once
+  bool paused = false;
+  int speed = 1;       // a factor of the wall clock's speeds; 0 is as fast as possible
+  std::string record;  // the script the session is recorded to
+  std::string play;    // the script played in the window
+  std::string trace;   // a CSV file the loops are traced to
+  bool plots = false;  // the Loops window opens too
 };
 
 // The window's command line, read before any display is touched.

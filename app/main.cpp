@@ -10,14 +10,17 @@
 
 #include "app/command_line.h"
 #include "app/icon.h"
+#include "app/script_player.h"
 #include "core/format.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "panel/linux_joystick.h"
 #include "panel/view/instructor_controls.h"
+#include "panel/view/loop_charts.h"
 #include "panel/view/loops_window.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/raster_surface.h"
+#include "panel/view/snapshot.h"
 #include "panel/view/wall_clock.h"
 
 namespace {
@@ -111,6 +114,45 @@ int main(int argc, char** argv) {
   fd::form_activate(sim);
   window.sync();
   clock.start();
+
+  // The flight asked for, through the instructor's own operations. Until the window is up a
+  // file refused (a saved flight, a script to record to) is one line naming it and the reason,
+  // and the program ends with status 2, as for any bad argument.
+  const fd::AppOptions& o = line.options;
+  const auto report = std::move(instructor.report);
+  bool refused = false;
+  instructor.report = [&refused](const QString& message) {
+    std::cerr << "flightdeck: " << message.toStdString() << "\n";
+    refused = true;
+  };
+  fd::RecordingStart start{.how = "preset 4 at launch"};
+  if (o.preset) {
+    instructor.restart(*o.preset);
+    start = {.kind = fd::RecordingStart::Kind::preset,
+             .preset = *o.preset,
+             .how = "preset " + std::to_string(*o.preset)};
+  }
+  if (!o.open.empty()) {
+    if (!instructor.open(QString::fromStdString(o.open)) || refused) return 2;
+    start = {.kind = fd::RecordingStart::Kind::flight,
+             .path = o.open,
+             .how = "the saved flight " + o.open};
+  }
+  instructor.set_speed(o.speed);
+  if (o.paused) instructor.toggle_pause();
+  if (!o.record.empty() && !instructor.start_recording(QString::fromStdString(o.record), start))
+    return 2;
+  if (!o.trace.empty() && !instructor.start_trace(QString::fromStdString(o.trace))) return 2;
+  instructor.report = report;
+  if (o.plots) instructor.show_loops();
+  fd::ScriptPlayer player(
+      sim, window, clock, std::cout, std::cerr,
+      {.surfaces = fd::make_raster_surface, .snapshot = fd::snapshot_png, .plot = fd::plot_file});
+  if (!o.play.empty()) {
+    if (!player.load(o.play)) return 2;
+    // Started from the event loop, once the window is up.
+    QTimer::singleShot(0, &player, [&player] { player.start(); });
+  }
 
   if (line.options.quit_after_ms)
     QTimer::singleShot(*line.options.quit_after_ms, &app, &QApplication::quit);

@@ -22,7 +22,7 @@ constexpr std::string_view kUsage =
     "usage: flightdeck-batch [SCRIPT]\n"
     "       flightdeck-batch --help | --version\n"
     "Runs the flight-deck simulation headless from a script (standard input when SCRIPT is\n"
-    "missing or \"-\"). Commands: run MS, tick [N], fire TIMER [N], click NAME [INDEX],\n"
+    "missing or \"-\"). Commands: run MS, step [N], tick [N], fire TIMER [N], click NAME [INDEX],\n"
     "press/release Etykietka N, scroll BAR VALUE, set NAME VALUE, print NAME..., dump,\n"
     "snapshot PATH.png, pixel PICTURE X Y, trace PATH.csv EVERY_MS NAME..., trace off,\n"
     "plot PATH.png NAME.... Exit status 0, or 2 on any error.\n";

@@ -99,7 +99,7 @@ inline double map_y(const FloorState& f) { return f.yp - f.drogaY; }
 inline void flight_dynamics(FloorState& s) {
   const double start_altitude = s.wysokosc;
   const double h = s.wysokosc / 1000;
-  const double density = 1.2019 - 0.1152 * h + 0.0041 * std::pow(h, 2) - 0.00007 * std::pow(h, 3) +
+  const double density = 1.2019 - 0.1152 * h + 0.0041 * (h * h) - 0.00007 * std::pow(h, 3) +
                          0.000001 * std::pow(h, 4) - 0.00000001 * std::pow(h, 5);
   s.gestosc_powietrza = std::max(density, 0.0);
   s.m = std::max(s.zapas_paliwa + 50000, 1.0);
@@ -110,13 +110,13 @@ inline void flight_dynamics(FloorState& s) {
   if (s.wysokosc < 1 && s.V < 1) s.hamulce = 0;
   const double bank_factor = std::cos(rad(s.dk));
   if (kKmhPerMps * s.V <= 220) {
-    s.kat_lotu = 12.96 * std::pow(s.V, 2) * s.ster_wysokosci / 48400;
+    s.kat_lotu = 12.96 * (s.V * s.V) * s.ster_wysokosci / 48400;
   } else {
     const double k = 0.0018461538461538461;
     s.kat_lotu = ((1 - 220 * k) + k * kKmhPerMps * s.V) * s.ster_wysokosci;
   }
   const double bank_drag = std::pow(1 / std::max(bank_factor, 1e-3), 1.5);
-  s.Foporu = std::pow(s.V, 2) * 20.84544 * s.gestosc_powietrza * s.Cx * bank_drag *
+  s.Foporu = (s.V * s.V) * 20.84544 * s.gestosc_powietrza * s.Cx * bank_drag *
              (1 + 0.075 * s.klapy) * (1 + 0.01 * s.stan_podwozia) / 2000;
   s.Fciezaru = -s.Q * std::sin(rad(s.kat_lotu)) / 1000;
   if (start_altitude <= 1) {
@@ -131,7 +131,7 @@ inline void flight_dynamics(FloorState& s) {
   s.a = net_force / (2 * s.m);
   s.V = s.V + s.a;
   if (s.V < 0) s.V = 0;
-  const double vertical_lift = std::pow(s.V, 2) * 122 * s.gestosc_powietrza * lift_coefficient *
+  const double vertical_lift = (s.V * s.V) * 122 * s.gestosc_powietrza * lift_coefficient *
                                bank_factor * std::cos(rad(s.kat_lotu)) * (1 + 0.025 * s.klapy) / 2;
   s.dFnosnej = vertical_lift - s.Q;
   s.a_pionowe = s.dFnosnej / s.m;

@@ -5,6 +5,8 @@
 #include "autopilot/heading.h"
 #include "core/fuel_flaps_gear.h"
 #include "core/presets.h"
+#include "deck/flight_file.h"
+#include "deck/restart.h"
 #include "deck/steps.h"
 #include "deck/tick_interval.h"
 #include "panel/model/controls.h"
@@ -52,6 +54,16 @@ void click_vertical_letter(Sim& sim) {
   if (engaging) sim.p.etykietka[ctl::kVerticalColumnCaption].caption = kControllerCaption;
 }
 
+void tell(Sim& sim, const OperatorInput& input, std::int64_t at_ms) {
+  // Copy: an observer may leave (a play taken over) while it is told.
+  const std::vector<InputObserver*> observers = sim.observers;
+  for (InputObserver* o : observers) o->operator_input(sim, input, at_ms);
+}
+
+void tell(Sim& sim, const OperatorInput& input) { tell(sim, input, sim.p.timers.now()); }
+
+using Kind = OperatorInput::Kind;
+
 void click_altitude_letter(Sim& sim) {
   const bool engaging = sim.s.stan_auto_regulatora_wysokosci != kAuto;
   toggle_altitude_mode(sim);
@@ -96,6 +108,7 @@ void click_display_window(Sim& sim, int n) {
     default:
       break;
   }
+  tell(sim, {.kind = Kind::click_display_window, .n = n});
 }
 
 void press_caption_label(Sim& sim, int n) {
@@ -103,31 +116,63 @@ void press_caption_label(Sim& sim, int n) {
   // Pressing any other caption stops both held rolls.
   sim.p.timers.set_enabled(ctl::kRollRightTimer, n == ctl::kRollRightLabel);
   sim.p.timers.set_enabled(ctl::kRollLeftTimer, n == ctl::kRollLeftLabel);
+  tell(sim, {.kind = Kind::press_caption_label, .n = n});
 }
 
 void release_caption_label(Sim& sim, int n) {
   if (!exists(sim.p.etykietka, n)) return;
   sim.p.timers.set_enabled(ctl::kRollRightTimer, false);
   sim.p.timers.set_enabled(ctl::kRollLeftTimer, false);
+  tell(sim, {.kind = Kind::release_caption_label, .n = n});
 }
 
 void click_caption_label(Sim& sim, int n) {
   if (n == ctl::kRollRightLabel) roll_right_step(sim.s);
   if (n == ctl::kRollLeftLabel) roll_left_step(sim.s);
+  tell(sim, {.kind = Kind::click_caption_label, .n = n});
 }
 
 void click_preset_label(Sim& sim, int n) {
   if (n < 0 || n >= kPresetCount) return;
   apply_preset(sim, n);
+  tell(sim, {.kind = Kind::click_preset_label, .n = n});
 }
 
-void click_label1(Sim& sim) { toggle_tick_interval(sim.p); }
+void click_label1(Sim& sim) {
+  toggle_tick_interval(sim.p);
+  tell(sim, {.kind = Kind::click_label1});
+}
 
-void click_label3(Sim& sim) { chart_clearing(sim); }
+void click_label3(Sim& sim) {
+  chart_clearing(sim);
+  tell(sim, {.kind = Kind::click_label3});
+}
 
 void operator_scroll(Sim& sim, int bar, int value) {
   if (bar < ctl::kFirstBar || bar > ctl::kLastBar) return;
   sim.p.vscroll[bar].set_value(value);
+  tell(sim, {.kind = Kind::scroll, .n = bar, .value = value});
+}
+
+void operator_restart(Sim& sim, std::optional<int> preset) {
+  if (preset && (*preset < 0 || *preset >= kPresetCount)) return;
+  const std::int64_t at = sim.p.timers.now();
+  restart_flight(sim, preset);
+  tell(sim, {.kind = Kind::restart, .preset = preset}, at);
+}
+
+std::string operator_open(Sim& sim, const std::string& path) {
+  const std::int64_t at = sim.p.timers.now();
+  std::string error = open_flight(sim, path);
+  if (error.empty()) tell(sim, {.kind = Kind::open, .path = path}, at);
+  return error;
+}
+
+bool operator_step(Sim& sim) {
+  const std::int64_t at = sim.p.timers.now();
+  if (!sim.p.timers.run_next()) return false;
+  tell(sim, {.kind = Kind::step}, at);
+  return true;
 }
 
 }  // namespace fd

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "core/sim_state.h"
+#include "deck/input_observer.h"
 #include "deck/panel_ports.h"
 #include "panel/joystick.h"
 #include "panel/model/panel.h"
@@ -19,6 +22,12 @@ struct Sim {
   Panel p;
   JoystickPoll joystick;  // empty: every poll fails
   PanelPorts ports{p};    // the steps' views of the panel
+
+  // Whoever wants to hear of the operator's inputs (a recorder, a script being played); not
+  // owned. Restarts and opened flights leave them in place.
+  std::vector<InputObserver*> observers;
+  void add_observer(InputObserver* o) { observers.push_back(o); }
+  void remove_observer(InputObserver* o) { std::erase(observers, o); }
 };
 
 }  // namespace fd

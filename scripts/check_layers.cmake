@@ -6,7 +6,8 @@
 #   panel/model/                            itself only (the toolkit-neutral controls)
 #   panel/                                  core/, autopilot/, approach/, panel/model/
 #   deck/                                   all of the above
-#   batch/, panel/view/, app/               deck/ and below; app/ and batch/ may use the view
+#   batch/, panel/view/, app/               deck/ and below; app/ and batch/ may use the view,
+#                                           app/ the batch tool's commands (to play a script)
 #   sweep/                                  batch/, the view and below
 cmake_minimum_required(VERSION 3.25)
 
@@ -22,7 +23,7 @@ set(allowed_panel "core;autopilot;approach;panel/model;panel")
 set(allowed_deck "core;autopilot;approach;panel/model;panel;deck")
 set(allowed_panel_view "core;autopilot;approach;panel/model;panel;deck;panel/view")
 set(allowed_batch "core;autopilot;approach;panel/model;panel;deck;panel/view;batch")
-set(allowed_app "core;autopilot;approach;panel/model;panel;deck;panel/view;app")
+set(allowed_app "core;autopilot;approach;panel/model;panel;deck;panel/view;batch;app")
 set(allowed_sweep "core;autopilot;approach;panel/model;panel;deck;panel/view;batch;sweep")
 
 # The layer of a path relative to ROOT, or "" for folders outside the layering.

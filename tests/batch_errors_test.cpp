@@ -105,6 +105,7 @@ TEST_F(BatchErrors, EachMistakeNamesItsLineAndEndsTheRun) {
       {"text into a number", "set wysokosc \"high\"\n", 1, ""},
       {"number into a text", "set stan_auto_reg_kursu 1\n", 1, ""},
       {"word for a count", "tick many\n", 1, ""},
+      {"word for a step count", "step many\n", 1, ""},
       {"malformed number", "run 12x\n", 1, ""},
       {"negative time", "run -500\n", 1, ""},
       {"count beyond any count", "tick 99999999999999999999999\n", 1, ""},

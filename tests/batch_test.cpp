@@ -484,6 +484,24 @@ TEST(BatchScript, EquivalentScriptsGiveTheSameState) {
   }
 }
 
+// `step` runs the timers' events one at a time: after N steps a `run 0` finishes the instant it
+// stopped at, and the flight is the one a `run` to that instant gives.
+TEST(BatchScript, StepsRunTheEventsOfARunOneByOne) {
+  std::string last_time;
+  for (int n : {1, 2, 5, 13, 40}) {
+    SCOPED_TRACE(n);
+    const std::string steps = "step " + std::to_string(n) + "\n";
+    const std::string time = value_of("time", steps);
+    EXPECT_NE(time, last_time);  // every one of these counts reaches a later instant
+    last_time = time;
+    const Outcome stepped = run(steps + "run 0\ndump\n");
+    const Outcome ran = run("run " + time + "\ndump\n");
+    EXPECT_EQ(stepped.status, 0) << stepped.err;
+    EXPECT_EQ(stepped.out, ran.out);
+  }
+  EXPECT_EQ(value_of("time", "step 0\n"), "0");
+}
+
 TEST(BatchScript, TickRunsTheMainTick) {
   EXPECT_NE(value_of("drogaY", "tick\n"), value_of("drogaY"));
   EXPECT_NE(value_of("drogaY", "tick 2\n"), value_of("drogaY", "tick\n"));

@@ -103,6 +103,7 @@ Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
   Timer& t = timers_[chosen];
   now_ = t.due;
   t.due = now_ + t.interval;
+  ++events_run_;
   fire(chosen + kFirst);
   return Ran::event;
 }

@@ -42,6 +42,10 @@ class Scheduler {
   // enabled. Events run one by one come in the same order as by `advance_to`.
   bool run_next();
 
+  // How many events have run by the clock (`advance_to`, `run_next`) since the scheduler was
+  // made; `fire` is not counted. Lets an observer tell whether time has run between two looks.
+  std::uint64_t events_run() const { return events_run_; }
+
   // The instant of the next event, if any timer is enabled.
   std::optional<std::int64_t> next_due() const;
 
@@ -93,6 +97,7 @@ class Scheduler {
 
   std::array<Timer, kLast - kFirst + 1> timers_{};
   std::int64_t now_ = 0;
+  std::uint64_t events_run_ = 0;
   std::vector<Sampling> samplings_;
   int last_sampler_id_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <limits>
 
+#include "deck/inputs.h"
+
 namespace fd {
 
 namespace {
@@ -37,9 +39,43 @@ void WallClock::start() {
   reschedule();
 }
 
+std::optional<std::int64_t> WallClock::next_stop() const {
+  auto due = sim_.p.timers.next_due();
+  if (limit_ && (!due || *due > *limit_)) due = *limit_;
+  return due;
+}
+
+bool WallClock::at_limit_now() const {
+  if (!limit_ || sim_.p.timers.now() < *limit_) return false;
+  const auto due = sim_.p.timers.next_due();
+  return !due || *due > *limit_;
+}
+
+std::int64_t WallClock::allowed(std::int64_t time) const {
+  return limit_ ? std::min(time, *limit_) : time;
+}
+
+void WallClock::set_limit(std::optional<std::int64_t> limit) {
+  catch_up();
+  limit_ = limit;
+  limit_told_ = false;
+  rebase();
+  reschedule();
+}
+
 void WallClock::reschedule() {
   if (!started_) return;
-  const auto due = sim_.p.timers.next_due();
+  if (at_limit_now()) {
+    timer_.stop();
+    if (!limit_told_) {
+      limit_told_ = true;
+      QTimer::singleShot(0, this, [this] {
+        if (at_limit && at_limit_now()) at_limit();
+      });
+    }
+    return;
+  }
+  const auto due = next_stop();
   if (paused_ || !due) {
     timer_.stop();
     return;
@@ -62,29 +98,40 @@ void WallClock::wake() {
     return;
   }
   Scheduler& timers = sim_.p.timers;
-  const auto due = timers.next_due();
+  const auto due = next_stop();
   const std::int64_t late = due ? virtual_now() - *due : 0;
   const std::int64_t max_late = kMaxCatchUp_ms * speed_;
   if (late > max_late) base_virtual_ms_ -= late - max_late;
-  const std::int64_t now = virtual_now();
-  if (now > timers.now()) timers.advance_to(now);
-  if (due && *due <= now && after_events) after_events();
+  const std::uint64_t events = timers.events_run();
+  const std::int64_t now = allowed(virtual_now());
+  // At the limit, the events due exactly there run too, as a script's `run` runs them.
+  if (now > timers.now() || (limit_ && now == *limit_)) timers.advance_to(now);
+  if (timers.events_run() != events && after_events) after_events();
   reschedule();
 }
 
 void WallClock::run_slice() {
   Scheduler& timers = sim_.p.timers;
   const std::int64_t end = wall_now() + kSlice_ms;
-  bool ran = false;
-  for (int n = 0; n < kMaxSliceEvents && wall_now() < end && timers.run_next(); ++n) ran = true;
-  if (ran && after_events) after_events();
+  const std::uint64_t events = timers.events_run();
+  const auto runnable = [&] {
+    const auto due = timers.next_due();
+    return due && (!limit_ || *due <= *limit_);
+  };
+  for (int n = 0; n < kMaxSliceEvents && wall_now() < end && runnable(); ++n) timers.run_next();
+  // The slice ends with every event due at its last instant run, as the clock at any other
+  // speed leaves them, so an input between slices comes where a script's `run` would put it.
+  for (auto due = timers.next_due(); due && *due <= timers.now(); due = timers.next_due())
+    timers.run_next();
+  if (limit_ && !runnable()) timers.advance_to(*limit_);
+  if (timers.events_run() != events && after_events) after_events();
   // A zero wait lets the event loop repaint and take input before the next slice.
   reschedule();
 }
 
 void WallClock::catch_up() {
   if (!started_ || paused_ || speed_ == kFastest) return;
-  const std::int64_t now = virtual_now();
+  const std::int64_t now = allowed(virtual_now());
   if (now > sim_.p.timers.now()) sim_.p.timers.advance_to(now);
 }
 
@@ -98,8 +145,18 @@ void WallClock::set_paused(bool paused) {
 }
 
 bool WallClock::step() {
-  if (!paused_ || !sim_.p.timers.run_next()) return false;
+  if (!paused_) return false;
+  Scheduler& timers = sim_.p.timers;
+  if (limit_ && at_limit_now()) return false;
+  const auto due = timers.next_due();
+  if (limit_ && (!due || *due > *limit_)) {
+    // Nothing left before the limit: the step takes the clock there.
+    timers.advance_to(*limit_);
+  } else if (!operator_step(sim_)) {
+    return false;
+  }
   rebase();
+  reschedule();
   if (after_events) after_events();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "deck/sim.h"
 
@@ -59,6 +60,14 @@ class WallClock final : public QObject {
 
   std::function<void()> after_events;
 
+  // A point the virtual clock stops at, after every event due there has run, whatever the
+  // speed; a step goes no further either. Once it stands there `at_limit` is called (from the
+  // event loop), until the limit is moved or removed. A script played in the window passes its
+  // `run` lines this way.
+  void set_limit(std::optional<std::int64_t> limit);
+  std::optional<std::int64_t> limit() const { return limit_; }
+  std::function<void()> at_limit;
+
   // How late a wake-up may come after the timer it was for before the time beyond this is
   // dropped instead of caught up (after a suspend, a debugger stop or an overloaded machine).
   static constexpr std::int64_t kMaxCatchUp_ms = 1000;
@@ -73,6 +82,11 @@ class WallClock final : public QObject {
   // Runs what the wall clock has brought due, without waiting for the wake-up.
   void catch_up();
   void run_slice();
+  // The next instant the clock must wake for: the next event or the limit, whichever is first.
+  std::optional<std::int64_t> next_stop() const;
+  bool at_limit_now() const;
+  // The virtual time the clock may move to now: the wall clock's, held at the limit.
+  std::int64_t allowed(std::int64_t time) const;
 
   Sim& sim_;
   Source source_;
@@ -83,6 +97,8 @@ class WallClock final : public QObject {
   int speed_ = 1;
   bool paused_ = false;
   bool started_ = false;
+  std::optional<std::int64_t> limit_;
+  bool limit_told_ = false;
 };
 
 }  // namespace fd

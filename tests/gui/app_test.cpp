@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +126,130 @@ TEST(CommandLine, ReadsWhatItIsGiven) {
   }
 }
 
+// The options that choose the flight, the clock and the scripts, each read into its field.
+TEST(CommandLine, ReadsTheFlightTheClockAndTheScripts) {
+  using Action = fd::CommandLine::Action;
+  struct Case {
+    std::vector<std::string_view> args;
+    std::optional<int> preset;
+    std::string open;
+    bool paused;
+    int speed;
+    std::string record;
+    std::string play;
+    std::string_view error_part;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, "", false, 1, "", "", ""},
+      {{"--preset", "0"}, 0, "", false, 1, "", "", ""},
+      {{"--preset=9", "--paused"}, 9, "", true, 1, "", "", ""},
+      {{"--open", "beam.flight", "--speed", "16"},
+       std::nullopt,
+       "beam.flight",
+       false,
+       16,
+       "",
+       "",
+       ""},
+      {{"--speed=max"}, std::nullopt, "", false, 0, "", "", ""},
+      {{"--speed", "2", "--speed", "8"}, std::nullopt, "", false, 8, "", "", ""},
+      {{"--record", "s.fds", "--play", "lesson.fds"},
+       std::nullopt,
+       "",
+       false,
+       1,
+       "s.fds",
+       "lesson.fds",
+       ""},
+      {{"--preset", "10"}, std::nullopt, "", false, 1, "", "", "--preset \"10\": wants a preset"},
+      {{"--preset", "-1"}, std::nullopt, "", false, 1, "", "", "from 0 to 9"},
+      {{"--preset", "four"}, std::nullopt, "", false, 1, "", "", "--preset \"four\""},
+      {{"--preset"}, std::nullopt, "", false, 1, "", "", "--preset needs N"},
+      {{"--speed", "3"}, std::nullopt, "", false, 1, "", "", "wants 1, 2, 4, 8, 16 or max"},
+      {{"--speed", "MAX"}, std::nullopt, "", false, 1, "", "", "--speed \"MAX\""},
+      {{"--paused=yes"}, std::nullopt, "", false, 1, "", "", "--paused takes no value"},
+      {{"--open="}, std::nullopt, "", false, 1, "", "", "--open \"\": wants the path"},
+      {{"--record", ""}, std::nullopt, "", false, 1, "", "", "--record \"\""},
+      {{"--play"}, std::nullopt, "", false, 1, "", "", "--play needs PATH"},
+      {{"--preset", "2", "--open", "a.flight"},
+       std::nullopt,
+       "",
+       false,
+       1,
+       "",
+       "",
+       "give one of them"},
+  };
+  for (const Case& c : cases) {
+    const fd::CommandLine line = fd::parse_command_line(c.args);
+    std::string shown;
+    for (std::string_view a : c.args) shown += std::string(a) + " ";
+    if (!c.error_part.empty()) {
+      EXPECT_EQ(line.action, Action::error) << shown;
+      EXPECT_NE(line.error.find(c.error_part), std::string::npos) << shown << "-> " << line.error;
+      continue;
+    }
+    ASSERT_EQ(line.action, Action::run) << shown << "-> " << line.error;
+    EXPECT_EQ(line.options.preset, c.preset) << shown;
+    EXPECT_EQ(line.options.open, c.open) << shown;
+    EXPECT_EQ(line.options.paused, c.paused) << shown;
+    EXPECT_EQ(line.options.speed, c.speed) << shown;
+    EXPECT_EQ(line.options.record, c.record) << shown;
+    EXPECT_EQ(line.options.play, c.play) << shown;
+  }
+}
+
+// A saved flight the window cannot open stops it before it shows: one line naming the file and
+// the reason, status 2, as for any other bad argument.
+TEST(App, ASavedFlightItCannotOpenIsOneLineAndStatus2) {
+  QTemporaryDir dir;
+  const QString bad = dir.filePath("bad.flight");
+  QFile file(bad);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("flightdeck-flight 99\n");
+  file.close();
+  for (const QString& path : {bad, dir.filePath("missing.flight"), dir.path()}) {
+    // A runtime folder of its own, so that Qt has no notice of its own to add.
+    const Outcome r = run(FD_APP_EXE, {"--open", path},
+                          {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dir.path()}});
+    EXPECT_EQ(r.exit_code, 2) << path.toStdString();
+    EXPECT_TRUE(r.err.starts_with("flightdeck: ")) << r.err;
+    EXPECT_NE(r.err.find(path.toStdString()), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// The options together, as a person would give them: a preset, paused, as fast as possible, a
+// recording and a played script whose output is the batch tool's.
+TEST(App, PlaysAScriptFromTheCommandLineAsTheBatchToolRunsIt) {
+  QTemporaryDir dir;
+  const QString script = dir.filePath("lesson.fds");
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("restart 6\nrun 2000\nclick Okno_wyswietlania 17\nrun 3000\nprint time kurs\ndump\n");
+  file.close();
+  const Outcome batch = run(FD_BATCH_EXE, {script}, {});
+  ASSERT_EQ(batch.exit_code, 0) << batch.err;
+  const Outcome window =
+      run(FD_APP_EXE,
+          {"--preset", "3", "--speed", "max", "--play", script, "--record", dir.filePath("r.fds"),
+           "--trace", dir.filePath("loops.csv"), "--plots", "--quit-after", "8000"},
+          {{"QT_QPA_PLATFORM", "offscreen"}});
+  EXPECT_EQ(window.exit_code, 0) << window.err;
+  EXPECT_EQ(window.out, batch.out);
+  QFile recording(dir.filePath("r.fds"));
+  ASSERT_TRUE(recording.open(QIODevice::ReadOnly));
+  const QByteArray recorded = recording.readAll();
+  EXPECT_TRUE(recorded.contains("# started from preset 3\nrestart 3\n")) << recorded.constData();
+  EXPECT_TRUE(recorded.contains("\nrestart 6\nrun 2000\nclick Okno_wyswietlania 17\n"))
+      << recorded.constData();
+  QFile trace(dir.filePath("loops.csv"));
+  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+  const QList<QByteArray> rows = trace.readAll().split('\n');
+  ASSERT_GT(rows.size(), 10);  // a header and a row every 500 ms of at least 5 s
+  EXPECT_TRUE(rows[0].startsWith("time,predkosc_wartosc_zadana,V,")) << rows[0].constData();
+}
+
 // Every option the help lists is one the command line takes, and every one it takes is listed.
 TEST(CommandLine, HelpListsTheOptionsThatExist) {
   const std::string help = fd::help_text();
@@ -133,10 +260,15 @@ TEST(CommandLine, HelpListsTheOptionsThatExist) {
     listed.push_back(help.substr(start, help.find_first_of(" \n", start) - start));
     at = start;
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{"--quit-after", "--joystick", "--help", "--version"}))
+  EXPECT_EQ(listed, (std::vector<std::string>{"--preset", "--open", "--paused", "--speed",
+                                              "--record", "--play", "--trace", "--plots",
+                                              "--joystick", "--quit-after", "--help", "--version"}))
       << help;
   for (const std::string& option : listed) {
-    const fd::CommandLine line = fd::parse_command_line({option, "1"});
+    const bool takes_value = fd::usage_line().find("[" + option + " ") != std::string::npos;
+    const std::string value = option == "--trace" ? "t.csv" : "1";
+    const fd::CommandLine line =
+        takes_value ? fd::parse_command_line({option, value}) : fd::parse_command_line({option});
     EXPECT_NE(line.action, fd::CommandLine::Action::error) << option << ": " << line.error;
     EXPECT_NE(fd::usage_line().find("[" + option), std::string::npos) << option;
   }
@@ -152,7 +284,9 @@ TEST(App, HelpAndVersionAnswerWithoutADisplay) {
   };
   const Case cases[] = {
       {FD_APP_EXE, "--help",
-       "usage: flightdeck [--quit-after MS] [--joystick PATH] [--help] [--version]\n"},
+       "usage: flightdeck [--preset N] [--open FILE] [--paused] [--speed X] [--record PATH] "
+       "[--play PATH] [--trace PATH.csv] [--plots] [--joystick PATH] [--quit-after MS] [--help] "
+       "[--version]\n"},
       {FD_APP_EXE, "--version", "flightdeck " FD_PROJECT_VERSION "\n"},
       {FD_BATCH_EXE, "--version", "flightdeck-batch " FD_PROJECT_VERSION "\n"},
       {FD_BATCH_EXE, "--help", "usage: flightdeck-batch"},

@@ -184,7 +184,7 @@ TEST_F(InstructorTest, TheBackgroundsRightButtonOpensTheMenuAndNotAControls) {
   for (QAction* a : controls->menu()->actions()) entries << a->text();
   EXPECT_EQ(entries.join("|"),
             "Pause|Step|Faster|Slower|Speed||Restart|Presets|Clear maps||"
-            "Open flight…|Save flight…");
+            "Open flight…|Save flight…|Record…|Trace…|Loops");
   const QString shot = QStringLiteral(FD_BUILD_DIR "/instructor-menu.png");
   window->grab().save(QStringLiteral(FD_BUILD_DIR "/instructor-window.png"));
   controls->menu()->grab().save(shot);

@@ -1,0 +1,376 @@
+#include "batch/script_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "batch/tokenizer.h"
+#include "core/presets.h"
+#include "deck/flight_file.h"
+#include "deck/inputs.h"
+#include "deck/names.h"
+#include "deck/script_error.h"
+#include "deck/trace.h"
+#include "deck/values.h"
+#include "panel/model/controls.h"
+
+namespace fd {
+
+namespace {
+
+constexpr double kMaxSetMagnitude = 1e15;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The words of one line after its command, taken in order.
+class Args {
+ public:
+  explicit Args(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+
+  bool more() const { return next_ < tokens_.size(); }
+  const Token& any(std::string_view what) {
+    if (!more()) throw ScriptError("missing " + std::string(what));
+    return tokens_[next_++];
+  }
+  // A bare word: names, commands and numbers are never quoted.
+  const std::string& word(std::string_view what) {
+    const Token& t = any(what);
+    if (t.quoted) throw ScriptError(std::string(what) + " is written without quotes");
+    return t.text;
+  }
+  void done() const {
+    if (more()) {
+      const Token& t = tokens_[next_];
+      throw ScriptError("extra argument " + (t.quoted ? quote_text(t.text) : t.text));
+    }
+  }
+
+ private:
+  std::vector<Token> tokens_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+class ScriptCommands::Impl {
+ public:
+  Impl(Sim& sim, std::ostream& out, const BatchOptions& options)
+      : sim_(sim), out_(out), options_(options) {}
+
+  std::function<void(std::int64_t ms)> on_run;
+
+  void run_line(std::string_view line) {
+    Args args(tokenize(line));
+    const std::string command = args.word("command");
+    for (const Command& c : kCommands) {
+      if (c.name != command) continue;
+      if (c.writes_files && !options_.allow_files)
+        throw ScriptError(command + " writes files, which this run does not allow");
+      return (this->*c.run)(args);
+    }
+    throw ScriptError("unknown command " + command);
+  }
+
+ private:
+  using Runner = Impl;
+  struct Command {
+    std::string_view name;
+    void (Runner::*run)(Args&);
+    bool writes_files;
+  };
+
+  void run(Args& args) {
+    const std::int64_t ms =
+        parse_whole(args.word("time in ms"), 0, options_.max_run_ms, "run time in ms");
+    args.done();
+    Scheduler& t = sim_.p.timers;
+    if (t.now() > std::numeric_limits<std::int64_t>::max() - ms)
+      throw ScriptError("the clock would overflow");
+    if (on_run)
+      on_run(ms);
+    else
+      t.advance(ms);
+    check_traces();
+  }
+
+  void step(Args& args) {
+    const std::int64_t n = count(args);
+    args.done();
+    for (std::int64_t i = 0; i < n; ++i)
+      if (!operator_step(sim_)) throw ScriptError("no timer is enabled, so no event is due");
+    check_traces();
+  }
+
+  std::int64_t count(Args& args) {
+    if (!args.more()) return 1;
+    return parse_whole(args.word("count"), 0, options_.max_repeats, "count");
+  }
+
+  void tick(Args& args) {
+    const std::int64_t n = count(args);
+    args.done();
+    for (std::int64_t i = 0; i < n; ++i) sim_.p.timers.fire(ctl::kMainTickTimer);
+  }
+
+  void fire(Args& args) {
+    const int timer =
+        control_number(args.word("timer"), "Timer", Scheduler::kFirst, Scheduler::kLast);
+    const std::int64_t n = count(args);
+    args.done();
+    for (std::int64_t i = 0; i < n; ++i) sim_.p.timers.fire(timer);
+  }
+
+  void click(Args& args) {
+    const std::string& name = args.word("control");
+    if (const LabelArray* array = find_label_array(name)) {
+      const int n = member_index(*array, sim_.p, args.word("member index"));
+      args.done();
+      if (name == "Okno_wyswietlania")
+        click_display_window(sim_, n);
+      else if (name == "Etykietka")
+        click_caption_label(sim_, n);
+      else
+        click_preset_label(sim_, n);
+      return;
+    }
+    if (name == "Label1" || name == "Label3") {
+      args.done();
+      if (name == "Label1")
+        click_label1(sim_);
+      else
+        click_label3(sim_);
+      return;
+    }
+    if (name == "Label2" || name == "Label4") throw ScriptError(name + " takes no clicks");
+    throw ScriptError("unknown control " + name +
+                      " (Okno_wyswietlania N, Etykietka N, gotowy_zestaw N, Label1, Label3)");
+  }
+
+  int caption_label(Args& args) {
+    const std::string& name = args.word("control");
+    if (name != "Etykietka") throw ScriptError("only Etykietka N can be pressed, not " + name);
+    const int n = member_index(*find_label_array(name), sim_.p, args.word("member index"));
+    args.done();
+    return n;
+  }
+  void press(Args& args) { press_caption_label(sim_, caption_label(args)); }
+  void release(Args& args) { release_caption_label(sim_, caption_label(args)); }
+
+  void scroll(Args& args) {
+    const int n = control_number(args.word("scroll bar"), "VScroll", ctl::kFirstBar, ctl::kLastBar);
+    const ScrollBar& bar = sim_.p.vscroll.at(n);
+    const std::int64_t v = parse_whole(args.word("value"), bar.low(), bar.high(),
+                                       "VScroll" + std::to_string(n) + " value");
+    args.done();
+    operator_scroll(sim_, n, static_cast<int>(v));
+  }
+
+  void set(Args& args) {
+    const NamedValue name = find_name(args.word("name"), sim_.p);
+    if (!name.field) throw ScriptError(name.name + " cannot be set: only state variables can");
+    const Token& value = args.any("value");
+    args.done();
+    if (const auto number = std::get_if<double SimState::*>(&name.field->member)) {
+      if (value.quoted) throw ScriptError(name.name + " holds a number, written without quotes");
+      const double v = parse_number(value.text);
+      // Far beyond anything the aircraft holds; keeps the model's squares and products finite.
+      if (std::fabs(v) > kMaxSetMagnitude)
+        throw ScriptError(name.name + " must lie within -1e15 to 1e15, not " + value.text);
+      sim_.s.*(*number) = v;
+    } else {
+      if (!value.quoted) throw ScriptError(name.name + " holds a text, written in double quotes");
+      sim_.s.*std::get<std::string SimState::*>(name.field->member) = value.text;
+    }
+  }
+
+  void print(Args& args) {
+    std::vector<NamedValue> names;
+    names.push_back(find_name(args.word("name"), sim_.p));
+    while (args.more()) names.push_back(find_name(args.word("name"), sim_.p));
+    for (const NamedValue& n : names) show(n);
+  }
+
+  void dump(Args& args) {
+    args.done();
+    for (const StateField& f : state_fields()) show(find_name(f.name, sim_.p));
+    show(find_name("time", sim_.p));
+  }
+
+  void snapshot(Args& args) {
+    const Token& path = args.any("file name");
+    args.done();
+    if (path.text.size() < 5 || !path.text.ends_with(".png"))
+      throw ScriptError("a snapshot is written to a .png file, not " + quote_text(path.text));
+    if (!options_.snapshot) throw ScriptError("snapshot needs the window build");
+    const std::string error = options_.snapshot(sim_, path.text);
+    if (!error.empty()) throw ScriptError(error);
+  }
+
+  void pixel(Args& args) {
+    const int n =
+        control_number(args.word("picture"), "Picture", ctl::kFirstPicture, ctl::kLastPicture);
+    Surface& surface = sim_.p.surface(n);
+    const std::int64_t x = parse_whole(args.word("x"), 0, surface.width_px() - 1LL, "x");
+    const std::int64_t y = parse_whole(args.word("y"), 0, surface.height_px() - 1LL, "y");
+    args.done();
+    const Rgb c = surface.pixel(static_cast<int>(x), static_cast<int>(y));
+    out_ << "Picture" << n << "(" << format_value(x) << "," << format_value(y)
+         << ")=" << format_value(c) << "\n";
+  }
+
+  // A saved flight's file name, quoted or bare.
+  std::string flight_path(Args& args) {
+    const Token& path = args.any("file name");
+    args.done();
+    if (path.text.empty()) throw ScriptError("a saved flight needs a file name");
+    return path.text;
+  }
+
+  void save(Args& args) {
+    const std::string error = save_flight(sim_, flight_path(args));
+    if (!error.empty()) throw ScriptError(error);
+  }
+
+  void load(Args& args) {
+    const std::string error = operator_open(sim_, flight_path(args));
+    if (!error.empty()) throw ScriptError(error);
+  }
+
+  void restart(Args& args) {
+    std::optional<int> preset;
+    if (args.more())
+      preset = static_cast<int>(parse_whole(args.word("preset"), 0, kPresetCount - 1, "preset"));
+    args.done();
+    operator_restart(sim_, preset);
+  }
+
+  void trace(Args& args) {
+    const Token& first = args.any("file name or off");
+    if (!first.quoted && first.text == "off") {
+      if (!args.more()) return finish();
+      const Token& path = args.any("file name");
+      args.done();
+      const auto it = std::find_if(open_traces_.begin(), open_traces_.end(),
+                                   [&](Trace* t) { return t->path() == path.text; });
+      if (it == open_traces_.end()) throw ScriptError("no trace open to " + quote_text(path.text));
+      Trace* t = *it;
+      open_traces_.erase(it);
+      close_trace(*t);
+      return;
+    }
+    if (first.text.size() < 5 || !first.text.ends_with(".csv"))
+      throw ScriptError("a trace is written to a .csv file, not " + quote_text(first.text));
+    for (const Trace* t : open_traces_)
+      if (t->path() == first.text)
+        throw ScriptError("a trace is already writing " + quote_text(first.text));
+    const std::int64_t every =
+        parse_whole(args.word("interval in ms"), 1, options_.max_run_ms, "trace interval in ms");
+    std::vector<NamedValue> columns;
+    columns.push_back(find_name(args.word("name"), sim_.p));
+    while (args.more()) columns.push_back(find_name(args.word("name"), sim_.p));
+    traces_.push_back(std::make_unique<Trace>(sim_, first.text, every, std::move(columns)));
+    open_traces_.push_back(traces_.back().get());
+    check_traces();
+  }
+
+  void plot(Args& args) {
+    const Token& path = args.any("file name");
+    if (path.text.size() < 5 || !(path.text.ends_with(".png") || path.text.ends_with(".svg")))
+      throw ScriptError("a plot is written to a .png or .svg file, not " + quote_text(path.text));
+    std::vector<PlotChart> charts(1);
+    if (!args.more()) throw ScriptError("missing name");
+    while (args.more()) {
+      const std::string& word = args.word("name");
+      if (word == "/") {
+        if (charts.back().lines.empty() || !args.more())
+          throw ScriptError("\"/\" stands between two charts' names");
+        charts.emplace_back();
+        continue;
+      }
+      charts.back().lines.push_back(traced(find_name(word, sim_.p).name));
+    }
+    if (!options_.plot) throw ScriptError("plot needs the window build");
+    const std::string error = options_.plot(charts, path.text);
+    if (!error.empty()) throw ScriptError(error);
+  }
+
+ public:
+  // Closes every trace still open; throws ScriptError when one could not be written.
+  void finish() {
+    std::vector<Trace*> open = std::move(open_traces_);
+    open_traces_.clear();
+    for (Trace* t : open) close_trace(*t);
+  }
+
+ private:
+  void close_trace(Trace& t) {
+    if (!t.close()) throw ScriptError("cannot write " + quote_text(t.path()));
+  }
+  void check_traces() const {
+    for (const Trace* t : open_traces_)
+      if (!t->good()) throw ScriptError("cannot write " + quote_text(t->path()));
+  }
+
+  // The latest trace's numbers for a name.
+  PlotLine traced(const std::string& name) const {
+    for (auto it = traces_.rbegin(); it != traces_.rend(); ++it)
+      if (auto line = (*it)->series(name)) return *line;
+    for (const auto& t : traces_)
+      if (t->has_column(name)) throw ScriptError(name + " is not a number and cannot be plotted");
+    throw ScriptError(name + " is not traced: trace it before plotting it");
+  }
+
+  void show(const NamedValue& n) { out_ << n.name << "=" << format_value(n.read(sim_)) << "\n"; }
+
+  static constexpr std::array<Command, 18> kCommands{{
+      {"run", &Runner::run, false},
+      {"step", &Runner::step, false},
+      {"tick", &Runner::tick, false},
+      {"fire", &Runner::fire, false},
+      {"click", &Runner::click, false},
+      {"press", &Runner::press, false},
+      {"release", &Runner::release, false},
+      {"scroll", &Runner::scroll, false},
+      {"set", &Runner::set, false},
+      {"print", &Runner::print, false},
+      {"dump", &Runner::dump, false},
+      {"snapshot", &Runner::snapshot, true},
+      {"pixel", &Runner::pixel, false},
+      {"save", &Runner::save, true},
+      {"load", &Runner::load, false},
+      {"restart", &Runner::restart, false},
+      {"trace", &Runner::trace, true},
+      {"plot", &Runner::plot, true},
+  }};
+
+  Sim& sim_;
+  std::ostream& out_;
+  const BatchOptions& options_;
+  std::vector<std::unique_ptr<Trace>> traces_;  // every trace of the run, kept for plots
+  std::vector<Trace*> open_traces_;
+};
+
+ScriptCommands::ScriptCommands(Sim& sim, std::ostream& out, const BatchOptions& options)
+    : impl_(std::make_unique<Impl>(sim, out, options)) {}
+ScriptCommands::~ScriptCommands() = default;
+
+void ScriptCommands::run_line(std::string_view line, long long number) {
+  if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  check_line_bytes(line);
+  if (!is_blank_or_comment(line)) impl_->run_line(line);
+}
+
+void ScriptCommands::finish() { impl_->finish(); }
+
+void ScriptCommands::on_run(std::function<void(std::int64_t ms)> handler) {
+  impl_->on_run = std::move(handler);
+}
+
+}  // namespace fd

@@ -1,0 +1,331 @@
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/script_player.h"
+#include "batch/script_commands.h"
+#include "deck/flight_file.h"
+#include "panel/model/controls.h"
+#include "panel/view/instructor_controls.h"
+#include "panel_fixture.h"
+
+namespace fd {
+namespace {
+
+std::string read_file(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What `dump` prints for a simulation, through the batch tool's own command.
+std::string dump_of(Sim& sim) {
+  std::ostringstream out;
+  ScriptCommands commands(sim, out, {});
+  commands.run_line("dump", 1);
+  return out.str();
+}
+
+struct BatchRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+BatchRun run_batch(const QString& script) {
+  QProcess process;
+  process.start(FD_BATCH_EXE, {script});
+  if (!process.waitForFinished(120000)) return {-1, "", "did not finish"};
+  return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+// The panel with the instructor's controls on a wall clock the test moves, as the program
+// wires them.
+class SessionTest : public testing::PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    enlarge();  // the flap buttons lie right of the instrument panel
+    clock = std::make_unique<WallClock>(*sim, [this] { return wall_ms; });
+    clock->after_events = [this] { window->sync(); };
+    window->after_input = [this] { clock->reschedule(); };
+    controls = std::make_unique<InstructorControls>(*window, *sim, *clock);
+    controls->report = [this](const QString& m) { reports << m; };
+    clock->start();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(dir.isValid());
+  }
+  void TearDown() override {
+    controls.reset();
+    clock.reset();
+    PanelTest::TearDown();
+  }
+  void key(int k) { QTest::keyClick(window.get(), static_cast<Qt::Key>(k)); }
+  void wall(std::int64_t ms) {
+    wall_ms += ms;
+    clock->wake();
+  }
+  QString path(const QString& name) const { return dir.filePath(name); }
+
+  // The recording with a `dump` after it, replayed in the batch tool, against the window.
+  void expect_replay_gives_the_windows_dump(const QString& recording) {
+    const std::string window_dump = dump_of(*sim);
+    const QString replay = path("replay.fds");
+    std::ofstream(replay.toStdString(), std::ios::binary) << read_file(recording) << "dump\n";
+    const BatchRun r = run_batch(replay);
+    ASSERT_EQ(r.status, 0) << r.err << "\n" << read_file(recording);
+    EXPECT_EQ(r.out, window_dump) << read_file(recording);
+  }
+
+  // A session of a person at the panel: mode letters, a dragged bar, a held roll, flaps, a
+  // pause with steps (one of them stopping between two events due at one instant, with a
+  // click there), a change of speed and a restart with a preset.
+  void fly_a_session() {
+    wall(700);
+    click(window->okno(ctl::kCourseLetter));
+    wall(1300);
+    click(window->okno(ctl::kSpeedLetter));
+    wall(450);
+    SetpointBar* bar = window->vscroll(ctl::kSpeedBar);
+    const QPoint thumb = bar_part(bar, QStyle::SC_ScrollBarSlider);
+    press_at(thumb);
+    move_to(thumb - QPoint(0, 12));
+    wall(120);
+    move_to(thumb - QPoint(0, 25));
+    release_at(thumb - QPoint(0, 25));
+    wall(900);
+    const QPoint roll = centre_of(window->etykietka(ctl::kRollRightLabel));
+    press_at(roll);
+    wall(350);
+    release_at(roll);
+    wall(520);
+    click(window->okno(ctl::kFlaps40Button));
+    wall(2000);
+
+    key(Qt::Key_Space);  // pause
+    wall(5000);          // nothing runs
+    bool between_events = false;
+    for (int n = 0; n < 40 && !between_events; ++n) {
+      key(Qt::Key_Period);
+      const auto due = sim->p.timers.next_due();
+      between_events = due && *due == sim->p.timers.now();
+    }
+    ASSERT_TRUE(between_events) << "no step stopped between two events of one instant";
+    click(window->okno(ctl::kAltitudeLetter));
+    key(Qt::Key_Period);
+    key(Qt::Key_Space);  // resume
+    key(Qt::Key_Plus);   // x2
+    key(Qt::Key_Plus);   // x4
+    wall(1500);
+    key(Qt::Key_F3);  // preset 2
+    wall(800);
+    click(window->okno(ctl::kCourseLetter));
+    wall(1234);
+  }
+
+  std::int64_t wall_ms = 0;
+  std::unique_ptr<WallClock> clock;
+  std::unique_ptr<InstructorControls> controls;
+  QStringList reports;
+  QTemporaryDir dir;
+};
+
+TEST_F(SessionTest, ASessionRecordedFromLaunchReplaysToTheSameBytes) {
+  const QString recording = path("session.fds");
+  ASSERT_TRUE(controls->start_recording(recording, RecordingStart{.how = "preset 4 at launch"}));
+  EXPECT_TRUE(controls->title().endsWith(QStringLiteral(" — recording")));
+  fly_a_session();
+  controls->stop_recording();
+  EXPECT_FALSE(controls->recording());
+  EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+
+  const std::string text = read_file(recording);
+  EXPECT_TRUE(text.starts_with("# flightdeck " FD_PROJECT_VERSION)) << text;
+  for (const char* expected :
+       {"\nclick Okno_wyswietlania 17\n", "\nscroll VScroll4 ", "\npress Etykietka 5\n",
+        "\nrelease Etykietka 5\n", "\nclick Etykietka 5\n", "\nclick Okno_wyswietlania 20\n",
+        "\nstep\n", "\nrestart 2\n"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  expect_replay_gives_the_windows_dump(recording);
+}
+
+TEST_F(SessionTest, ASessionFromASavedFlightReplaysFromThatFile) {
+  wall(3000);
+  click(window->okno(ctl::kAltitudeLetter));
+  wall(2500);
+  const QString flight = path("beam.flight");
+  ASSERT_EQ(save_flight(*sim, flight.toStdString()), "");
+  controls->restart(7);
+  ASSERT_TRUE(controls->open(flight));
+  const QString recording = path("from-file.fds");
+  ASSERT_TRUE(
+      controls->start_recording(recording, RecordingStart{.kind = RecordingStart::Kind::flight,
+                                                          .path = flight.toStdString(),
+                                                          .how = "the saved flight beam.flight"}));
+  fly_a_session();
+  controls->stop_recording();
+  EXPECT_NE(read_file(recording).find("\nload \"" + flight.toStdString() + "\"\n"),
+            std::string::npos);
+  expect_replay_gives_the_windows_dump(recording);
+}
+
+// Started from the menu in the middle of a flight, the recording keeps that flight beside it.
+TEST_F(SessionTest, ARecordingStartedMidFlightFromTheMenuKeepsItsStart) {
+  wall(4200);
+  click(window->okno(ctl::kVerticalLetter));
+  wall(900);
+  const QString recording = path("lesson.fds");
+  controls->ask_record_path = [&] { return recording; };
+  QAction* item = nullptr;
+  for (QAction* a : controls->menu()->actions())
+    if (a->text() == QStringLiteral("Record…")) item = a;
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_TRUE(controls->recording());
+  EXPECT_EQ(item->text(), QStringLiteral("Stop recording"));
+  fly_a_session();
+  item->trigger();
+  EXPECT_FALSE(controls->recording());
+  EXPECT_EQ(item->text(), QStringLiteral("Record…"));
+  EXPECT_TRUE(QFileInfo::exists(path("lesson.start.flight")));
+  expect_replay_gives_the_windows_dump(recording);
+}
+
+TEST_F(SessionTest, EveryLineIsOnDiskAsSoonAsItIsWritten) {
+  const QString recording = path("live.fds");
+  ASSERT_TRUE(controls->start_recording(recording, RecordingStart{.how = "preset 4"}));
+  wall(600);
+  click(window->okno(ctl::kSpeedLetter));
+  // Still recording: what is on disk already ends with the click.
+  EXPECT_TRUE(read_file(recording).ends_with("run 600\nclick Okno_wyswietlania 15\n"))
+      << read_file(recording);
+}
+
+TEST_F(SessionTest, AFileThatCannotBeWrittenIsReportedAndNothingRecords) {
+  EXPECT_FALSE(
+      controls->start_recording(path("no/such/folder/x.fds"), RecordingStart{.how = "preset 4"}));
+  EXPECT_FALSE(controls->recording());
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].contains(QStringLiteral("no/such/folder/x.fds")))
+      << reports[0].toStdString();
+  EXPECT_TRUE(sim->observers.empty());
+}
+
+// A script played in the window: the player over the program's own wiring.
+class PlayTest : public SessionTest {
+ protected:
+  void play(const std::string& script, int speed, bool real_time) {
+    const QString file = path("play.fds");
+    std::ofstream(file.toStdString(), std::ios::binary) << script;
+    if (real_time) {
+      clock = std::make_unique<WallClock>(*sim);
+      clock->after_events = [this] { window->sync(); };
+      clock->start();
+    }
+    clock->set_speed(speed);
+    player = std::make_unique<ScriptPlayer>(*sim, *window, *clock, out, err);
+    EXPECT_TRUE(player->load(file.toStdString()));
+    player->finished = [this](ScriptPlayer::End how) { ended = how; };
+    player->start();
+  }
+  void TearDown() override {
+    player.reset();
+    SessionTest::TearDown();
+  }
+
+  std::ostringstream out;
+  std::ostringstream err;
+  std::unique_ptr<ScriptPlayer> player;
+  std::optional<ScriptPlayer::End> ended;
+};
+
+constexpr const char* kLesson =
+    "# turn toward the beam and climb\n"
+    "run 1500\n"
+    "click Okno_wyswietlania 17\n"
+    "scroll VScroll1 40\n"
+    "run 2250\n"
+    "press Etykietka 5\n"
+    "run 333\n"
+    "release Etykietka 5\n"
+    "click Etykietka 5\n"
+    "print time dk\n"
+    "click Okno_wyswietlania 20\n"
+    "run 4000\n"
+    "step\n"
+    "click Okno_wyswietlania 19\n"
+    "run 0\n"
+    "restart 2\n"
+    "run 3100\n"
+    "click Okno_wyswietlania 15\n"
+    "run 2617\n"
+    "dump\n";
+
+TEST_F(PlayTest, AScriptPlayedAtSixteenTimesEndsAsInTheBatchTool) {
+  play(kLesson, 16, true);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ended.has_value(); }, 60000));
+  EXPECT_EQ(*ended, ScriptPlayer::End::finished) << err.str();
+  const QString file = path("play.fds");
+  const BatchRun batch = run_batch(file);
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(out.str(), batch.out);
+  EXPECT_TRUE(batch.out.ends_with(dump_of(*sim)));
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(PlayTest, RunLinesWaitForTheWallClockAndAPauseHoldsThem) {
+  play("run 1000\nprint time\nrun 1000\nprint time\n", 1, false);
+  EXPECT_EQ(out.str(), "");
+  wall(600);
+  EXPECT_EQ(sim->p.timers.now(), 600);
+  key(Qt::Key_Space);
+  wall(5000);
+  EXPECT_EQ(sim->p.timers.now(), 600);
+  key(Qt::Key_Space);
+  wall(700);  // past the first run's end: the clock stands there for the next line
+  QTest::qWait(20);
+  EXPECT_EQ(out.str(), "time=1000\n");
+  EXPECT_FALSE(ended.has_value());
+  wall(1000);
+  QTest::qWait(20);
+  EXPECT_EQ(out.str(), "time=1000\ntime=2000\n");
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(*ended, ScriptPlayer::End::finished);
+}
+
+TEST_F(PlayTest, AnInputOfThePersonTakesOverAndEndsThePlay) {
+  play("run 1000\nclick Okno_wyswietlania 15\nrun 1000\nprint time\n", 1, false);
+  wall(1500);
+  QTest::qWait(20);
+  const double before = sim->s.kurs_wartosc_zadana;
+  click(window->okno(ctl::kCourseLetter));
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(*ended, ScriptPlayer::End::taken_over);
+  EXPECT_EQ(sim->s.kurs_wartosc_zadana, before);
+  wall(5000);  // the flight goes on, the script does not
+  QTest::qWait(20);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_GT(sim->p.timers.now(), 2000);
+}
+
+TEST_F(PlayTest, ABadLineEndsThePlayWithItsNumber) {
+  play("run 100\nclick Nothing 3\nprint time\n", 1, false);
+  wall(200);
+  QTest::qWait(20);
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(*ended, ScriptPlayer::End::failed);
+  EXPECT_NE(err.str().find("play.fds: line 2: unknown control Nothing"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace fd
+
+int main(int argc, char** argv) { return fd::testing::run_gui_tests(argc, argv); }

@@ -1,0 +1,148 @@
+#include "deck/session_recorder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/script_commands.h"
+#include "batch/script_runner.h"
+#include "deck/flight_file.h"
+#include "deck/inputs.h"
+#include "deck/startup.h"
+#include "panel/model/controls.h"
+
+namespace fd {
+namespace {
+
+std::string dump_of(Sim& sim) {
+  std::ostringstream out;
+  ScriptCommands commands(sim, out, {});
+  commands.run_line("dump", 1);
+  return out.str();
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A temporary folder of the test's own.
+struct Folder {
+  Folder()
+      : path(std::filesystem::temp_directory_path() / ("fd-record-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+
+using Session = std::function<void(Sim&)>;
+
+// Sessions driven straight through the input routing and the clock, as the window drives them,
+// with the clock moved as the window's wall clock moves it: to an instant, every event due there.
+const std::vector<std::pair<const char*, Session>> kSessions = {
+    {"nothing but time", [](Sim& sim) { sim.p.timers.advance(12'345); }},
+    {"modes, bars, a held roll and flaps",
+     [](Sim& sim) {
+       sim.p.timers.advance(700);
+       click_display_window(sim, ctl::kCourseLetter);
+       operator_scroll(sim, ctl::kCourseBar, 90);
+       sim.p.timers.advance(1300);
+       press_caption_label(sim, ctl::kRollRightLabel);
+       sim.p.timers.advance(350);
+       release_caption_label(sim, ctl::kRollRightLabel);
+       click_caption_label(sim, ctl::kRollRightLabel);
+       click_display_window(sim, ctl::kFlaps40Button);
+       click_label1(sim);
+       sim.p.timers.advance(4000);
+       click_label3(sim);
+       sim.p.timers.advance(10);
+     }},
+    {"steps, one of them between two events of one instant",
+     [](Sim& sim) {
+       bool between = false;
+       for (int n = 0; n < 40 && !between; ++n) {
+         ASSERT_TRUE(operator_step(sim));
+         between = sim.p.timers.next_due() == sim.p.timers.now();
+       }
+       ASSERT_TRUE(between);
+       click_display_window(sim, ctl::kAltitudeLetter);
+       operator_step(sim);
+       sim.p.timers.advance(0);  // the window resumes at once: the rest of the instant runs
+       click_display_window(sim, ctl::kSpeedLetter);
+       sim.p.timers.advance(777);
+     }},
+    {"restarts with and without a preset, and a preset label",
+     [](Sim& sim) {
+       sim.p.timers.advance(2500);
+       operator_restart(sim, 3);
+       sim.p.timers.advance(900);
+       click_preset_label(sim, 8);
+       sim.p.timers.advance(1100);
+       operator_restart(sim, std::nullopt);
+       sim.p.timers.advance(600);
+     }},
+};
+
+TEST(SessionRecorder, EverySessionReplaysInTheBatchToolToTheSameDump) {
+  Folder folder;
+  for (const auto& [what, session] : kSessions) {
+    SCOPED_TRACE(what);
+    Sim sim;
+    form_load(sim);
+    form_activate(sim);
+    const auto script = folder.path / "session.fds";
+    {
+      SessionRecorder recorder(sim, script.string(), {.how = "preset 4 at launch"}, "test");
+      ASSERT_EQ(recorder.error(), "");
+      session(sim);
+    }  // stopping writes the time up to now
+    EXPECT_TRUE(sim.observers.empty());
+    std::istringstream replay(read_file(script) + "dump\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(run_script(replay, out, err), 0) << err.str() << read_file(script);
+    EXPECT_EQ(out.str(), dump_of(sim)) << read_file(script);
+  }
+}
+
+// A saved flight opened during the session is loaded from its full path, so the replay finds it
+// from any folder; a file refused is no input and is not written.
+TEST(SessionRecorder, OpenedFlightsAreLoadedByTheirFullPath) {
+  Folder folder;
+  Sim sim;
+  form_load(sim);
+  form_activate(sim);
+  sim.p.timers.advance(3000);
+  const auto flight = folder.path / "mid.flight";
+  ASSERT_EQ(save_flight(sim, flight.string()), "");
+  const auto script = folder.path / "open.fds";
+  {
+    SessionRecorder recorder(sim, script.string(), {.how = "launch"}, "test");
+    sim.p.timers.advance(1000);
+    EXPECT_NE(operator_open(sim, (folder.path / "missing.flight").string()), "");
+    EXPECT_EQ(operator_open(sim, flight.string()), "");
+    sim.p.timers.advance(2000);
+  }
+  const std::string text = read_file(script);
+  EXPECT_NE(text.find("run 1000\nload \"" + flight.string() + "\"\nrun 2000\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("missing.flight"), std::string::npos) << text;
+}
+
+TEST(SessionRecorder, AFileThatCannotBeOpenedIsNamedAndNothingListens) {
+  Sim sim;
+  SessionRecorder recorder(sim, "/no/such/folder/x.fds", {}, "test");
+  EXPECT_NE(recorder.error().find("/no/such/folder/x.fds"), std::string::npos);
+  EXPECT_TRUE(sim.observers.empty());
+}
+
+}  // namespace
+}  // namespace fd
