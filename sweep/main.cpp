@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "panel/view/raster_surface.h"
+#include "panel/view/recording_surface.h"
 #include "sweep/envelope_main.h"
 #include "sweep/sweep_main.h"
 
@@ -14,14 +14,15 @@ void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString&
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Pictures are drawn off screen. The application lives on this thread; the flights' raster
-  // surfaces (QImage and QPainter, no widgets) are drawn on the worker threads.
+  // Pictures are drawn off screen. The application lives on this thread; the flights' surfaces
+  // (QImage and QPainter, no widgets) are drawn on the worker threads, and only when a script
+  // reads a pixel, as in the batch tool.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(quiet_qt_messages);
   int qt_argc = 1;
   QApplication app(qt_argc, argv);
   if (argc >= 2 && std::string_view(argv[1]) == "map") return fd::envelope_main(argc - 1, argv + 1);
   fd::BatchOptions options;
-  options.surfaces = fd::make_raster_surface;
+  options.surfaces = fd::make_recording_surface;
   return fd::sweep_main(argc, argv, options);
 }
