@@ -24,8 +24,9 @@ constexpr std::string_view kUsage =
     "Runs the flight-deck simulation headless from a script (standard input when SCRIPT is\n"
     "missing or \"-\"). Commands: run MS, step [N], tick [N], fire TIMER [N], click NAME [INDEX],\n"
     "press/release Etykietka N, scroll BAR VALUE, set NAME VALUE, print NAME..., dump,\n"
-    "snapshot PATH.png, pixel PICTURE X Y, trace PATH.csv EVERY_MS NAME..., trace off,\n"
-    "plot PATH.png NAME.... Exit status 0, or 2 on any error.\n";
+    "snapshot PATH.png, pixel PICTURE X Y, save PATH, load PATH, restart [N],\n"
+    "trace PATH.csv EVERY_MS NAME..., trace off, plot PATH.png NAME.... Exit status 0, or 2\n"
+    "on any error.\n";
 
 // Standard input may be closed or a folder; a read error in it must not pass for its end.
 int run_standard_input(const BatchOptions& options) {
