@@ -1,5 +1,6 @@
 #include "panel/diagnostics_print.h"
 
+#include "core/format.h"
 #include "panel/model/controls.h"
 
 namespace fd {
@@ -8,6 +9,19 @@ namespace {
 
 constexpr double kLeftLabelX = 5, kLeftValueX = 180, kRightLabelX = 280, kRightValueX = 460;
 constexpr double kRowPitch = 17, kFirstRowY = -10;  // row 0 starts above the top edge
+
+// The values: a surface that draws only when read keeps the numbers and makes their texts then.
+void print_values(Surface& picture, const PictureDesign& design, const DiagTable& table, double x) {
+  const std::string& separator = decimal_separator();
+  for (int r = 0; r < static_cast<int>(table.size()); ++r) {
+    const DiagRow& row = table[r];
+    const double y = kRowPitch * r + kFirstRowY;
+    if (!row.pattern.empty() && picture.number_text(x, y, row.number, row.pattern, separator,
+                                                    design.font_size, design.bold, design.fore))
+      continue;
+    picture.text(x, y, row.value(), design.font_size, design.bold, design.fore);
+  }
+}
 
 template <typename Text>
 void print_column(Surface& picture, const PictureDesign& design, const DiagTable& table, double x,
@@ -19,7 +33,6 @@ void print_column(Surface& picture, const PictureDesign& design, const DiagTable
 }
 
 std::string_view label_of(const DiagRow& row) { return row.label; }
-std::string value_of(const DiagRow& row) { return row.value(); }
 
 }  // namespace
 
@@ -32,9 +45,9 @@ void diagnostics_print_step(const SimState& s, Panel& panel) {
   // they could never be seen.
   if (!surface.keeps_image()) return;
   print_column(surface, picture.design, s.diag_left, kLeftLabelX, label_of);
-  print_column(surface, picture.design, s.diag_left, kLeftValueX, value_of);
+  print_values(surface, picture.design, s.diag_left, kLeftValueX);
   print_column(surface, picture.design, s.diag_right, kRightLabelX, label_of);
-  print_column(surface, picture.design, s.diag_right, kRightValueX, value_of);
+  print_values(surface, picture.design, s.diag_right, kRightValueX);
 }
 
 }  // namespace fd

@@ -38,6 +38,14 @@ class Surface {
   virtual void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) = 0;
   virtual void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
                     Rgb colour) = 0;
+  // The same for a number shown by a display pattern with a decimal separator, for a surface
+  // that draws only when read and would rather make the text then. False: not taken, draw its
+  // text instead.
+  virtual bool number_text(double /*x*/, double /*y*/, double /*value*/,
+                           std::string_view /*pattern*/, std::string_view /*separator*/,
+                           double /*size_pt*/, bool /*bold*/, Rgb /*colour*/) {
+    return false;
+  }
 
   // The colour of one pixel, in pixel coordinates; a surface that keeps no image answers with
   // its background.

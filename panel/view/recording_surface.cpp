@@ -1,5 +1,7 @@
 #include "panel/view/recording_surface.h"
 
+#include "core/format.h"
+
 namespace fd {
 
 RecordingSurface::RecordingSurface(const PictureDesign& design) : raster_(design) {}
@@ -81,6 +83,16 @@ void RecordingSurface::text(double x, double y, std::string_view utf8, double si
   record({Kind::text, bold, colour, 0, x, y, size_pt, 0, 0, 0}, utf8);
 }
 
+bool RecordingSurface::number_text(double x, double y, double value, std::string_view pattern,
+                                   std::string_view separator, double size_pt, bool bold,
+                                   Rgb colour) {
+  std::string letters(pattern);
+  letters += separator;
+  record({Kind::number, bold, colour, static_cast<int>(pattern.size()), x, y, size_pt, value, 0, 0},
+         letters);
+  return true;
+}
+
 void RecordingSurface::replay(const Operation& op, const std::string& letters) const {
   switch (op.kind) {
     case Kind::pixel:
@@ -96,6 +108,14 @@ void RecordingSurface::replay(const Operation& op, const std::string& letters) c
       raster_.text(op.x1, op.y1, std::string_view(letters).substr(op.text_begin, op.text_size),
                    op.x2, op.flag, op.colour);
       break;
+    case Kind::number: {
+      const std::string_view both = std::string_view(letters).substr(op.text_begin, op.text_size);
+      const auto pattern_size = static_cast<std::size_t>(op.pen_px);
+      raster_.text(op.x1, op.y1,
+                   format_number(op.y2, both.substr(0, pattern_size), both.substr(pattern_size)),
+                   op.x2, op.flag, op.colour);
+      break;
+    }
   }
 }
 

@@ -39,6 +39,9 @@ class RecordingSurface final : public ImageSurface {
   void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) override;
   void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
             Rgb colour) override;
+  // Keeps the number, its pattern and separator; the text is made only if the image is read.
+  bool number_text(double x, double y, double value, std::string_view pattern,
+                   std::string_view separator, double size_pt, bool bold, Rgb colour) override;
 
   Rgb pixel(int x, int y) const override;
   unsigned long long revision() const override { return revision_; }
@@ -51,14 +54,15 @@ class RecordingSurface final : public ImageSurface {
   }
 
  private:
-  enum class Kind : std::uint8_t { pixel, line, box, text };
+  enum class Kind : std::uint8_t { pixel, line, box, text, number };
   // One drawing call as it was made, in user units; a text's letters live in `texts_`.
   struct Operation {
     Kind kind;
     bool flag;  // a box filled, a text bold
     Rgb colour;
     int pen_px;
-    double x1, y1, x2, y2;  // a text's size in points is x2
+    double x1, y1, x2, y2;  // a text's size in points is x2; a number's value is y2
+    // A number's letters are its pattern, then its decimal separator from this length on.
     std::uint32_t text_begin;
     std::uint32_t text_size;
     // The same call with the same arguments, each with its letters from its own store.
