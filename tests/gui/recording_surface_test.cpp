@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "core/format.h"
 #include "panel/charts.h"
 #include "tests/gui/panel_fixture.h"
 
@@ -186,6 +187,28 @@ TEST(RecordingSurface, AFlightDrawsTheSamePicturesAsImmediateDrawing) {
     const auto& b = dynamic_cast<const ImageSurface&>(*recording.p.picture[n].surface);
     EXPECT_EQ(b.revision(), a.revision()) << "picture " << n;
     EXPECT_TRUE(b.image() == a.image()) << "picture " << n;
+  }
+}
+
+// A number kept for later shows as its text would have, whatever the separator then in force.
+TEST(RecordingSurface, AKeptNumberDrawsAsItsTextWithItsOwnSeparator) {
+  struct Case {
+    double value;
+    const char* pattern;
+    const char* separator;
+  };
+  const Case cases[] = {{-0.04, "0.0", ","},
+                        {1234.5678, "###0.00", "."},
+                        {std::numeric_limits<double>::quiet_NaN(), "0.000", "."},
+                        {-7.25, "000.0", ","}};
+  for (const Case& c : cases) {
+    RasterSurface immediate(design_of_size(120, 30));
+    RecordingSurface kept(design_of_size(120, 30));
+    immediate.text(2, 2, format_number(c.value, c.pattern, c.separator), 12, true, kInk);
+    ASSERT_TRUE(kept.number_text(2, 2, c.value, c.pattern, c.separator, 12, true, kInk));
+    set_decimal_separator(std::string(c.separator) == "," ? "." : ",");
+    EXPECT_TRUE(kept.image() == immediate.image()) << c.value << " " << c.pattern;
+    set_decimal_separator(".");
   }
 }
 
