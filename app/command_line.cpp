@@ -9,7 +9,7 @@ namespace {
 
 // One option of the command line. `argument` names its value in the help; an option without
 // one is a switch. `apply` reads the value into the options and returns a reason when it cannot.
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;
   std::string_view argument;
   std::string_view help;
@@ -89,7 +89,7 @@ std::string read_plots(std::string_view, AppOptions& options) {
 }
 
 // Every option the window knows, in the order the help lists them; a new one is one more row.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--preset", "N", "start with preset N (0 to 9) instead of the launch flight",
      CommandLine::Action::run, read_preset},
     {"--open", "FILE", "start from the saved flight FILE", CommandLine::Action::run, read_open},
@@ -111,8 +111,8 @@ constexpr OptionSpec kOptions[] = {
     {"--version", "", "print the version and exit", CommandLine::Action::version, nullptr},
 };
 
-const OptionSpec* find_option(std::string_view name) {
-  const auto it = std::ranges::find(kOptions, name, &OptionSpec::name);
+const OptionRow* find_option(std::string_view name) {
+  const auto it = std::ranges::find(kOptions, name, &OptionRow::name);
   return it == std::end(kOptions) ? nullptr : &*it;
 }
 
@@ -133,19 +133,19 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     const std::string_view arg = args[i];
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
-    const OptionSpec* spec = arg.starts_with("--") ? find_option(name) : nullptr;
-    if (spec == nullptr) return mistake("unknown argument " + quoted(arg));
+    const OptionRow* option = arg.starts_with("--") ? find_option(name) : nullptr;
+    if (option == nullptr) return mistake("unknown argument " + quoted(arg));
 
-    if (spec->argument.empty()) {
+    if (option->argument.empty()) {
       if (equals != std::string_view::npos)
-        return mistake(std::string(spec->name) + " takes no value");
+        return mistake(std::string(option->name) + " takes no value");
       // --help and --version answer at once; what follows them is not read.
-      if (spec->action != CommandLine::Action::run) {
+      if (option->action != CommandLine::Action::run) {
         CommandLine answer;
-        answer.action = spec->action;
+        answer.action = option->action;
         return answer;
       }
-      spec->apply({}, line.options);
+      option->apply({}, line.options);
       continue;
     }
     std::string_view value;
@@ -154,10 +154,10 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      return mistake(std::string(spec->name) + " needs " + std::string(spec->argument));
+      return mistake(std::string(option->name) + " needs " + std::string(option->argument));
     }
-    if (std::string reason = spec->apply(value, line.options); !reason.empty())
-      return mistake(std::string(spec->name) + " " + quoted(value) + ": " + reason);
+    if (std::string reason = option->apply(value, line.options); !reason.empty())
+      return mistake(std::string(option->name) + " " + quoted(value) + ": " + reason);
   }
   if (line.options.preset && !line.options.open.empty())
     return mistake("--preset and --open each choose the flight: give one of them");
@@ -166,9 +166,9 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
 
 std::string usage_line() {
   std::string text = "usage: flightdeck";
-  for (const OptionSpec& spec : kOptions) {
-    text += " [" + std::string(spec.name);
-    if (!spec.argument.empty()) text += " " + std::string(spec.argument);
+  for (const OptionRow& option : kOptions) {
+    text += " [" + std::string(option.name);
+    if (!option.argument.empty()) text += " " + std::string(option.argument);
     text += "]";
   }
   return text + "\n";
@@ -176,15 +176,15 @@ std::string usage_line() {
 
 std::string help_text() {
   std::size_t width = 0;
-  for (const OptionSpec& spec : kOptions)
-    width =
-        std::max(width, spec.name.size() + (spec.argument.empty() ? 0 : spec.argument.size() + 1));
+  for (const OptionRow& option : kOptions)
+    width = std::max(
+        width, option.name.size() + (option.argument.empty() ? 0 : option.argument.size() + 1));
   std::string text = usage_line() + "Opens the flight-deck panel window.\n\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string left(spec.name);
-    if (!spec.argument.empty()) left += " " + std::string(spec.argument);
+  for (const OptionRow& option : kOptions) {
+    std::string left(option.name);
+    if (!option.argument.empty()) left += " " + std::string(option.argument);
     left.resize(width, ' ');
-    text += "  " + left + "  " + std::string(spec.help) + "\n";
+    text += "  " + left + "  " + std::string(option.help) + "\n";
   }
   return text;
 }

@@ -71,10 +71,10 @@ std::string format_units(std::int64_t units, int decimals) {
 }
 
 // `START..END [step STEP]`
-std::vector<std::string> parse_range(std::string_view spec) {
-  const auto dots = spec.find("..");
-  std::vector<std::string_view> after = split_words(spec.substr(dots + 2));
-  const std::string_view start_text = trim(spec.substr(0, dots));
+std::vector<std::string> parse_range(std::string_view text) {
+  const auto dots = text.find("..");
+  std::vector<std::string_view> after = split_words(text.substr(dots + 2));
+  const std::string_view start_text = trim(text.substr(0, dots));
   if (after.empty()) throw std::invalid_argument("the range has no end: START..END [step STEP]");
   const std::string_view end_text = after[0];
   std::string_view step_text = "1";
@@ -105,9 +105,9 @@ std::vector<std::string> parse_range(std::string_view spec) {
 }
 
 // `[A, B, C]`
-std::vector<std::string> parse_list(std::string_view spec) {
-  if (spec.back() != ']') throw std::invalid_argument("the list has no closing ]");
-  const std::string_view inside = trim(spec.substr(1, spec.size() - 2));
+std::vector<std::string> parse_list(std::string_view text) {
+  if (text.back() != ']') throw std::invalid_argument("the list has no closing ]");
+  const std::string_view inside = trim(text.substr(1, text.size() - 2));
   if (inside.empty()) throw std::invalid_argument("the list is empty");
   std::vector<std::string> values;
   for (std::string_view item : split_commas(inside)) {
@@ -118,18 +118,18 @@ std::vector<std::string> parse_list(std::string_view spec) {
   return values;
 }
 
-std::vector<std::string> parse_values(std::string_view spec) {
-  if (spec.empty()) throw std::invalid_argument("no values after =");
-  if (spec.front() == '[') return parse_list(spec);
-  if (spec.find("..") != std::string_view::npos) return parse_range(spec);
-  check_value_word(spec);
-  return {std::string(spec)};
+std::vector<std::string> parse_values(std::string_view text) {
+  if (text.empty()) throw std::invalid_argument("no values after =");
+  if (text.front() == '[') return parse_list(text);
+  if (text.find("..") != std::string_view::npos) return parse_range(text);
+  check_value_word(text);
+  return {std::string(text)};
 }
 
 }  // namespace
 
-SweepSpec read_sweep_file(std::istream& in, const std::string& file) {
-  SweepSpec spec;
+SweepDefinition read_sweep_file(std::istream& in, const std::string& file) {
+  SweepDefinition text;
   std::set<std::string, std::less<>> seen;
   std::string raw;
   std::int64_t flights = 1;
@@ -151,7 +151,7 @@ SweepSpec read_sweep_file(std::istream& in, const std::string& file) {
           if (item.find_first_of(" \t") != std::string_view::npos)
             throw std::invalid_argument("\"" + std::string(item) +
                                         "\" is not one name: separate names with commas");
-          spec.collected.push_back({std::string(item), number});
+          text.collected.push_back({std::string(item), number});
         }
         continue;
       }
@@ -164,13 +164,13 @@ SweepSpec read_sweep_file(std::istream& in, const std::string& file) {
         throw std::invalid_argument("the sweep would fly more than " + std::to_string(kMaxFlights) +
                                     " flights");
       seen.emplace(name);
-      spec.placeholders.push_back(std::move(p));
+      text.placeholders.push_back(std::move(p));
     } catch (const std::invalid_argument& e) {
       throw SweepError(file, number, e.what());
     }
   }
   if (in.bad()) throw SweepError("cannot read " + file);
-  return spec;
+  return text;
 }
 
 }  // namespace fd

@@ -34,13 +34,13 @@ struct Collected {
 //
 // Range values keep as many decimals as the most precise of the three numbers written, and are
 // computed in whole units of that last decimal, so 0..1 step 0.1 ends exactly at 1.0.
-struct SweepSpec {
+struct SweepDefinition {
   std::vector<Placeholder> placeholders;  // in the order of the file
   std::vector<Collected> collected;
 };
 
 // Reads a sweep file; `file` names it in the messages. Throws SweepError with the line and the
 // reason for the first mistake.
-SweepSpec read_sweep_file(std::istream& in, const std::string& file);
+SweepDefinition read_sweep_file(std::istream& in, const std::string& file);
 
 }  // namespace fd

@@ -10,12 +10,12 @@
 
 namespace fd {
 
-SweepPlan::SweepPlan(ScriptTemplate script, SweepSpec spec, const std::string& template_file,
-                     const std::string& sweep_file)
-    : template_(std::move(script)), spec_(std::move(spec)) {
+SweepPlan::SweepPlan(ScriptTemplate script, SweepDefinition definition,
+                     const std::string& template_file, const std::string& sweep_file)
+    : template_(std::move(script)), definition_(std::move(definition)) {
   const std::map<std::string, long>& used = template_.placeholders();
   std::map<std::string, long> given;
-  for (const Placeholder& p : spec_.placeholders) {
+  for (const Placeholder& p : definition_.placeholders) {
     if (!used.contains(p.name))
       throw SweepError(sweep_file, p.line,
                        "unknown placeholder " + p.name + ": the template has no ${" + p.name + "}");
@@ -30,7 +30,7 @@ SweepPlan::SweepPlan(ScriptTemplate script, SweepSpec spec, const std::string& t
   // The names are checked against a panel as scripts see it after start-up.
   Sim sim;
   form_load(sim);
-  for (const Collected& c : spec_.collected) {
+  for (const Collected& c : definition_.collected) {
     try {
       collected_.push_back(find_name(c.name, sim.p).name);
     } catch (const ScriptError& e) {
@@ -40,9 +40,9 @@ SweepPlan::SweepPlan(ScriptTemplate script, SweepSpec spec, const std::string& t
 }
 
 std::vector<std::string> SweepPlan::values(std::int64_t index) const {
-  std::vector<std::string> out(spec_.placeholders.size());
+  std::vector<std::string> out(definition_.placeholders.size());
   for (std::size_t i = out.size(); i-- > 0;) {
-    const auto& v = spec_.placeholders[i].values;
+    const auto& v = definition_.placeholders[i].values;
     const auto n = static_cast<std::int64_t>(v.size());
     out[i] = v[static_cast<std::size_t>(index % n)];
     index /= n;
@@ -53,7 +53,7 @@ std::vector<std::string> SweepPlan::values(std::int64_t index) const {
 std::string SweepPlan::script(std::int64_t index) const {
   const std::vector<std::string> v = values(index);
   std::map<std::string, std::string> named;
-  for (std::size_t i = 0; i < v.size(); ++i) named.emplace(spec_.placeholders[i].name, v[i]);
+  for (std::size_t i = 0; i < v.size(); ++i) named.emplace(definition_.placeholders[i].name, v[i]);
   std::string text = template_.fill(named);
   if (!collected_.empty()) {
     text += "\nprint";

@@ -16,11 +16,11 @@ class SweepPlan {
   // Throws SweepError, naming the file and line, when the sweep gives a placeholder the template
   // does not use, the template uses one the sweep does not give, or a collected name is not one
   // that `print` accepts.
-  SweepPlan(ScriptTemplate script, SweepSpec spec, const std::string& template_file,
+  SweepPlan(ScriptTemplate script, SweepDefinition definition, const std::string& template_file,
             const std::string& sweep_file);
 
   std::int64_t count() const { return count_; }
-  const std::vector<Placeholder>& placeholders() const { return spec_.placeholders; }
+  const std::vector<Placeholder>& placeholders() const { return definition_.placeholders; }
   // The collected names as `print` spells them.
   const std::vector<std::string>& collected() const { return collected_; }
 
@@ -31,7 +31,7 @@ class SweepPlan {
 
  private:
   ScriptTemplate template_;
-  SweepSpec spec_;
+  SweepDefinition definition_;
   std::vector<std::string> collected_;
   std::int64_t count_ = 1;
 };

@@ -28,11 +28,11 @@ class SweepValues : public ::testing::TestWithParam<ValuesCase> {};
 
 TEST_P(SweepValues, LineGivesTheseValues) {
   std::istringstream in("# a comment\n\n" + GetParam().line + "\n");
-  const SweepSpec spec = read_sweep_file(in, "s.sweep");
-  ASSERT_EQ(spec.placeholders.size(), 1u);
-  EXPECT_EQ(spec.placeholders[0].name, "v");
-  EXPECT_EQ(spec.placeholders[0].line, 3);
-  EXPECT_EQ(spec.placeholders[0].values, GetParam().values);
+  const SweepDefinition definition = read_sweep_file(in, "s.sweep");
+  ASSERT_EQ(definition.placeholders.size(), 1u);
+  EXPECT_EQ(definition.placeholders[0].name, "v");
+  EXPECT_EQ(definition.placeholders[0].line, 3);
+  EXPECT_EQ(definition.placeholders[0].values, GetParam().values);
 }
 
 INSTANTIATE_TEST_SUITE_P(
