@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/sim_state.h"
 #include "core/units.h"
+#include "core/whole_number.h"
 #include "deck/sim.h"
 #include "panel/model/controls.h"
 
@@ -63,18 +64,6 @@ inline void assign(FloorBar& bar, int v, double& variable) {
   if (v == bar.value) return;
   bar.value = v;
   variable = v;
-}
-
-inline long long whole(double v) {
-  if (!std::isfinite(v)) return 0;
-  constexpr double kLimit = 9.0e18;
-  if (v > kLimit) return static_cast<long long>(kLimit);
-  if (v < -kLimit) return static_cast<long long>(-kLimit);
-  const double floor = std::floor(v);
-  const double diff = v - floor;
-  auto w = static_cast<long long>(floor);
-  if (diff > 0.5 || (diff == 0.5 && w % 2 != 0)) ++w;
-  return w;
 }
 
 inline void set_value(FloorBar& bar, long long v, double& variable) {
@@ -207,7 +196,7 @@ inline void switch_limiter(FloorState& s, int min, int max, bool flip_negative) 
   const bool flip = flip_negative ? bar.value < 0 : bar.value > 0;
   const double remembered = s.opadanie_wartosc_zadana;
   set_range(bar, min, max, s.opadanie_wartosc_zadana);
-  if (flip) set_value(bar, whole(-remembered), s.opadanie_wartosc_zadana);
+  if (flip) set_value(bar, to_whole_number(-remembered), s.opadanie_wartosc_zadana);
 }
 
 // Step 5.
@@ -262,7 +251,7 @@ inline void glide_slope(FloorState& s) {
   double g = glide_slope_altitude(map_x(s));
   if (g <= -2) g = -2;
   if (s.ils_mode != Mode::automatic) return;
-  if (s.wysokosc >= g) set_value(s.altitude_bar, whole(g), s.wysokosc_wartosc_zadana);
+  if (s.wysokosc >= g) set_value(s.altitude_bar, to_whole_number(g), s.wysokosc_wartosc_zadana);
   if (s.wysokosc <= 0) {
     s.ils_mode = Mode::manual;
     s.speed_mode = Mode::manual;
@@ -275,7 +264,8 @@ inline void localizer(FloorState& s) {
   double c = 270;
   if (my > kCentreLineY_px || my < kCentreLineY_px)
     c = 270 + std::atan((my - kCentreLineY_px) / 10) * kDegPerRad;
-  if (s.ils_mode == Mode::automatic) set_value(s.course_bar, whole(c), s.kurs_wartosc_zadana);
+  if (s.ils_mode == Mode::automatic)
+    set_value(s.course_bar, to_whole_number(c), s.kurs_wartosc_zadana);
 }
 
 // Step 9.
