@@ -1,7 +1,10 @@
 #include "panel/diagnostics_print.h"
 
+#include <array>
+
 #include "core/format.h"
 #include "panel/model/controls.h"
+#include "panel/printed_rows.h"
 
 namespace fd {
 
@@ -10,29 +13,32 @@ namespace {
 constexpr double kLeftLabelX = 5, kLeftValueX = 180, kRightLabelX = 280, kRightValueX = 460;
 constexpr double kRowPitch = 17, kFirstRowY = -10;  // row 0 starts above the top edge
 
-// The values: a surface that draws only when read keeps the numbers and makes their texts then.
-void print_values(Surface& picture, const PictureDesign& design, const DiagTable& table, double x) {
-  const std::string& separator = decimal_separator();
-  for (int r = 0; r < static_cast<int>(table.size()); ++r) {
+using PrintedTable = std::array<PrintedRow, std::tuple_size_v<DiagTable>>;
+
+// The rows as views of the table's texts; false when one of them is a copy of its own (read
+// from a saved flight), which a surface must not keep.
+bool rows_of(const DiagTable& table, PrintedTable& rows) {
+  bool lasting = true;
+  for (std::size_t r = 0; r < table.size(); ++r) {
     const DiagRow& row = table[r];
-    const double y = kRowPitch * r + kFirstRowY;
-    if (!row.pattern.empty() && picture.number_text(x, y, row.number, row.pattern, separator,
-                                                    design.font_size, design.bold, design.fore))
-      continue;
-    picture.text(x, y, row.value(), design.font_size, design.bold, design.fore);
+    lasting = lasting && row.label.lasts() && row.pattern.lasts();
+    rows[r] = {row.label.empty() ? std::string_view() : row.label.view(), row.number,
+               row.pattern.empty() ? std::string_view() : row.pattern.view()};
   }
+  return lasting;
 }
 
-template <typename Text>
-void print_column(Surface& picture, const PictureDesign& design, const DiagTable& table, double x,
-                  Text text_of) {
-  for (int r = 0; r < static_cast<int>(table.size()); ++r) {
-    picture.text(x, kRowPitch * r + kFirstRowY, text_of(table[r]), design.font_size, design.bold,
-                 design.fore);
-  }
+void print_table(Surface& surface, const PictureDesign& design, const DiagTable& table,
+                 double label_x, double value_x) {
+  PrintedTable rows;
+  const bool lasting = rows_of(table, rows);
+  const RowsLayout layout{label_x,         value_x,     kFirstRowY, kRowPitch,
+                          design.font_size, design.bold, design.fore};
+  const std::string& separator = decimal_separator();
+  // A surface that draws only when read keeps the numbers and makes their texts then.
+  if (lasting && surface.print_rows(rows, layout, separator)) return;
+  draw_rows(surface, rows, layout, separator);
 }
-
-std::string_view label_of(const DiagRow& row) { return row.label; }
 
 }  // namespace
 
@@ -44,10 +50,8 @@ void diagnostics_print_step(const SimState& s, Panel& panel) {
   // Forty-two numbers made into texts are most of a tick's work: not for a surface on which
   // they could never be seen.
   if (!surface.keeps_image()) return;
-  print_column(surface, picture.design, s.diag_left, kLeftLabelX, label_of);
-  print_values(surface, picture.design, s.diag_left, kLeftValueX);
-  print_column(surface, picture.design, s.diag_right, kRightLabelX, label_of);
-  print_values(surface, picture.design, s.diag_right, kRightValueX);
+  print_table(surface, picture.design, s.diag_left, kLeftLabelX, kLeftValueX);
+  print_table(surface, picture.design, s.diag_right, kRightLabelX, kRightValueX);
 }
 
 }  // namespace fd

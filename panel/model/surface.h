@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,26 @@ struct SurfaceImage {
   double scale_width = 0;
   double scale_height = 0;
   std::vector<Rgb> pixels;
+};
+
+// One row of a printed table: its label, and its number shown by a display pattern (an empty
+// pattern shows no value).
+struct PrintedRow {
+  std::string_view label;
+  double number = 0;
+  std::string_view pattern;
+};
+
+// Where and how a table's rows are printed: row r at y = pitch * r + first_y, its label at
+// label_x and its value at value_x.
+struct RowsLayout {
+  double label_x = 0;
+  double value_x = 0;
+  double first_y = 0;
+  double pitch = 0;
+  double size_pt = 0;
+  bool bold = false;
+  Rgb colour{};
 };
 
 // A picture surface's drawing operations. Coordinates are in the surface's user units: pixels
@@ -38,12 +59,12 @@ class Surface {
   virtual void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) = 0;
   virtual void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
                     Rgb colour) = 0;
-  // The same for a number shown by a display pattern with a decimal separator, for a surface
-  // that draws only when read and would rather make the text then. False: not taken, draw its
-  // text instead.
-  virtual bool number_text(double /*x*/, double /*y*/, double /*value*/,
-                           std::string_view /*pattern*/, std::string_view /*separator*/,
-                           double /*size_pt*/, bool /*bold*/, Rgb /*colour*/) {
+  // Prints a table: every row's label, then every row's value made with the decimal separator,
+  // one text call each. For a surface that draws only when read and would rather keep the
+  // numbers and make their texts then; the labels and patterns must be string literals, which
+  // it may keep. False: not taken, print the texts instead.
+  virtual bool print_rows(std::span<const PrintedRow> /*rows*/, const RowsLayout& /*layout*/,
+                          std::string_view /*separator*/) {
     return false;
   }
 

@@ -1,6 +1,6 @@
 #include "panel/view/recording_surface.h"
 
-#include "core/format.h"
+#include "panel/printed_rows.h"
 
 namespace fd {
 
@@ -8,6 +8,8 @@ RecordingSurface::RecordingSurface(const PictureDesign& design) : raster_(design
 
 bool RecordingSurface::Operation::same_call(std::string_view letters, const Operation& other,
                                             std::string_view other_letters) const {
+  // A table is not looked at closely enough to count as repeating.
+  if (kind == Kind::rows || other.kind == Kind::rows) return false;
   return kind == other.kind && flag == other.flag && colour == other.colour &&
          pen_px == other.pen_px && x1 == other.x1 && y1 == other.y1 && x2 == other.x2 &&
          y2 == other.y2 &&
@@ -34,15 +36,22 @@ void RecordingSurface::set_scale(double width, double height) {
 
 void RecordingSurface::clear() {
   ++revision_;
+  drop_pending();
+  cleared_ = true;
+}
+
+void RecordingSurface::drop_pending() {
   operations_.clear();
   texts_.clear();
-  cleared_ = true;
+  tables_.clear();
+  rows_.clear();
   steady_.clear();
   steady_texts_.clear();
   steady_next_ = 0;
 }
 
-void RecordingSurface::record(Operation operation, std::string_view letters) {
+void RecordingSurface::record(Operation operation, std::string_view letters,
+                              std::span<const PrintedRow> rows, const RowsLayout* layout) {
   ++revision_;
   operation.text_begin = 0;
   operation.text_size = static_cast<std::uint32_t>(letters.size());
@@ -59,9 +68,15 @@ void RecordingSurface::record(Operation operation, std::string_view letters) {
     replay(operation, std::string(letters));
     return;
   }
-  if (texts_.size() + letters.size() > kMaxTextBytes) draw_in();
+  if (texts_.size() + letters.size() > kMaxTextBytes || rows_.size() + rows.size() > kMaxOperations)
+    draw_in();
   operation.text_begin = static_cast<std::uint32_t>(texts_.size());
   texts_.append(letters);
+  if (layout != nullptr) {
+    operation.pen_px = static_cast<int>(tables_.size());
+    tables_.push_back({*layout, rows_.size(), rows.size()});
+    rows_.insert(rows_.end(), rows.begin(), rows.end());
+  }
   operations_.push_back(operation);
   if (operations_.size() >= kMaxOperations) draw_in();
 }
@@ -83,13 +98,14 @@ void RecordingSurface::text(double x, double y, std::string_view utf8, double si
   record({Kind::text, bold, colour, 0, x, y, size_pt, 0, 0, 0}, utf8);
 }
 
-bool RecordingSurface::number_text(double x, double y, double value, std::string_view pattern,
-                                   std::string_view separator, double size_pt, bool bold,
-                                   Rgb colour) {
-  std::string letters(pattern);
-  letters += separator;
-  record({Kind::number, bold, colour, static_cast<int>(pattern.size()), x, y, size_pt, value, 0, 0},
-         letters);
+bool RecordingSurface::print_rows(std::span<const PrintedRow> rows, const RowsLayout& layout,
+                                  std::string_view separator) {
+  // Too big to keep with the rest: printed at once, call by call.
+  if (rows.size() > kMaxOperations || separator.size() > kMaxTextBytes) return false;
+  if (rows.empty()) return true;
+  record({Kind::rows, false, layout.colour, 0, 0, 0, 0, 0, 0, 0}, separator, rows, &layout);
+  // As many revisions as the text calls it stands for.
+  revision_ += 2 * rows.size() - 1;
   return true;
 }
 
@@ -108,12 +124,10 @@ void RecordingSurface::replay(const Operation& op, const std::string& letters) c
       raster_.text(op.x1, op.y1, std::string_view(letters).substr(op.text_begin, op.text_size),
                    op.x2, op.flag, op.colour);
       break;
-    case Kind::number: {
-      const std::string_view both = std::string_view(letters).substr(op.text_begin, op.text_size);
-      const auto pattern_size = static_cast<std::size_t>(op.pen_px);
-      raster_.text(op.x1, op.y1,
-                   format_number(op.y2, both.substr(0, pattern_size), both.substr(pattern_size)),
-                   op.x2, op.flag, op.colour);
+    case Kind::rows: {
+      const Table& table = tables_[static_cast<std::size_t>(op.pen_px)];
+      draw_rows(raster_, std::span(rows_).subspan(table.first_row, table.row_count), table.layout,
+                std::string_view(letters).substr(op.text_begin, op.text_size));
       break;
     }
   }
@@ -165,6 +179,8 @@ void RecordingSurface::draw_in() const {
   }
   operations_.clear();
   texts_.clear();
+  tables_.clear();
+  rows_.clear();
 }
 
 Rgb RecordingSurface::pixel(int x, int y) const {
@@ -177,6 +193,21 @@ const QImage& RecordingSurface::image() const {
   draw_in();
   leave_steady_if_passed();
   return raster_.image();
+}
+
+SurfaceImage RecordingSurface::save_image() const {
+  draw_in();
+  leave_steady_if_passed();
+  return raster_.save_image();
+}
+
+void RecordingSurface::restore_image(const SurfaceImage& image) {
+  // What was pending is replaced by the saved pixels, not drawn under them.
+  drop_pending();
+  cleared_ = false;
+  const unsigned long long before = raster_.revision();
+  raster_.restore_image(image);
+  revision_ += raster_.revision() - before;
 }
 
 void RecordingSurface::leave_steady_if_passed() const {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,30 +40,33 @@ class RecordingSurface final : public ImageSurface {
   void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) override;
   void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
             Rgb colour) override;
-  // Keeps the number, its pattern and separator; the text is made only if the image is read.
-  bool number_text(double x, double y, double value, std::string_view pattern,
-                   std::string_view separator, double size_pt, bool bold, Rgb colour) override;
+  // Keeps the rows and the separator; the texts are made only if the image is read.
+  bool print_rows(std::span<const PrintedRow> rows, const RowsLayout& layout,
+                  std::string_view separator) override;
 
   Rgb pixel(int x, int y) const override;
   unsigned long long revision() const override { return revision_; }
   const QImage& image() const override;
+  SurfaceImage save_image() const override;
+  void restore_image(const SurfaceImage& image) override;
 
   // Operations waiting to be drawn, and the bytes held for them (texts included).
   std::size_t pending_operations() const { return operations_.size(); }
   std::size_t held_bytes() const {
-    return operations_.capacity() * sizeof(Operation) + texts_.capacity();
+    return operations_.capacity() * sizeof(Operation) + texts_.capacity() +
+           tables_.capacity() * sizeof(Table) + rows_.capacity() * sizeof(PrintedRow);
   }
 
  private:
-  enum class Kind : std::uint8_t { pixel, line, box, text, number };
+  enum class Kind : std::uint8_t { pixel, line, box, text, rows };
   // One drawing call as it was made, in user units; a text's letters live in `texts_`.
   struct Operation {
     Kind kind;
     bool flag;  // a box filled, a text bold
     Rgb colour;
     int pen_px;
-    double x1, y1, x2, y2;  // a text's size in points is x2; a number's value is y2
-    // A number's letters are its pattern, then its decimal separator from this length on.
+    double x1, y1, x2, y2;  // a text's size in points is x2
+    // A table's letters are its decimal separator; its rows are `tables_[pen_px]`.
     std::uint32_t text_begin;
     std::uint32_t text_size;
     // The same call with the same arguments, each with its letters from its own store.
@@ -70,7 +74,17 @@ class RecordingSurface final : public ImageSurface {
                    std::string_view other_letters) const;
   };
 
-  void record(Operation operation, std::string_view letters = {});
+  // A printed table: its layout and where its rows are in `rows_`.
+  struct Table {
+    RowsLayout layout;
+    std::size_t first_row;
+    std::size_t row_count;
+  };
+
+  void record(Operation operation, std::string_view letters = {},
+              std::span<const PrintedRow> rows = {}, const RowsLayout* layout = nullptr);
+  // Forgets every call not drawn yet.
+  void drop_pending();
   // Draws the pending clear and operations into the image and empties the list.
   void draw_in() const;
   void replay(const Operation& op, const std::string& letters) const;
@@ -85,6 +99,8 @@ class RecordingSurface final : public ImageSurface {
   mutable RasterSurface raster_;
   mutable std::vector<Operation> operations_;
   mutable std::string texts_;
+  mutable std::vector<Table> tables_;
+  mutable std::vector<PrintedRow> rows_;
   mutable bool cleared_ = false;  // a clear waits to be drawn before the operations
   // A short run of calls that leaves the image as it is (signs printed over themselves every
   // tick): while the calls repeat it, nothing needs keeping or drawing. `steady_next_` is where

@@ -5,9 +5,11 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/format.h"
 #include "panel/charts.h"
+#include "panel/printed_rows.h"
 #include "tests/gui/panel_fixture.h"
 
 namespace fd {
@@ -170,46 +172,95 @@ TEST(RecordingSurface, DrawsTheSamePixelsAsImmediateDrawing) {
   }
 }
 
-// What the batch tool draws: every picture of a long flight, the map cleared now and then.
+// A long flight, the map cleared now and then.
+void fly_long_flight(Sim& sim) {
+  form_load(sim);
+  form_activate(sim);
+  sim.p.timers.advance(3 * kBound * 500 + 250);
+  chart_clearing(sim);
+  sim.p.timers.advance(20000);
+}
+
+const ImageSurface& image_surface(const Sim& sim, std::size_t n) {
+  return dynamic_cast<const ImageSurface&>(*sim.p.picture[n].surface);
+}
+
+// What the batch tool draws: every picture of a long flight.
 TEST(RecordingSurface, AFlightDrawsTheSamePicturesAsImmediateDrawing) {
   Sim immediate{make_raster_surface};
   Sim recording{make_recording_surface};
-  for (Sim* sim : {&immediate, &recording}) {
-    form_load(*sim);
-    form_activate(*sim);
-    sim->p.timers.advance(3 * kBound * 500 + 250);
-    chart_clearing(*sim);
-    sim->p.timers.advance(20000);
-  }
+  fly_long_flight(immediate);
+  fly_long_flight(recording);
   ASSERT_EQ(immediate.s.wysokosc, recording.s.wysokosc);
   for (std::size_t n = 1; n < immediate.p.picture.size(); ++n) {
-    const auto& a = dynamic_cast<const ImageSurface&>(*immediate.p.picture[n].surface);
-    const auto& b = dynamic_cast<const ImageSurface&>(*recording.p.picture[n].surface);
+    const ImageSurface& a = image_surface(immediate, n);
+    const ImageSurface& b = image_surface(recording, n);
     EXPECT_EQ(b.revision(), a.revision()) << "picture " << n;
     EXPECT_TRUE(b.image() == a.image()) << "picture " << n;
   }
 }
 
-// A number kept for later shows as its text would have, whatever the separator then in force.
-TEST(RecordingSurface, AKeptNumberDrawsAsItsTextWithItsOwnSeparator) {
-  struct Case {
-    double value;
-    const char* pattern;
-    const char* separator;
-  };
-  const Case cases[] = {{-0.04, "0.0", ","},
-                        {1234.5678, "###0.00", "."},
-                        {std::numeric_limits<double>::quiet_NaN(), "0.000", "."},
-                        {-7.25, "000.0", ","}};
-  for (const Case& c : cases) {
-    RasterSurface immediate(design_of_size(120, 30));
-    RecordingSurface kept(design_of_size(120, 30));
-    immediate.text(2, 2, format_number(c.value, c.pattern, c.separator), 12, true, kInk);
-    ASSERT_TRUE(kept.number_text(2, 2, c.value, c.pattern, c.separator, 12, true, kInk));
-    set_decimal_separator(std::string(c.separator) == "," ? "." : ",");
-    EXPECT_TRUE(kept.image() == immediate.image()) << c.value << " " << c.pattern;
+// A saved flight keeps the pictures as drawn, pixels and scale, and opening it replaces what was
+// waiting to be drawn.
+TEST(RecordingSurface, APictureSavedAndRestoredIsTheImageItWas) {
+  Sim immediate{make_raster_surface};
+  Sim recording{make_recording_surface};
+  fly_long_flight(immediate);
+  fly_long_flight(recording);
+  for (std::size_t n = 1; n < immediate.p.picture.size(); ++n) {
+    const SurfaceImage expected = immediate.p.picture[n].surface->save_image();
+    const SurfaceImage saved = recording.p.picture[n].surface->save_image();
+    EXPECT_EQ(saved.pixels, expected.pixels) << "picture " << n;
+    EXPECT_EQ(saved.scale_width, expected.scale_width) << "picture " << n;
+    EXPECT_EQ(saved.scale_height, expected.scale_height) << "picture " << n;
+
+    RecordingSurface opened(recording.p.picture[n].design);
+    opened.box(0, 0, 5000, 5000, kRed, true);
+    opened.restore_image(saved);
+    EXPECT_TRUE(opened.image() == image_surface(immediate, n).image()) << "picture " << n;
+    EXPECT_EQ(opened.save_image().scale_width, expected.scale_width) << "picture " << n;
+  }
+}
+
+// A table kept for later shows as its texts would have, whatever the separator then in force:
+// a value only where there is a pattern, signs and non-finite numbers as the formatter makes them.
+TEST(RecordingSurface, AKeptTableDrawsAsItsTextsWithItsOwnSeparator) {
+  const PrintedRow rows[] = {{"Ciag", -0.04, "0.0"},
+                             {"Opor", 1234.5678, "###0.00"},
+                             {"", std::numeric_limits<double>::quiet_NaN(), "0.000"},
+                             {"Bez wartosci", 3, ""},
+                             {"Wysokosc", -7.25, "000.0"}};
+  const RowsLayout layout{2, 70, -3, 11, 8.25, true, kInk};
+  for (const char* separator : {",", "."}) {
+    RasterSurface immediate(design_of_size(140, 60));
+    RecordingSurface kept(design_of_size(140, 60));
+    draw_rows(immediate, rows, layout, separator);
+    ASSERT_TRUE(kept.print_rows(rows, layout, separator));
+    EXPECT_EQ(kept.pending_operations(), 1u);
+    EXPECT_EQ(kept.revision(), immediate.revision());
+    set_decimal_separator(std::string(separator) == "," ? "." : ",");
+    EXPECT_TRUE(kept.image() == immediate.image()) << separator;
     set_decimal_separator(".");
   }
+}
+
+// Tables among other calls and past the bound keep the order of drawing.
+TEST(RecordingSurface, TablesAmongOtherCallsDrawInOrder) {
+  std::vector<PrintedRow> rows;
+  for (int r = 0; r < 300; ++r) rows.push_back({"#", r * 0.5, "0.0"});
+  const RowsLayout layout{0, 20, 0, 0.5, 7, false, kRed};
+  RasterSurface immediate(design_of_size(60, 160));
+  RecordingSurface kept(design_of_size(60, 160));
+  for (int round = 0; round < 8; ++round) {
+    for (Surface* s : {static_cast<Surface*>(&immediate), static_cast<Surface*>(&kept)}) {
+      s->box(0, 0, 59, 159, kPaint, true);
+      if (!s->print_rows(rows, layout, ".")) draw_rows(*s, rows, layout, ".");
+      s->line(0, round * 20, 59, round * 20, kInk, 2);
+    }
+  }
+  EXPECT_LE(kept.pending_operations(), kBound);
+  EXPECT_EQ(kept.revision(), immediate.revision());
+  EXPECT_TRUE(kept.image() == immediate.image());
 }
 
 TEST(RecordingSurface, DrawsNothingUntilRead) {
