@@ -29,8 +29,6 @@ class RowText {
   std::string_view view() const { return is_literal_ ? literal_ : std::string_view(own_); }
   operator std::string_view() const { return view(); }  // NOLINT: reads as its text
   bool empty() const { return view().empty(); }
-  // A string literal's text, or none: what a reader may keep a view of for as long as it likes.
-  bool lasts() const { return is_literal_ || own_.empty(); }
   std::size_t size() const { return view().size(); }
 
   friend bool operator==(const RowText& a, const RowText& b) { return a.view() == b.view(); }

@@ -33,13 +33,18 @@ void draw_frame(Surface& strip) {
 }  // namespace
 
 void window_strip_step(const SimState& s, Panel& panel) {
-  Surface& strip = panel.surface(ctl::kWindowStrip);
+  Picture& picture = panel.picture[ctl::kWindowStrip];
+  Surface& strip = *picture.surface;
+  // Only the tower's request changes: the rest is the same frame and words every tick.
+  if (picture.drawn_revision == strip.revision() && picture.drawn_from == s.zadanie_kursu) return;
   strip.clear();
   draw_frame(strip);
   for (const Words& words : kFog)
     strip.text(words.x, words.y, words.text, kFogSize_pt, false, kInk);
   strip.text(kTowerHeading.x, kTowerHeading.y, kTowerHeading.text, kHeadingSize_pt, false, kInk);
   strip.text(kRequestX, kRequestY, s.zadanie_kursu, kRequestSize_pt, true, kInk);
+  picture.drawn_from = s.zadanie_kursu;
+  picture.drawn_revision = strip.revision();
 }
 
 }  // namespace fd

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "panel/model/controls.h"
@@ -34,6 +35,11 @@ struct PictureDesign {
 struct Picture {
   PictureDesign design;
   std::unique_ptr<Surface> surface;
+  // For a picture drawn whole from one text: the text it was last drawn from, and the surface's
+  // revision just after. While nothing else has drawn on it since, drawing the same text again
+  // would leave the same image.
+  std::string drawn_from;
+  std::optional<unsigned long long> drawn_revision;
 };
 
 // The window itself.

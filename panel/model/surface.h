@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +24,15 @@ struct PrintedRow {
   std::string_view label;
   double number = 0;
   std::string_view pattern;
+};
+
+// A table's rows, read one by one when they are printed: `row_at(table, r)` for r below
+// `count`.
+struct RowSource {
+  const void* table = nullptr;
+  int count = 0;
+  PrintedRow (*row_at)(const void* table, int row) = nullptr;
+  PrintedRow operator[](int row) const { return row_at(table, row); }
 };
 
 // Where and how a table's rows are printed: row r at y = pitch * r + first_y, its label at
@@ -60,10 +68,10 @@ class Surface {
   virtual void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
                     Rgb colour) = 0;
   // Prints a table: every row's label, then every row's value made with the decimal separator,
-  // one text call each. For a surface that draws only when read and would rather keep the
-  // numbers and make their texts then; the labels and patterns must be string literals, which
-  // it may keep. False: not taken, print the texts instead.
-  virtual bool print_rows(std::span<const PrintedRow> /*rows*/, const RowsLayout& /*layout*/,
+  // one text call each. For a surface that draws only when read and would rather read the rows
+  // then; taken, the rows must stay as they are until the surface is next cleared or restored.
+  // False: not taken, print the texts now.
+  virtual bool print_rows(const RowSource& /*rows*/, const RowsLayout& /*layout*/,
                           std::string_view /*separator*/) {
     return false;
   }

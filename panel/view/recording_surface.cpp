@@ -44,14 +44,12 @@ void RecordingSurface::drop_pending() {
   operations_.clear();
   texts_.clear();
   tables_.clear();
-  rows_.clear();
   steady_.clear();
   steady_texts_.clear();
   steady_next_ = 0;
 }
 
-void RecordingSurface::record(Operation operation, std::string_view letters,
-                              std::span<const PrintedRow> rows, const RowsLayout* layout) {
+void RecordingSurface::record(Operation operation, std::string_view letters, const Table* table) {
   ++revision_;
   operation.text_begin = 0;
   operation.text_size = static_cast<std::uint32_t>(letters.size());
@@ -68,14 +66,12 @@ void RecordingSurface::record(Operation operation, std::string_view letters,
     replay(operation, std::string(letters));
     return;
   }
-  if (texts_.size() + letters.size() > kMaxTextBytes || rows_.size() + rows.size() > kMaxOperations)
-    draw_in();
+  if (texts_.size() + letters.size() > kMaxTextBytes) draw_in();
   operation.text_begin = static_cast<std::uint32_t>(texts_.size());
   texts_.append(letters);
-  if (layout != nullptr) {
+  if (table != nullptr) {
     operation.pen_px = static_cast<int>(tables_.size());
-    tables_.push_back({*layout, rows_.size(), rows.size()});
-    rows_.insert(rows_.end(), rows.begin(), rows.end());
+    tables_.push_back(*table);
   }
   operations_.push_back(operation);
   if (operations_.size() >= kMaxOperations) draw_in();
@@ -98,14 +94,15 @@ void RecordingSurface::text(double x, double y, std::string_view utf8, double si
   record({Kind::text, bold, colour, 0, x, y, size_pt, 0, 0, 0}, utf8);
 }
 
-bool RecordingSurface::print_rows(std::span<const PrintedRow> rows, const RowsLayout& layout,
+bool RecordingSurface::print_rows(const RowSource& rows, const RowsLayout& layout,
                                   std::string_view separator) {
-  // Too big to keep with the rest: printed at once, call by call.
-  if (rows.size() > kMaxOperations || separator.size() > kMaxTextBytes) return false;
-  if (rows.empty()) return true;
-  record({Kind::rows, false, layout.colour, 0, 0, 0, 0, 0, 0, 0}, separator, rows, &layout);
+  if (rows.count <= 0) return true;
+  // A separator too long to keep with the rest: printed at once, call by call.
+  if (separator.size() > kMaxTextBytes) return false;
+  const Table table{rows, layout};
+  record({Kind::rows, false, layout.colour, 0, 0, 0, 0, 0, 0, 0}, separator, &table);
   // As many revisions as the text calls it stands for.
-  revision_ += 2 * rows.size() - 1;
+  revision_ += 2 * static_cast<unsigned long long>(rows.count) - 1;
   return true;
 }
 
@@ -126,7 +123,7 @@ void RecordingSurface::replay(const Operation& op, const std::string& letters) c
       break;
     case Kind::rows: {
       const Table& table = tables_[static_cast<std::size_t>(op.pen_px)];
-      draw_rows(raster_, std::span(rows_).subspan(table.first_row, table.row_count), table.layout,
+      draw_rows(raster_, table.rows, table.layout,
                 std::string_view(letters).substr(op.text_begin, op.text_size));
       break;
     }
@@ -180,7 +177,6 @@ void RecordingSurface::draw_in() const {
   operations_.clear();
   texts_.clear();
   tables_.clear();
-  rows_.clear();
 }
 
 Rgb RecordingSurface::pixel(int x, int y) const {

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +39,8 @@ class RecordingSurface final : public ImageSurface {
   void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) override;
   void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
             Rgb colour) override;
-  // Keeps the rows and the separator; the texts are made only if the image is read.
-  bool print_rows(std::span<const PrintedRow> rows, const RowsLayout& layout,
+  // Keeps the table and the separator; the texts are made only if the image is read.
+  bool print_rows(const RowSource& rows, const RowsLayout& layout,
                   std::string_view separator) override;
 
   Rgb pixel(int x, int y) const override;
@@ -54,7 +53,7 @@ class RecordingSurface final : public ImageSurface {
   std::size_t pending_operations() const { return operations_.size(); }
   std::size_t held_bytes() const {
     return operations_.capacity() * sizeof(Operation) + texts_.capacity() +
-           tables_.capacity() * sizeof(Table) + rows_.capacity() * sizeof(PrintedRow);
+           tables_.capacity() * sizeof(Table);
   }
 
  private:
@@ -74,15 +73,13 @@ class RecordingSurface final : public ImageSurface {
                    std::string_view other_letters) const;
   };
 
-  // A printed table: its layout and where its rows are in `rows_`.
+  // A printed table: its rows and layout.
   struct Table {
+    RowSource rows;
     RowsLayout layout;
-    std::size_t first_row;
-    std::size_t row_count;
   };
 
-  void record(Operation operation, std::string_view letters = {},
-              std::span<const PrintedRow> rows = {}, const RowsLayout* layout = nullptr);
+  void record(Operation operation, std::string_view letters = {}, const Table* table = nullptr);
   // Forgets every call not drawn yet.
   void drop_pending();
   // Draws the pending clear and operations into the image and empties the list.
@@ -100,7 +97,6 @@ class RecordingSurface final : public ImageSurface {
   mutable std::vector<Operation> operations_;
   mutable std::string texts_;
   mutable std::vector<Table> tables_;
-  mutable std::vector<PrintedRow> rows_;
   mutable bool cleared_ = false;  // a clear waits to be drawn before the operations
   // A short run of calls that leaves the image as it is (signs printed over themselves every
   // tick): while the calls repeat it, nothing needs keeping or drawing. `steady_next_` is where

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/format.h"
+#include "deck/flight_record.h"
+#include "deck/restart.h"
 #include "panel/charts.h"
 #include "panel/printed_rows.h"
 #include "tests/gui/panel_fixture.h"
@@ -172,13 +174,18 @@ TEST(RecordingSurface, DrawsTheSamePixelsAsImmediateDrawing) {
   }
 }
 
-// A long flight, the map cleared now and then.
+// A long flight, the map cleared now and then, the flight opened again from a copy of itself
+// and restarted with another preset.
 void fly_long_flight(Sim& sim) {
   form_load(sim);
   form_activate(sim);
   sim.p.timers.advance(3 * kBound * 500 + 250);
   chart_clearing(sim);
   sim.p.timers.advance(20000);
+  apply_flight(sim, capture_flight(sim));
+  sim.p.timers.advance(750);
+  restart_flight(sim, 2);
+  sim.p.timers.advance(30250);
 }
 
 const ImageSurface& image_surface(const Sim& sim, std::size_t n) {
@@ -222,20 +229,27 @@ TEST(RecordingSurface, APictureSavedAndRestoredIsTheImageItWas) {
   }
 }
 
+// A table's rows read from a list.
+RowSource rows_of(const std::vector<PrintedRow>& rows) {
+  return {&rows, static_cast<int>(rows.size()), [](const void* table, int r) {
+            return (*static_cast<const std::vector<PrintedRow>*>(table))[static_cast<std::size_t>(r)];
+          }};
+}
+
 // A table kept for later shows as its texts would have, whatever the separator then in force:
 // a value only where there is a pattern, signs and non-finite numbers as the formatter makes them.
 TEST(RecordingSurface, AKeptTableDrawsAsItsTextsWithItsOwnSeparator) {
-  const PrintedRow rows[] = {{"Ciag", -0.04, "0.0"},
-                             {"Opor", 1234.5678, "###0.00"},
-                             {"", std::numeric_limits<double>::quiet_NaN(), "0.000"},
-                             {"Bez wartosci", 3, ""},
-                             {"Wysokosc", -7.25, "000.0"}};
+  const std::vector<PrintedRow> rows = {{"Ciag", -0.04, "0.0"},
+                                        {"Opor", 1234.5678, "###0.00"},
+                                        {"", std::numeric_limits<double>::quiet_NaN(), "0.000"},
+                                        {"Bez wartosci", 3, ""},
+                                        {"Wysokosc", -7.25, "000.0"}};
   const RowsLayout layout{2, 70, -3, 11, 8.25, true, kInk};
   for (const char* separator : {",", "."}) {
     RasterSurface immediate(design_of_size(140, 60));
     RecordingSurface kept(design_of_size(140, 60));
-    draw_rows(immediate, rows, layout, separator);
-    ASSERT_TRUE(kept.print_rows(rows, layout, separator));
+    draw_rows(immediate, rows_of(rows), layout, separator);
+    ASSERT_TRUE(kept.print_rows(rows_of(rows), layout, separator));
     EXPECT_EQ(kept.pending_operations(), 1u);
     EXPECT_EQ(kept.revision(), immediate.revision());
     set_decimal_separator(std::string(separator) == "," ? "." : ",");
@@ -248,14 +262,17 @@ TEST(RecordingSurface, AKeptTableDrawsAsItsTextsWithItsOwnSeparator) {
 TEST(RecordingSurface, TablesAmongOtherCallsDrawInOrder) {
   std::vector<PrintedRow> rows;
   for (int r = 0; r < 300; ++r) rows.push_back({"#", r * 0.5, "0.0"});
+  std::vector<PrintedRow> none;
   const RowsLayout layout{0, 20, 0, 0.5, 7, false, kRed};
   RasterSurface immediate(design_of_size(60, 160));
   RecordingSurface kept(design_of_size(60, 160));
-  for (int round = 0; round < 8; ++round) {
+  for (std::size_t round = 0; round < kBound; ++round) {
     for (Surface* s : {static_cast<Surface*>(&immediate), static_cast<Surface*>(&kept)}) {
-      s->box(0, 0, 59, 159, kPaint, true);
-      if (!s->print_rows(rows, layout, ".")) draw_rows(*s, rows, layout, ".");
-      s->line(0, round * 20, 59, round * 20, kInk, 2);
+      if (round % 100 == 0) s->box(0, 0, 59, 159, kPaint, true);
+      for (const auto* table : {&rows, &none}) {
+        if (!s->print_rows(rows_of(*table), layout, ".")) draw_rows(*s, rows_of(*table), layout, ".");
+      }
+      s->line(0, static_cast<double>(round % 160), 59, 20, kInk, 2);
     }
   }
   EXPECT_LE(kept.pending_operations(), kBound);
