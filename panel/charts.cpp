@@ -60,7 +60,8 @@ void draw_track_points(const SimState& s, Panel& panel) {
 void draw_attitude(const SimState& s, Panel& panel) {
   Surface& ai = panel.surface(ctl::kAttitude);
   if (!ai.keeps_image()) return;  // the horizon's trigonometry only serves the picture
-  const double bank_tan = std::sin(rad(s.dk)) / std::cos(rad(s.dk));
+  // Level wings, most of a flight: the tangent of a zero bank is that zero, with its sign.
+  const double bank_tan = s.dk == 0 ? rad(s.dk) : std::sin(rad(s.dk)) / std::cos(rad(s.dk));
   const double centre_y =
       kHorizonCentreY + kPitchUnitsPerDeg * (0.5 * s.ster_wysokosci + 1.5 * s.kat_natarcia);
   ai.clear();

@@ -6,15 +6,26 @@ namespace fd {
 
 RecordingSurface::RecordingSurface(const PictureDesign& design) : raster_(design) {}
 
+
+void RecordingSurface::Operation::set(const Call& call, std::size_t letters_begin,
+                                      std::size_t letters_size) {
+  kind = call.kind;
+  flag = call.flag;
+  colour = call.colour;
+  pen_px = call.pen_px;
+  x1 = call.x1;
+  y1 = call.y1;
+  x2 = call.x2;
+  y2 = call.y2;
+  text_begin = static_cast<std::uint32_t>(letters_begin);
+  text_size = static_cast<std::uint32_t>(letters_size);
+}
+
 bool RecordingSurface::Operation::same_call(std::string_view letters, const Operation& other,
                                             std::string_view other_letters) const {
-  // A table is not looked at closely enough to count as repeating.
-  if (kind == Kind::rows || other.kind == Kind::rows) return false;
-  return kind == other.kind && flag == other.flag && colour == other.colour &&
-         pen_px == other.pen_px && x1 == other.x1 && y1 == other.y1 && x2 == other.x2 &&
-         y2 == other.y2 &&
-         letters.substr(text_begin, text_size) ==
-             other_letters.substr(other.text_begin, other.text_size);
+  const Call call{other.kind, other.flag, other.colour, other.pen_px,
+                  other.x1,   other.y1,   other.x2,     other.y2};
+  return is(call, other_letters.substr(other.text_begin, other.text_size), letters);
 }
 
 void RecordingSurface::resize(int width_px, int height_px) {
@@ -49,12 +60,14 @@ void RecordingSurface::drop_pending() {
   steady_next_ = 0;
 }
 
-void RecordingSurface::record(Operation operation, std::string_view letters, const Table* table) {
+// The arguments are taken as they were passed and written straight into their place in the
+// list: an operation built on the stack and copied over costs more than keeping it, as its
+// fields are read back before their stores have landed.
+void RecordingSurface::record(const Call& call, std::string_view letters, const Table* table) {
   ++revision_;
-  operation.text_begin = 0;
-  operation.text_size = static_cast<std::uint32_t>(letters.size());
   if (!steady_.empty()) {
-    if (steady_[steady_next_].same_call(steady_texts_, operation, letters)) {
+    // The signs printed over themselves every tick come this way.
+    if (steady_[steady_next_].is(call, letters, steady_texts_)) {
       if (++steady_next_ == steady_.size()) steady_next_ = 0;
       return;
     }
@@ -63,35 +76,48 @@ void RecordingSurface::record(Operation operation, std::string_view letters, con
   // A text longer than the whole store is drawn at once rather than held.
   if (letters.size() > kMaxTextBytes) {
     draw_in();
+    Operation operation{};
+    operation.set(call, 0, letters.size());
     replay(operation, std::string(letters));
     return;
   }
   if (texts_.size() + letters.size() > kMaxTextBytes) draw_in();
-  operation.text_begin = static_cast<std::uint32_t>(texts_.size());
-  texts_.append(letters);
+  Operation& operation = operations_.emplace_back();
+  operation.set(call, texts_.size(), letters.size());
+  if (!letters.empty()) texts_.append(letters);
   if (table != nullptr) {
     operation.pen_px = static_cast<int>(tables_.size());
-    tables_.push_back(*table);
+    Table& kept = tables_.emplace_back();
+    kept.rows.table = table->rows.table;
+    kept.rows.count = table->rows.count;
+    kept.rows.row_at = table->rows.row_at;
+    kept.layout = table->layout;
   }
-  operations_.push_back(operation);
   if (operations_.size() >= kMaxOperations) draw_in();
 }
 
 void RecordingSurface::set_pixel(double x, double y, Rgb colour) {
-  record({Kind::pixel, false, colour, 0, x, y, 0, 0, 0, 0});
+  // A track point on a picture with nothing waiting costs no more to draw than to keep.
+  if (operations_.empty() && !cleared_ && steady_.empty()) {
+    const unsigned long long before = raster_.revision();
+    raster_.set_pixel(x, y, colour);
+    revision_ += raster_.revision() - before;
+    return;
+  }
+  record({Kind::pixel, false, colour, 0, x, y, 0, 0});
 }
 
 void RecordingSurface::line(double x1, double y1, double x2, double y2, Rgb colour, int pen_px) {
-  record({Kind::line, false, colour, pen_px, x1, y1, x2, y2, 0, 0});
+  record({Kind::line, false, colour, pen_px, x1, y1, x2, y2});
 }
 
 void RecordingSurface::box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) {
-  record({Kind::box, filled, colour, 0, x1, y1, x2, y2, 0, 0});
+  record({Kind::box, filled, colour, 0, x1, y1, x2, y2});
 }
 
 void RecordingSurface::text(double x, double y, std::string_view utf8, double size_pt, bool bold,
                             Rgb colour) {
-  record({Kind::text, bold, colour, 0, x, y, size_pt, 0, 0, 0}, utf8);
+  record({Kind::text, bold, colour, 0, x, y, size_pt, 0}, utf8);
 }
 
 bool RecordingSurface::print_rows(const RowSource& rows, const RowsLayout& layout,
@@ -100,7 +126,7 @@ bool RecordingSurface::print_rows(const RowSource& rows, const RowsLayout& layou
   // A separator too long to keep with the rest: printed at once, call by call.
   if (separator.size() > kMaxTextBytes) return false;
   const Table table{rows, layout};
-  record({Kind::rows, false, layout.colour, 0, 0, 0, 0, 0, 0, 0}, separator, &table);
+  record({Kind::rows, false, layout.colour, 0, 0, 0, 0, 0}, separator, &table);
   // As many revisions as the text calls it stands for.
   revision_ += 2 * static_cast<unsigned long long>(rows.count) - 1;
   return true;

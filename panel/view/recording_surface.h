@@ -58,16 +58,41 @@ class RecordingSurface final : public ImageSurface {
 
  private:
   enum class Kind : std::uint8_t { pixel, line, box, text, rows };
-  // One drawing call as it was made, in user units; a text's letters live in `texts_`.
-  struct Operation {
+  // Mostly a sign or two compared every tick: not worth a call to memcmp.
+  static bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  // A drawing call's arguments, as passed.
+  struct Call {
     Kind kind;
     bool flag;  // a box filled, a text bold
     Rgb colour;
     int pen_px;
     double x1, y1, x2, y2;  // a text's size in points is x2
+  };
+  // One drawing call as it was made, in user units; a text's letters live in `texts_`.
+  struct Operation {
+    Kind kind;
+    bool flag;
+    Rgb colour;
+    int pen_px;
+    double x1, y1, x2, y2;
     // A table's letters are its decimal separator; its rows are `tables_[pen_px]`.
     std::uint32_t text_begin;
     std::uint32_t text_size;
+    void set(const Call& call, std::size_t letters_begin, std::size_t letters_size);
+    // The call `call` with `letters`; this one's letters are in `store`.
+    bool is(const Call& call, std::string_view letters, std::string_view store) const {
+      // A table is not looked at closely enough to count as repeating.
+      if (kind == Kind::rows || call.kind == Kind::rows) return false;
+      return kind == call.kind && flag == call.flag && colour == call.colour &&
+             pen_px == call.pen_px && x1 == call.x1 && y1 == call.y1 && x2 == call.x2 &&
+             y2 == call.y2 && same_letters(letters, store.substr(text_begin, text_size));
+    }
     // The same call with the same arguments, each with its letters from its own store.
     bool same_call(std::string_view letters, const Operation& other,
                    std::string_view other_letters) const;
@@ -79,7 +104,7 @@ class RecordingSurface final : public ImageSurface {
     RowsLayout layout;
   };
 
-  void record(Operation operation, std::string_view letters = {}, const Table* table = nullptr);
+  void record(const Call& call, std::string_view letters = {}, const Table* table = nullptr);
   // Forgets every call not drawn yet.
   void drop_pending();
   // Draws the pending clear and operations into the image and empties the list.
