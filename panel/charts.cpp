@@ -57,27 +57,34 @@ void draw_track_points(const SimState& s, Panel& panel) {
 }
 
 // Only the upper edge of the thick band shows on the small surface: the horizon, black below.
-void draw_attitude(const SimState& s, Panel& panel) {
-  Surface& ai = panel.surface(ctl::kAttitude);
-  if (!ai.keeps_image()) return;  // the horizon's trigonometry only serves the picture
+// The numbers: bank, elevator and angle of attack, in degrees.
+void draw_attitude_from(Surface& ai, const std::array<double, 4>& numbers) {
+  const double bank = numbers[0];
   // Level wings, most of a flight: the tangent of a zero bank is that zero, with its sign.
-  const double bank_tan = s.dk == 0 ? rad(s.dk) : std::sin(rad(s.dk)) / std::cos(rad(s.dk));
+  const double bank_tan = bank == 0 ? rad(bank) : std::sin(rad(bank)) / std::cos(rad(bank));
   const double centre_y =
-      kHorizonCentreY + kPitchUnitsPerDeg * (0.5 * s.ster_wysokosci + 1.5 * s.kat_natarcia);
-  ai.clear();
+      kHorizonCentreY + kPitchUnitsPerDeg * (0.5 * numbers[1] + 1.5 * numbers[2]);
   ai.line(kHorizonLeftX, centre_y + kHorizonHalfSpan * bank_tan, kHorizonRightX,
           centre_y - kHorizonHalfSpan * bank_tan, kGround, kHorizonPenPx);
   ai.line(kCrossNear, kCrossCentre, kCrossFar, kCrossCentre, kCross, 1);
   ai.line(kCrossCentre, kCrossNear, kCrossCentre, kCrossFar, kCross, 1);
 }
 
-// More fuel than a full tank simply shows the gauge full.
-void draw_fuel_gauge(const SimState& s, Panel& panel) {
-  Surface& gauge = panel.surface(ctl::kFuelGauge);
+void draw_attitude(const SimState& s, Panel& panel) {
+  Surface& ai = panel.surface(ctl::kAttitude);
+  if (!ai.keeps_image()) return;  // the horizon's trigonometry only serves the picture
+  ai.draw_whole({draw_attitude_from, {s.dk, s.ster_wysokosci, s.kat_natarcia, 0}, 3});
+}
+
+// More fuel than a full tank simply shows the gauge full. The number: the fuel in kg.
+void draw_fuel_gauge_from(Surface& gauge, const std::array<double, 4>& numbers) {
   const double w = gauge.width_px();
   const double h = gauge.height_px();
-  gauge.clear();
-  gauge.box(0, (1 - s.zapas_paliwa / kFuelFull_kg) * h, w, h, kFuel, true);
+  gauge.box(0, (1 - numbers[0] / kFuelFull_kg) * h, w, h, kFuel, true);
+}
+
+void draw_fuel_gauge(const SimState& s, Panel& panel) {
+  panel.surface(ctl::kFuelGauge).draw_whole({draw_fuel_gauge_from, {s.zapas_paliwa, 0, 0, 0}, 1});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,17 @@ struct RowsLayout {
   Rgb colour{};
 };
 
+class Surface;
+
+// A picture drawn whole from a few numbers by a function that depends on nothing else: the
+// surface is cleared, then `draw(surface, numbers)` makes `calls` drawing calls.
+struct WholeDrawing {
+  using Function = void (*)(Surface& surface, const std::array<double, 4>& numbers);
+  Function draw = nullptr;
+  std::array<double, 4> numbers{};
+  int calls = 0;
+};
+
 // A picture surface's drawing operations. Coordinates are in the surface's user units: pixels
 // of its inner area, unless a scale was set (the attitude indicator draws in 140 x 140 units).
 // Pen widths are in pixels whatever the scale. Text is placed by its top-left corner.
@@ -76,6 +88,14 @@ class Surface {
     return false;
   }
 
+  // Clears the surface and draws the drawing, or, for a surface that draws only when read, keeps
+  // its numbers and draws it then. Either way the revision moves on by the clear and the calls.
+  void draw_whole(const WholeDrawing& drawing) {
+    if (keep_whole(drawing)) return;
+    clear();
+    drawing.draw(*this, drawing.numbers);
+  }
+
   // The colour of one pixel, in pixel coordinates; a surface that keeps no image answers with
   // its background.
   virtual Rgb pixel(int x, int y) const = 0;
@@ -92,6 +112,10 @@ class Surface {
     resize(image.width, image.height);
     clear();
   }
+
+ protected:
+  // Keeps a whole drawing to draw when read, counting its clear and calls; false: not taken.
+  virtual bool keep_whole(const WholeDrawing& /*drawing*/) { return false; }
 };
 
 // Keeps the size and scale but draws nothing: for headless runs that need no pictures.

@@ -1,5 +1,7 @@
 #include "panel/view/recording_surface.h"
 
+#include <algorithm>
+
 #include "panel/printed_rows.h"
 
 namespace fd {
@@ -7,25 +9,10 @@ namespace fd {
 RecordingSurface::RecordingSurface(const PictureDesign& design) : raster_(design) {}
 
 
-void RecordingSurface::Operation::set(const Call& call, std::size_t letters_begin,
-                                      std::size_t letters_size) {
-  kind = call.kind;
-  flag = call.flag;
-  colour = call.colour;
-  pen_px = call.pen_px;
-  x1 = call.x1;
-  y1 = call.y1;
-  x2 = call.x2;
-  y2 = call.y2;
-  text_begin = static_cast<std::uint32_t>(letters_begin);
-  text_size = static_cast<std::uint32_t>(letters_size);
-}
-
 bool RecordingSurface::Operation::same_call(std::string_view letters, const Operation& other,
                                             std::string_view other_letters) const {
-  const Call call{other.kind, other.flag, other.colour, other.pen_px,
-                  other.x1,   other.y1,   other.x2,     other.y2};
-  return is(call, other_letters.substr(other.text_begin, other.text_size), letters);
+  return is(other.kind, other.flag, other.colour, other.pen_px, other.x1, other.y1, other.x2,
+            other.y2, other_letters.substr(other.text_begin, other.text_size), letters);
 }
 
 void RecordingSurface::resize(int width_px, int height_px) {
@@ -55,38 +42,49 @@ void RecordingSurface::drop_pending() {
   operations_.clear();
   texts_.clear();
   tables_.clear();
+  wholes_.clear();
   steady_.clear();
   steady_texts_.clear();
   steady_next_ = 0;
 }
 
-// The arguments are taken as they were passed and written straight into their place in the
-// list: an operation built on the stack and copied over costs more than keeping it, as its
-// fields are read back before their stores have landed.
-void RecordingSurface::record(const Call& call, std::string_view letters, const Table* table) {
+void RecordingSurface::record(Kind kind, bool flag, Rgb colour, int pen_px, double x1, double y1,
+                              double x2, double y2, std::string_view letters, const Table* table) {
   ++revision_;
   if (!steady_.empty()) {
     // The signs printed over themselves every tick come this way.
-    if (steady_[steady_next_].is(call, letters, steady_texts_)) {
+    if (steady_[steady_next_].is(kind, flag, colour, pen_px, x1, y1, x2, y2, letters,
+                                 steady_texts_)) {
       if (++steady_next_ == steady_.size()) steady_next_ = 0;
       return;
     }
     leave_steady();
   }
+  const auto keep = [&](Operation& op, std::size_t letters_begin) {
+    op.kind = kind;
+    op.flag = flag;
+    op.colour = colour;
+    op.pen_px = pen_px;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.text_begin = static_cast<std::uint32_t>(letters_begin);
+    op.text_size = static_cast<std::uint32_t>(letters.size());
+  };
   // A text longer than the whole store is drawn at once rather than held.
   if (letters.size() > kMaxTextBytes) {
     draw_in();
     Operation operation{};
-    operation.set(call, 0, letters.size());
+    keep(operation, 0);
     replay(operation, std::string(letters));
     return;
   }
   if (texts_.size() + letters.size() > kMaxTextBytes) draw_in();
-  Operation& operation = operations_.emplace_back();
-  operation.set(call, texts_.size(), letters.size());
+  keep(operations_.emplace_back(), texts_.size());
   if (!letters.empty()) texts_.append(letters);
   if (table != nullptr) {
-    operation.pen_px = static_cast<int>(tables_.size());
+    operations_.back().pen_px = static_cast<int>(tables_.size());
     Table& kept = tables_.emplace_back();
     kept.rows.table = table->rows.table;
     kept.rows.count = table->rows.count;
@@ -104,20 +102,20 @@ void RecordingSurface::set_pixel(double x, double y, Rgb colour) {
     revision_ += raster_.revision() - before;
     return;
   }
-  record({Kind::pixel, false, colour, 0, x, y, 0, 0});
+  record(Kind::pixel, false, colour, 0, x, y, 0, 0);
 }
 
 void RecordingSurface::line(double x1, double y1, double x2, double y2, Rgb colour, int pen_px) {
-  record({Kind::line, false, colour, pen_px, x1, y1, x2, y2});
+  record(Kind::line, false, colour, pen_px, x1, y1, x2, y2);
 }
 
 void RecordingSurface::box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) {
-  record({Kind::box, filled, colour, 0, x1, y1, x2, y2});
+  record(Kind::box, filled, colour, 0, x1, y1, x2, y2);
 }
 
 void RecordingSurface::text(double x, double y, std::string_view utf8, double size_pt, bool bold,
                             Rgb colour) {
-  record({Kind::text, bold, colour, 0, x, y, size_pt, 0}, utf8);
+  record(Kind::text, bold, colour, 0, x, y, size_pt, 0, utf8);
 }
 
 bool RecordingSurface::print_rows(const RowSource& rows, const RowsLayout& layout,
@@ -126,9 +124,19 @@ bool RecordingSurface::print_rows(const RowSource& rows, const RowsLayout& layou
   // A separator too long to keep with the rest: printed at once, call by call.
   if (separator.size() > kMaxTextBytes) return false;
   const Table table{rows, layout};
-  record({Kind::rows, false, layout.colour, 0, 0, 0, 0, 0}, separator, &table);
+  record(Kind::rows, false, layout.colour, 0, 0, 0, 0, 0, separator, &table);
   // As many revisions as the text calls it stands for.
   revision_ += 2 * static_cast<unsigned long long>(rows.count) - 1;
+  return true;
+}
+
+bool RecordingSurface::keep_whole(const WholeDrawing& drawing) {
+  clear();
+  const auto& n = drawing.numbers;
+  wholes_.push_back(drawing.draw);
+  record(Kind::whole, false, {}, static_cast<int>(wholes_.size() - 1), n[0], n[1], n[2], n[3]);
+  // As many revisions as the calls it stands for.
+  revision_ += static_cast<unsigned long long>(std::max(drawing.calls, 1)) - 1;
   return true;
 }
 
@@ -146,6 +154,9 @@ void RecordingSurface::replay(const Operation& op, const std::string& letters) c
     case Kind::text:
       raster_.text(op.x1, op.y1, std::string_view(letters).substr(op.text_begin, op.text_size),
                    op.x2, op.flag, op.colour);
+      break;
+    case Kind::whole:
+      wholes_[static_cast<std::size_t>(op.pen_px)](raster_, {op.x1, op.y1, op.x2, op.y2});
       break;
     case Kind::rows: {
       const Table& table = tables_[static_cast<std::size_t>(op.pen_px)];
@@ -203,6 +214,7 @@ void RecordingSurface::draw_in() const {
   operations_.clear();
   texts_.clear();
   tables_.clear();
+  wholes_.clear();
 }
 
 Rgb RecordingSurface::pixel(int x, int y) const {

@@ -53,11 +53,15 @@ class RecordingSurface final : public ImageSurface {
   std::size_t pending_operations() const { return operations_.size(); }
   std::size_t held_bytes() const {
     return operations_.capacity() * sizeof(Operation) + texts_.capacity() +
-           tables_.capacity() * sizeof(Table);
+           tables_.capacity() * sizeof(Table) + wholes_.capacity() * sizeof(WholeDrawing::Function);
   }
 
+ protected:
+  // Clears the list and keeps the drawing's numbers.
+  bool keep_whole(const WholeDrawing& drawing) override;
+
  private:
-  enum class Kind : std::uint8_t { pixel, line, box, text, rows };
+  enum class Kind : std::uint8_t { pixel, line, box, text, rows, whole };
   // Mostly a sign or two compared every tick: not worth a call to memcmp.
   static bool same_letters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -66,14 +70,6 @@ class RecordingSurface final : public ImageSurface {
     }
     return true;
   }
-  // A drawing call's arguments, as passed.
-  struct Call {
-    Kind kind;
-    bool flag;  // a box filled, a text bold
-    Rgb colour;
-    int pen_px;
-    double x1, y1, x2, y2;  // a text's size in points is x2
-  };
   // One drawing call as it was made, in user units; a text's letters live in `texts_`.
   struct Operation {
     Kind kind;
@@ -81,17 +77,18 @@ class RecordingSurface final : public ImageSurface {
     Rgb colour;
     int pen_px;
     double x1, y1, x2, y2;
-    // A table's letters are its decimal separator; its rows are `tables_[pen_px]`.
+    // A table's letters are its decimal separator; its rows are `tables_[pen_px]`. A whole
+    // drawing's numbers are x1 to y2, its function `wholes_[pen_px]`.
     std::uint32_t text_begin;
     std::uint32_t text_size;
-    void set(const Call& call, std::size_t letters_begin, std::size_t letters_size);
-    // The call `call` with `letters`; this one's letters are in `store`.
-    bool is(const Call& call, std::string_view letters, std::string_view store) const {
-      // A table is not looked at closely enough to count as repeating.
-      if (kind == Kind::rows || call.kind == Kind::rows) return false;
-      return kind == call.kind && flag == call.flag && colour == call.colour &&
-             pen_px == call.pen_px && x1 == call.x1 && y1 == call.y1 && x2 == call.x2 &&
-             y2 == call.y2 && same_letters(letters, store.substr(text_begin, text_size));
+    // This call, its letters in `store`, is `kind`... with `letters`.
+    bool is(Kind kind_, bool flag_, Rgb colour_, int pen_px_, double x1_, double y1_, double x2_,
+            double y2_, std::string_view letters, std::string_view store) const {
+      // Tables and whole drawings are not looked at closely enough to count as repeating.
+      if (kind >= Kind::rows || kind_ >= Kind::rows) return false;
+      return kind == kind_ && flag == flag_ && colour == colour_ && pen_px == pen_px_ &&
+             x1 == x1_ && y1 == y1_ && x2 == x2_ && y2 == y2_ &&
+             same_letters(letters, store.substr(text_begin, text_size));
     }
     // The same call with the same arguments, each with its letters from its own store.
     bool same_call(std::string_view letters, const Operation& other,
@@ -104,7 +101,10 @@ class RecordingSurface final : public ImageSurface {
     RowsLayout layout;
   };
 
-  void record(const Call& call, std::string_view letters = {}, const Table* table = nullptr);
+  // The arguments come one by one, in registers: a call built on the stack and read back at
+  // once would wait for its stores to land.
+  void record(Kind kind, bool flag, Rgb colour, int pen_px, double x1, double y1, double x2,
+              double y2, std::string_view letters = {}, const Table* table = nullptr);
   // Forgets every call not drawn yet.
   void drop_pending();
   // Draws the pending clear and operations into the image and empties the list.
@@ -122,6 +122,7 @@ class RecordingSurface final : public ImageSurface {
   mutable std::vector<Operation> operations_;
   mutable std::string texts_;
   mutable std::vector<Table> tables_;
+  mutable std::vector<WholeDrawing::Function> wholes_;
   mutable bool cleared_ = false;  // a clear waits to be drawn before the operations
   // A short run of calls that leaves the image as it is (signs printed over themselves every
   // tick): while the calls repeat it, nothing needs keeping or drawing. `steady_next_` is where
