@@ -19,7 +19,7 @@ PrintedRow row_of(const void* table, int r) {
 void print_table(Surface& surface, const PictureDesign& design, const DiagTable& table,
                  double label_x, double value_x) {
   const RowSource rows{&table, static_cast<int>(table.size()), row_of};
-  const RowsLayout layout{label_x,         value_x,     kFirstRowY, kRowPitch,
+  const RowsLayout layout{label_x,          value_x,     kFirstRowY, kRowPitch,
                           design.font_size, design.bold, design.fore};
   const std::string& separator = decimal_separator();
   // A surface that draws only when read keeps the table and makes its texts then: the tick

@@ -108,14 +108,14 @@ void RasterSurface::clear() {
 
 void RasterSurface::set_pixel(double x, double y, Rgb colour) {
   ++revision_;
-  const double dx = x * unit_x();
-  const double dy = y * unit_y();
+  // A track point a tick: the image's size is asked once.
+  const int width = image_.width();
+  const int height = image_.height();
+  const double dx = scale_width_ > 0 ? x * (width / scale_width_) : x;
+  const double dy = scale_height_ > 0 ? y * (height / scale_height_) : y;
   if (!std::isfinite(dx) || !std::isfinite(dy)) return;
-  if (dx < 0 || dy < 0 || dx >= image_.width() || dy >= image_.height()) return;
-  const int ix = to_index(dx);
-  const int iy = to_index(dy);
-  if (!image_.valid(ix, iy)) return;
-  image_.setPixel(ix, iy, qRgb(colour.r, colour.g, colour.b));
+  if (dx < 0 || dy < 0 || dx >= width || dy >= height) return;
+  image_.setPixel(to_index(dx), to_index(dy), qRgb(colour.r, colour.g, colour.b));
 }
 
 void RasterSurface::line(double x1, double y1, double x2, double y2, Rgb colour, int pen_px) {

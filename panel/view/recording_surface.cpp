@@ -8,7 +8,6 @@ namespace fd {
 
 RecordingSurface::RecordingSurface(const PictureDesign& design) : raster_(design) {}
 
-
 bool RecordingSurface::Operation::same_call(std::string_view letters, const Operation& other,
                                             std::string_view other_letters) const {
   return is(other.kind, other.flag, other.colour, other.pen_px, other.x1, other.y1, other.x2,
@@ -49,7 +48,8 @@ void RecordingSurface::drop_pending() {
 }
 
 void RecordingSurface::record(Kind kind, bool flag, Rgb colour, int pen_px, double x1, double y1,
-                              double x2, double y2, std::string_view letters, const Table* table) {
+                              double x2, double y2, std::string_view letters, const RowSource* rows,
+                              const RowsLayout* layout) {
   ++revision_;
   if (!steady_.empty()) {
     // The signs printed over themselves every tick come this way.
@@ -83,13 +83,9 @@ void RecordingSurface::record(Kind kind, bool flag, Rgb colour, int pen_px, doub
   if (texts_.size() + letters.size() > kMaxTextBytes) draw_in();
   keep(operations_.emplace_back(), texts_.size());
   if (!letters.empty()) texts_.append(letters);
-  if (table != nullptr) {
+  if (rows != nullptr) {
     operations_.back().pen_px = static_cast<int>(tables_.size());
-    Table& kept = tables_.emplace_back();
-    kept.rows.table = table->rows.table;
-    kept.rows.count = table->rows.count;
-    kept.rows.row_at = table->rows.row_at;
-    kept.layout = table->layout;
+    tables_.push_back({*rows, *layout});
   }
   if (operations_.size() >= kMaxOperations) draw_in();
 }
@@ -123,20 +119,32 @@ bool RecordingSurface::print_rows(const RowSource& rows, const RowsLayout& layou
   if (rows.count <= 0) return true;
   // A separator too long to keep with the rest: printed at once, call by call.
   if (separator.size() > kMaxTextBytes) return false;
-  const Table table{rows, layout};
-  record(Kind::rows, false, layout.colour, 0, 0, 0, 0, 0, separator, &table);
+  record(Kind::rows, false, kBlack, 0, 0, 0, 0, 0, separator, &rows, &layout);
   // As many revisions as the text calls it stands for.
   revision_ += 2 * static_cast<unsigned long long>(rows.count) - 1;
   return true;
 }
 
 bool RecordingSurface::keep_whole(const WholeDrawing& drawing) {
-  clear();
+  // As many revisions as the clear and the calls it stands for.
+  const unsigned long long revision_after =
+      revision_ + 1 + static_cast<unsigned long long>(std::max(drawing.calls, 0));
   const auto& n = drawing.numbers;
+  // Drawn whole every tick, a picture holds nothing but its last drawing: that is replaced.
+  if (cleared_ && operations_.size() == 1 && operations_[0].kind == Kind::whole) {
+    Operation& op = operations_[0];
+    wholes_[0] = drawing.draw;
+    op.x1 = n[0];
+    op.y1 = n[1];
+    op.x2 = n[2];
+    op.y2 = n[3];
+    revision_ = revision_after;
+    return true;
+  }
+  clear();
   wholes_.push_back(drawing.draw);
-  record(Kind::whole, false, {}, static_cast<int>(wholes_.size() - 1), n[0], n[1], n[2], n[3]);
-  // As many revisions as the calls it stands for.
-  revision_ += static_cast<unsigned long long>(std::max(drawing.calls, 1)) - 1;
+  record(Kind::whole, false, kBlack, static_cast<int>(wholes_.size() - 1), n[0], n[1], n[2], n[3]);
+  revision_ = revision_after;
   return true;
 }
 

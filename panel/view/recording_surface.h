@@ -104,7 +104,8 @@ class RecordingSurface final : public ImageSurface {
   // The arguments come one by one, in registers: a call built on the stack and read back at
   // once would wait for its stores to land.
   void record(Kind kind, bool flag, Rgb colour, int pen_px, double x1, double y1, double x2,
-              double y2, std::string_view letters = {}, const Table* table = nullptr);
+              double y2, std::string_view letters = {}, const RowSource* rows = nullptr,
+              const RowsLayout* layout = nullptr);
   // Forgets every call not drawn yet.
   void drop_pending();
   // Draws the pending clear and operations into the image and empties the list.

@@ -231,9 +231,10 @@ TEST(RecordingSurface, APictureSavedAndRestoredIsTheImageItWas) {
 
 // A table's rows read from a list.
 RowSource rows_of(const std::vector<PrintedRow>& rows) {
-  return {&rows, static_cast<int>(rows.size()), [](const void* table, int r) {
-            return (*static_cast<const std::vector<PrintedRow>*>(table))[static_cast<std::size_t>(r)];
-          }};
+  return {
+      &rows, static_cast<int>(rows.size()), [](const void* table, int r) {
+        return (*static_cast<const std::vector<PrintedRow>*>(table))[static_cast<std::size_t>(r)];
+      }};
 }
 
 // A table kept for later shows as its texts would have, whatever the separator then in force:
@@ -270,7 +271,8 @@ TEST(RecordingSurface, TablesAmongOtherCallsDrawInOrder) {
     for (Surface* s : {static_cast<Surface*>(&immediate), static_cast<Surface*>(&kept)}) {
       if (round % 100 == 0) s->box(0, 0, 59, 159, kPaint, true);
       for (const auto* table : {&rows, &none}) {
-        if (!s->print_rows(rows_of(*table), layout, ".")) draw_rows(*s, rows_of(*table), layout, ".");
+        if (!s->print_rows(rows_of(*table), layout, "."))
+          draw_rows(*s, rows_of(*table), layout, ".");
       }
       s->line(0, static_cast<double>(round % 160), 59, 20, kInk, 2);
     }
