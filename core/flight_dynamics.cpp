@@ -46,6 +46,9 @@ struct StepTerms {
   double bank_factor = 1;
   double net_force_N = 0;
   double vertical_lift_N = 0;
+  // Worked out by the motion anyway, and shown again by the diagnostics rows.
+  double path_vertical_speed_mps = 0;
+  double path_cos = 1;
 };
 
 void mass_and_weight(SimState& s) {
@@ -115,10 +118,11 @@ void excess_lift(SimState& s, StepTerms& t) {
   if (t.altitude_at_start_m <= 0 && s.Vpion_od_nosnej <= 0) s.a_pionowe = 0;
 }
 
-void vertical_motion(SimState& s) {
+void vertical_motion(SimState& s, StepTerms& t) {
   s.Vpion_od_nosnej = s.a_pionowe + kLiftSpeedDecayPerTick * s.Vpion_od_nosnej;
-  s.Vpionowa_od_kata = s.Vpionowa_od_kata + (s.V * std::sin(rad(s.kat_lotu)) - s.Vpionowa_od_kata) /
-                                                kPathSpeedLagDivisor;
+  t.path_vertical_speed_mps = s.V * std::sin(rad(s.kat_lotu));
+  s.Vpionowa_od_kata =
+      s.Vpionowa_od_kata + (t.path_vertical_speed_mps - s.Vpionowa_od_kata) / kPathSpeedLagDivisor;
   s.Vpionowa = s.Vpion_od_nosnej + s.Vpionowa_od_kata;
   s.wysokosc = s.wysokosc + s.Vpionowa;
   if (s.wysokosc < 0) {
@@ -134,8 +138,9 @@ void heading(SimState& s) {
   if (s.kurs < 0 && s.dk < 0) s.kurs = kFullCircle_deg;
 }
 
-void map_position(SimState& s) {
-  s.Vpozioma = s.V * std::cos(rad(s.kat_lotu));
+void map_position(SimState& s, StepTerms& t) {
+  t.path_cos = std::cos(rad(s.kat_lotu));
+  s.Vpozioma = s.V * t.path_cos;
   s.kurs_X = kKmhPerMps * (s.Vpozioma * kTickStep_s * std::sin(rad(s.kurs))) / kMapPixel_kmh_s;
   s.kurs_Y = kKmhPerMps * (s.Vpozioma * kTickStep_s * std::cos(rad(s.kurs))) / kMapPixel_kmh_s;
   s.drogaX = s.drogaX + s.kurs_X;
@@ -150,10 +155,10 @@ void diagnostics(SimState& s, const StepTerms& t) {
   write_diag_row(l, 4, "Fciężaru", s.Fciezaru, "0.0");
   write_diag_row(l, 5, "Foporu", s.Foporu, "0.0");
   write_diag_row(l, 6, "V", s.V, "0.0");
-  write_diag_row(l, 7, "Vpion od kąta", s.V * std::sin(rad(s.kat_lotu)), "0.0");
-  write_diag_row(l, 8, "Vpoz od kąta", s.V * std::cos(rad(s.kat_lotu)), "0.0");
+  write_diag_row(l, 7, "Vpion od kąta", t.path_vertical_speed_mps, "0.0");
+  write_diag_row(l, 8, "Vpoz od kąta", s.Vpozioma, "0.0");
   write_diag_row(l, 9, "kąt lotu", s.kat_lotu, "0.0000");
-  write_diag_row(l, 10, "cos kąta lotu", std::cos(rad(s.kat_lotu)), "0.0000");
+  write_diag_row(l, 10, "cos kąta lotu", t.path_cos, "0.0000");
   // The row's label promises more than its value: the angle is read as radians, alone.
   write_diag_row(l, 17, "Sin (kąt_lotu) * V", std::sin(s.kat_lotu), "0.0000");
   write_diag_row(l, 18, "cos_kąta_przech", t.bank_factor, "0.0000");
@@ -200,9 +205,9 @@ void flight_dynamics_step(SimState& s) {
   thrust(s);
   speed(s, t);
   excess_lift(s, t);
-  vertical_motion(s);
+  vertical_motion(s, t);
   heading(s);
-  map_position(s);
+  map_position(s, t);
   diagnostics(s, t);
 }
 
