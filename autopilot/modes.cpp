@@ -6,7 +6,7 @@ namespace {
 // Entering vertical-speed mode starts from level flight.
 constexpr int kVerticalSpeedEntrySetpoint_mps = 0;
 
-const char* flip(const std::string& mode) { return mode == kAuto ? kManual : kAuto; }
+std::string_view flip(const std::string& mode) { return mode == kAuto ? kManual : kAuto; }
 }  // namespace
 
 void toggle_speed_mode(SimState& s) { s.stan_auto_reg_prekosci = flip(s.stan_auto_reg_prekosci); }

@@ -60,7 +60,8 @@ BENCHMARK(BM_ChartClearingRaster);
 
 void BM_BatchOneHourRaster(benchmark::State& state) {
   std::ostream discard(nullptr);
-  const BatchOptions options{.surfaces = make_raster_surface};
+  BatchOptions options;
+  options.surfaces = make_raster_surface;
   for (auto _ : state) {
     std::istringstream script("run 3600000\n");
     benchmark::DoNotOptimize(run_script(script, discard, discard, options));
@@ -73,7 +74,8 @@ BENCHMARK(BM_BatchOneHourRaster)->Unit(benchmark::kMillisecond)->UseRealTime();
 // What the batch tool of the window build does: pictures recorded, drawn only when read.
 void BM_BatchOneHourRecording(benchmark::State& state) {
   std::ostream discard(nullptr);
-  const BatchOptions options{.surfaces = make_recording_surface};
+  BatchOptions options;
+  options.surfaces = make_recording_surface;
   for (auto _ : state) {
     std::istringstream script("run 3600000\n");
     benchmark::DoNotOptimize(run_script(script, discard, discard, options));

@@ -136,13 +136,13 @@ struct SimState {
 };
 
 // Mode texts.
-inline constexpr const char* kAuto = "A";
-inline constexpr const char* kManual = "M";
-inline constexpr const char* kForced = "F";
-inline constexpr const char* kAktywny = "Aktywny";
-inline constexpr const char* kOczekiwanie = "Oczekiwanie";
-inline constexpr const char* kBeamActive = "Wiązka aktywna";
-inline constexpr const char* kBeamNotDetected = "ILS nie wykryto";
+inline constexpr std::string_view kAuto = "A";
+inline constexpr std::string_view kManual = "M";
+inline constexpr std::string_view kForced = "F";
+inline constexpr std::string_view kAktywny = "Aktywny";
+inline constexpr std::string_view kOczekiwanie = "Oczekiwanie";
+inline constexpr std::string_view kBeamActive = "Wiązka aktywna";
+inline constexpr std::string_view kBeamNotDetected = "ILS nie wykryto";
 
 }  // namespace fd
 

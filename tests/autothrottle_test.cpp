@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "deck/steps.h"
 
@@ -154,9 +155,9 @@ TEST(Autothrottle, ManualPowerFollowsTheLeverHalvingTheGap) {
 
 TEST(Autothrottle, IlsApproachLetsGoBelowTenMetresInTheSameStep) {
   struct Case {
-    std::string ils_mode;
+    std::string_view ils_mode;
     double altitude;
-    const char* speed_mode;
+    std::string_view speed_mode;
   };
   const Case cases[] = {
       {kAuto, 9.9, kManual}, {kAuto, 0, kManual}, {kAuto, 10, kAuto}, {kManual, 5, kAuto}};

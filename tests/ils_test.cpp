@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "autopilot/modes.h"
 #include "deck/inputs.h"
@@ -29,9 +30,9 @@ struct IlsTest : ::testing::Test {
 TEST_F(IlsTest, BeamDetectionBoundsAreStrict) {
   struct Case {
     double mx, my, altitude;
-    const char* x;
-    const char* y;
-    const char* z;
+    std::string_view x;
+    std::string_view y;
+    std::string_view z;
   };
   const Case cases[] = {
       // Longitudinal window 50 < map x < 210.
@@ -112,9 +113,9 @@ TEST_F(IlsTest, BeamLossDropsTheApproachAndMarksBothSourcesLocal) {
 
 TEST_F(IlsTest, BeamLossBelowTenMetresAlsoEndsTheAutothrottle) {
   struct Case {
-    const char* ils;
+    std::string_view ils;
     double altitude;
-    const char* speed_after;
+    std::string_view speed_after;
   };
   const Case cases[] = {
       {kAuto, 9.99, kManual},

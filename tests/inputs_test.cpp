@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "core/state_fields.h"
 #include "deck/startup.h"
@@ -103,9 +104,9 @@ TEST(Inputs, IlsClickInsideTheBeamShowsCoupledSourcesUntilDisengaged) {
 TEST(Inputs, VerticalColumnCaptionFollowsTheEngagedMode) {
   struct Step {
     int window;
-    const char* vertical_mode;
-    const char* altitude_mode;
-    const char* caption;
+    std::string_view vertical_mode;
+    std::string_view altitude_mode;
+    std::string_view caption;
   };
   const Step steps[] = {
       {5, kAuto, kManual, kController},     // vertical-speed mode engaged

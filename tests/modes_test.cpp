@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "deck/startup.h"
 #include "deck/steps.h"
@@ -29,7 +30,7 @@ void place_in_beam(Sim& sim) {
 }
 
 struct Modes {
-  std::string speed, course, altitude, vertical, ils;
+  std::string_view speed, course, altitude, vertical, ils;
   friend bool operator==(const Modes&, const Modes&) = default;
 };
 std::ostream& operator<<(std::ostream& os, const Modes& m) {
@@ -48,7 +49,7 @@ TEST(Modes, StartUpValues) {
 
 TEST(Modes, SpeedAndCourseTogglesSwapAutoAndManual) {
   struct Case {
-    std::string before, after;
+    std::string_view before, after;
   };
   const Case cases[] = {{kAuto, kManual}, {kManual, kAuto}, {"", kAuto}};
   for (const Case& c : cases) {
@@ -99,9 +100,9 @@ TEST(Modes, IlsToggleInsideTheBeamEngagesAndASecondClickDisengagesOnlyIt) {
 
 TEST(Modes, VerticalSpeedToggle) {
   struct Case {
-    std::string vertical_before;
+    std::string_view vertical_before;
     int limiter_before;
-    std::string vertical_after;
+    std::string_view vertical_after;
     int limiter_after;
   };
   const Case cases[] = {
@@ -127,8 +128,8 @@ TEST(Modes, VerticalSpeedToggle) {
 
 TEST(Modes, AltitudeToggle) {
   struct Case {
-    std::string altitude_before, vertical_before;
-    std::string altitude_after, vertical_after;
+    std::string_view altitude_before, vertical_before;
+    std::string_view altitude_after, vertical_after;
     bool signs_cleared;
   };
   const Case cases[] = {

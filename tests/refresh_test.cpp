@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "core/format.h"
@@ -28,7 +29,7 @@ TEST_F(RefreshTest, NumbersThroughTheirPatterns) {
     double SimState::*variable;
     double value;
     int window;
-    const char* text;
+    std::string_view text;
   };
   const Case cases[] = {
       {&SimState::kurs, 5.2, 0, "005.2"},
@@ -66,7 +67,7 @@ TEST_F(RefreshTest, NumbersThroughTheirPatterns) {
 TEST_F(RefreshTest, ThrottleLeverShownAsEnginePower) {
   struct Case {
     int lever;
-    const char* text;
+    std::string_view text;
   };
   const Case cases[] = {{0, "33.0"}, {100, "100.0"}, {50, "66.5"}, {1, "33.7"}};
   for (const Case& c : cases) {
@@ -86,8 +87,8 @@ TEST_F(RefreshTest, DecimalSeparatorOfTheLocale) {
 
 TEST_F(RefreshTest, VerticalModeLetter) {
   struct Case {
-    const char* mode;
-    const char* shown;
+    std::string_view mode;
+    std::string_view shown;
     Rgb fore;
     double size_pt;
     bool bold;
@@ -110,7 +111,7 @@ TEST_F(RefreshTest, VerticalModeLetter) {
 
 TEST_F(RefreshTest, AltitudeModeLetter) {
   struct Case {
-    const char* mode;
+    std::string_view mode;
     Rgb fore, back;
   };
   const Case cases[] = {
@@ -129,7 +130,7 @@ TEST_F(RefreshTest, AltitudeModeLetter) {
 
 TEST_F(RefreshTest, SpeedAndHeadingLetters) {
   struct Case {
-    const char* mode;
+    std::string_view mode;
     Rgb fore;
   };
   const Case cases[] = {{kAuto, kGreen}, {kManual, kRed}, {kAuto, kGreen}};
@@ -146,10 +147,10 @@ TEST_F(RefreshTest, SpeedAndHeadingLetters) {
 
 TEST_F(RefreshTest, IlsLetterAndBeamCaption) {
   struct Case {
-    const char* ils_mode;
-    const char* beam;
+    std::string_view ils_mode;
+    std::string_view beam;
     Rgb letter, caption_colour;
-    const char* caption;
+    std::string_view caption;
   };
   const Case cases[] = {
       {kAuto, kBeamActive, kGreen, kGreen, "ILS beam active"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "deck/startup.h"
 #include "deck/steps.h"
@@ -70,8 +71,8 @@ TEST_F(StallTouchdownTest, SpeedWindowColourBands) {
 TEST_F(StallTouchdownTest, StallEntryAndExitHandBackManualModes) {
   struct Step {
     double aoa, altitude;
-    const char* alt_mode;
-    const char* vertical_mode;
+    std::string_view alt_mode;
+    std::string_view vertical_mode;
     bool warning;
   };
   sim.s.stan_auto_regulatora_wysokosci = kAuto;
@@ -122,7 +123,7 @@ TEST_F(StallTouchdownTest, DescendingThroughFiftyMetresInAStall) {
 TEST_F(StallTouchdownTest, VerdictBounds) {
   struct Case {
     double last_vs;
-    const char* verdict;
+    std::string_view verdict;
   };
   const Case cases[] = {
       {-7.01, "catastrophe"},

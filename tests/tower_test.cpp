@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace fd {
 namespace {
 
 // The tower reads only the map position and the beam state.
-SimState at(double mx, double my, const char* beam = kBeamNotDetected) {
+SimState at(double mx, double my, std::string_view beam = kBeamNotDetected) {
   SimState s;
   s.xp = 239.5;  // the start point, as the panel's map gives it
   s.yp = 147.5;
@@ -18,7 +19,7 @@ SimState at(double mx, double my, const char* beam = kBeamNotDetected) {
   return s;
 }
 
-std::string request(double mx, double my, const char* beam = kBeamNotDetected) {
+std::string request(double mx, double my, std::string_view beam = kBeamNotDetected) {
   SimState s = at(mx, my, beam);
   tower_request_step(s);
   return s.zadanie_kursu;
@@ -26,10 +27,10 @@ std::string request(double mx, double my, const char* beam = kBeamNotDetected) {
 
 struct Case {
   double mx, my;
-  const char* expected;
+  std::string_view expected;
 };
 
-void check(const Case* begin, const Case* end, const char* beam = kBeamNotDetected) {
+void check(const Case* begin, const Case* end, std::string_view beam = kBeamNotDetected) {
   for (const Case* c = begin; c != end; ++c)
     EXPECT_EQ(request(c->mx, c->my, beam), c->expected) << c->mx << ", " << c->my;
 }

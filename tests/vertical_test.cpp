@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "deck/steps.h"
 #include "tests/support/fake_surface.h"
@@ -21,8 +22,8 @@ constexpr Range kClimb{7, 0};
 constexpr Range kDescent{0, -7};
 constexpr Range kFull{7, -7};
 
-std::unique_ptr<Sim> limiter_sim(Range range, int limiter, const char* altitude_mode = kAuto,
-                                 const char* vertical_mode = kOczekiwanie) {
+std::unique_ptr<Sim> limiter_sim(Range range, int limiter, std::string_view altitude_mode = kAuto,
+                                 std::string_view vertical_mode = kOczekiwanie) {
   auto sim = std::make_unique<Sim>(testing::make_fake_surface);
   ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
   bar.set_max(-7);
@@ -79,7 +80,7 @@ TEST(AltitudeLaw, ConstantErrorSettlesAtATwelfthAndRunsInEveryMode) {
 
 TEST(VerticalSpeedLaw, RunsOnlyWhenActiveOrInVerticalSpeedMode) {
   struct Case {
-    const char* vertical_mode;
+    std::string_view vertical_mode;
     bool runs;
   };
   const Case cases[] = {{kAktywny, true}, {kAuto, true}, {kManual, false}, {kOczekiwanie, false}};
@@ -215,8 +216,8 @@ TEST(Limiter, SignsAreDrawnInsideTheBandAndClearedOutsideIt) {
 
 TEST(Limiter, OutsideAltitudeHoldTheModesSetTheRangeWithoutAFlip) {
   struct Case {
-    const char* altitude_mode;
-    const char* vertical_mode;
+    std::string_view altitude_mode;
+    std::string_view vertical_mode;
     Range start;
     int value;
     Range range;
@@ -235,7 +236,7 @@ TEST(Limiter, OutsideAltitudeHoldTheModesSetTheRangeWithoutAFlip) {
     auto sim = limiter_sim(c.start, c.value, c.altitude_mode, c.vertical_mode);
     sim->s.uchyb_regulatora_wysokosci = 0;
     vertical_speed_step(*sim);
-    const std::string name = std::string(c.altitude_mode) + "/" + c.vertical_mode;
+    const std::string name = std::string(c.altitude_mode) + "/" + std::string(c.vertical_mode);
     EXPECT_EQ(range_of(*sim), c.range) << name;
     EXPECT_EQ(sim->p.vscroll[ctl::kVerticalBar].value(), c.value) << name;
     EXPECT_EQ(drawn(*sim, ctl::kLimiterSigns).clears, c.signs_cleared) << name;
@@ -245,10 +246,10 @@ TEST(Limiter, OutsideAltitudeHoldTheModesSetTheRangeWithoutAFlip) {
 
 TEST(Elevator, VerticalModeStateMachine) {
   struct Case {
-    const char* altitude_mode;
-    const char* before;
+    std::string_view altitude_mode;
+    std::string_view before;
     double altitude_error, climb_rate, limiter;
-    const char* after;
+    std::string_view after;
   };
   const Case cases[] = {
       {kAuto, kAktywny, 0, 9, 5, kOczekiwanie},  // back inside the band
@@ -285,8 +286,8 @@ TEST(Elevator, IncrementChosenByTheModes) {
   constexpr double kAltitudeOutput = 3;
   constexpr double kVerticalOutput = -2;
   struct Case {
-    const char* altitude_mode;
-    const char* vertical_mode;
+    std::string_view altitude_mode;
+    std::string_view vertical_mode;
     double increment;
   };
   const Case cases[] = {
