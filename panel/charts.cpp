@@ -50,10 +50,14 @@ void draw_profile_figures(Surface& profile) {
   profile.line(kBeamFarEndX_px, lower, kBeamFarEndX_px, upper, kBeam, 1);
 }
 
+// Surfaces that keep no image are left out: nothing drawn on them could ever be seen.
 void draw_track_points(const SimState& s, Panel& panel) {
-  panel.surface(ctl::kMap).set_pixel(map_x(s), map_y(s), kTrack);
+  Surface& map = panel.surface(ctl::kMap);
+  if (map.keeps_image()) map.set_pixel(map_x(s), map_y(s), kTrack);
   Surface& profile = panel.surface(ctl::kProfile);
-  profile.set_pixel(map_x(s), profile_y(profile.height_px(), s.wysokosc), kTrack);
+  if (profile.keeps_image()) {
+    profile.set_pixel(map_x(s), profile_y(profile.height_px(), s.wysokosc), kTrack);
+  }
 }
 
 // Only the upper edge of the thick band shows on the small surface: the horizon, black below.
@@ -84,7 +88,9 @@ void draw_fuel_gauge_from(Surface& gauge, const std::array<double, 4>& numbers) 
 }
 
 void draw_fuel_gauge(const SimState& s, Panel& panel) {
-  panel.surface(ctl::kFuelGauge).draw_whole({draw_fuel_gauge_from, {s.zapas_paliwa, 0, 0, 0}, 1});
+  Surface& gauge = panel.surface(ctl::kFuelGauge);
+  if (!gauge.keeps_image()) return;
+  gauge.draw_whole({draw_fuel_gauge_from, {s.zapas_paliwa, 0, 0, 0}, 1});
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ namespace {
 constexpr int kLimiterSignsWidth_px = 28;
 constexpr double kModeLetterSize_pt = 28;
 constexpr double kWaitingLetterSize_pt = 22;
-constexpr const char* kBeamActiveCaption = "ILS beam active";
-constexpr const char* kBeamNotDetectedCaption = "ILS n. indicated";
-constexpr const char* kWaitingLetter = "As";
+constexpr std::string_view kBeamActiveCaption = "ILS beam active";
+constexpr std::string_view kBeamNotDetectedCaption = "ILS n. indicated";
+constexpr std::string_view kWaitingLetter = "As";
 
 Rgb engaged_colour(const std::string& mode) { return mode == kAuto ? kGreen : kRed; }
 
@@ -30,7 +30,7 @@ void mode_letter_colours(const SimState& s, Panel& p) {
 
 // Before the first beam detection the caption is empty and the colours stay as they were.
 void beam_caption(const SimState& s, Panel& p) {
-  const char* caption = "";
+  std::string_view caption;
   if (s.stan_wiazki_ILS == kBeamActive) {
     p.okno[ctl::kBeamCaption].fore = kGreen;
     caption = kBeamActiveCaption;

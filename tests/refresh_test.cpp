@@ -10,6 +10,7 @@
 #include "core/state_fields.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
+#include "tests/support/fake_surface.h"
 
 namespace fd {
 namespace {
@@ -191,12 +192,19 @@ TEST_F(RefreshTest, LimiterSignsPictureIs28PixelsWide) {
   EXPECT_EQ(signs.height_px(), height);
 }
 
-TEST_F(RefreshTest, EndsByDrawingTheCharts) {
-  const auto map_before = sim.p.surface(ctl::kMap).revision();
-  const auto profile_before = sim.p.surface(ctl::kProfile).revision();
-  refresh();
-  EXPECT_GT(sim.p.surface(ctl::kMap).revision(), map_before);
-  EXPECT_GT(sim.p.surface(ctl::kProfile).revision(), profile_before);
+TEST(RefreshCharts, EndsByDrawingTheChartsOnPicturesThatKeepAnImage) {
+  Sim drawn{testing::make_fake_surface};
+  Sim headless;
+  for (Sim* sim : {&drawn, &headless}) {
+    form_load(*sim);
+    const auto map_before = sim->p.surface(ctl::kMap).revision();
+    const auto profile_before = sim->p.surface(ctl::kProfile).revision();
+    panel_refresh_step(*sim);
+    // Nothing drawn on a surface that keeps no image could be seen: it is left out.
+    const bool drawn_on = sim == &drawn;
+    EXPECT_EQ(sim->p.surface(ctl::kMap).revision() > map_before, drawn_on);
+    EXPECT_EQ(sim->p.surface(ctl::kProfile).revision() > profile_before, drawn_on);
+  }
 }
 
 TEST_F(RefreshTest, ChangesNoStateVariable) {

@@ -4,13 +4,11 @@
 
 namespace fd {
 
-Caption& Caption::operator=(std::string_view text) {
-  if (format_ != nullptr || stale_ || !same(text_, text)) {
-    // Assigning into the kept text reuses its storage.
-    text_.assign(text.data(), text.size());
-    format_ = nullptr;
-    stale_ = false;
-  }
+Caption& Caption::assign_text(std::string_view text) {
+  // Assigning into the kept text reuses its storage.
+  text_.assign(text.data(), text.size());
+  format_ = nullptr;
+  stale_ = false;
   return *this;
 }
 

@@ -23,7 +23,11 @@ class Caption {
   Caption(const char* text) : text_(text) {}             // NOLINT: a caption is written as a text
   Caption(std::string text) : text_(std::move(text)) {}  // NOLINT
 
-  Caption& operator=(std::string_view text);
+  // Inline: the mode letters are written every tick, mostly with the text they already show.
+  Caption& operator=(std::string_view text) {
+    if (format_ == nullptr && !stale_ && same(text_, text)) return *this;
+    return assign_text(text);
+  }
   Caption& operator=(const char* text) { return *this = std::string_view(text); }
   Caption& operator=(const std::string& text) { return *this = std::string_view(text); }
 
@@ -69,6 +73,7 @@ class Caption {
     }
     return true;
   }
+  Caption& assign_text(std::string_view text);
   void show_new_number(std::uint64_t bits, std::string_view pattern, std::string_view separator,
                        NumberFormatter format);
   void make_text() const;

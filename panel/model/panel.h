@@ -68,7 +68,15 @@ struct Panel {
   Scheduler timers;                                    // Timer2..Timer8
 
   // Picture n's surface; throws std::out_of_range for a picture the panel does not have.
-  Surface& surface(int n);
+  // Inline: the tick asks for its pictures' surfaces a dozen times.
+  Surface& surface(int n) {
+    Surface* s = picture.at(static_cast<std::size_t>(n)).surface.get();
+    if (s == nullptr) no_surface(n);
+    return *s;
+  }
+
+ private:
+  [[noreturn]] static void no_surface(int n);
 };
 
 // Fills a panel with the design values of every control and timer.
