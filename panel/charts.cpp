@@ -62,7 +62,8 @@ void draw_track_points(const SimState& s, Panel& panel) {
 
 // Only the upper edge of the thick band shows on the small surface: the horizon, black below.
 // The numbers: bank, elevator and angle of attack, in degrees.
-void draw_attitude_from(Surface& ai, const std::array<double, 4>& numbers) {
+void draw_attitude_from(Surface& ai, const WholeDrawing& drawing) {
+  const auto& numbers = drawing.numbers;
   const double bank = numbers[0];
   // Level wings, most of a flight: the tangent of a zero bank is that zero, with its sign.
   const double bank_tan = bank == 0 ? rad(bank) : std::sin(rad(bank)) / std::cos(rad(bank));
@@ -77,20 +78,20 @@ void draw_attitude_from(Surface& ai, const std::array<double, 4>& numbers) {
 void draw_attitude(const SimState& s, Panel& panel) {
   Surface& ai = panel.surface(ctl::kAttitude);
   if (!ai.keeps_image()) return;  // the horizon's trigonometry only serves the picture
-  ai.draw_whole({draw_attitude_from, {s.dk, s.ster_wysokosci, s.kat_natarcia, 0}, 3});
+  ai.draw_whole({draw_attitude_from, {s.dk, s.ster_wysokosci, s.kat_natarcia, 0}, {}, nullptr, 3});
 }
 
 // More fuel than a full tank simply shows the gauge full. The number: the fuel in kg.
-void draw_fuel_gauge_from(Surface& gauge, const std::array<double, 4>& numbers) {
+void draw_fuel_gauge_from(Surface& gauge, const WholeDrawing& drawing) {
   const double w = gauge.width_px();
   const double h = gauge.height_px();
-  gauge.box(0, (1 - numbers[0] / kFuelFull_kg) * h, w, h, kFuel, true);
+  gauge.box(0, (1 - drawing.numbers[0] / kFuelFull_kg) * h, w, h, kFuel, true);
 }
 
 void draw_fuel_gauge(const SimState& s, Panel& panel) {
   Surface& gauge = panel.surface(ctl::kFuelGauge);
   if (!gauge.keeps_image()) return;
-  gauge.draw_whole({draw_fuel_gauge_from, {s.zapas_paliwa, 0, 0, 0}, 1});
+  gauge.draw_whole({draw_fuel_gauge_from, {s.zapas_paliwa, 0, 0, 0}, {}, nullptr, 1});
 }
 
 }  // namespace

@@ -19,43 +19,17 @@ struct SurfaceImage {
   std::vector<Rgb> pixels;
 };
 
-// One row of a printed table: its label, and its number shown by a display pattern (an empty
-// pattern shows no value).
-struct PrintedRow {
-  std::string_view label;
-  double number = 0;
-  std::string_view pattern;
-};
-
-// A table's rows, read one by one when they are printed: `row_at(table, r)` for r below
-// `count`.
-struct RowSource {
-  const void* table = nullptr;
-  int count = 0;
-  PrintedRow (*row_at)(const void* table, int row) = nullptr;
-  PrintedRow operator[](int row) const { return row_at(table, row); }
-};
-
-// Where and how a table's rows are printed: row r at y = pitch * r + first_y, its label at
-// label_x and its value at value_x.
-struct RowsLayout {
-  double label_x = 0;
-  double value_x = 0;
-  double first_y = 0;
-  double pitch = 0;
-  double size_pt = 0;
-  bool bold = false;
-  Rgb colour{};
-};
-
 class Surface;
 
-// A picture drawn whole from a few numbers by a function that depends on nothing else: the
-// surface is cleared, then `draw(surface, numbers)` makes `calls` drawing calls.
+// A picture drawn whole by a function of a few numbers, a short text and what `context` points
+// to: the surface is cleared, then `draw(surface, drawing)` makes `calls` drawing calls. What the
+// context holds must stay as it is until the surface is next cleared.
 struct WholeDrawing {
-  using Function = void (*)(Surface& surface, const std::array<double, 4>& numbers);
+  using Function = void (*)(Surface& surface, const WholeDrawing& drawing);
   Function draw = nullptr;
   std::array<double, 4> numbers{};
+  std::string_view letters;
+  const void* context = nullptr;
   int calls = 0;
 };
 
@@ -79,21 +53,12 @@ class Surface {
   virtual void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) = 0;
   virtual void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
                     Rgb colour) = 0;
-  // Prints a table: every row's label, then every row's value made with the decimal separator,
-  // one text call each. For a surface that draws only when read and would rather read the rows
-  // then; taken, the rows must stay as they are until the surface is next cleared or restored.
-  // False: not taken, print the texts now.
-  virtual bool print_rows(const RowSource& /*rows*/, const RowsLayout& /*layout*/,
-                          std::string_view /*separator*/) {
-    return false;
-  }
-
   // Clears the surface and draws the drawing, or, for a surface that draws only when read, keeps
-  // its numbers and draws it then. Either way the revision moves on by the clear and the calls.
+  // it and draws it then. Either way the revision moves on by the clear and the calls.
   void draw_whole(const WholeDrawing& drawing) {
     if (keep_whole(drawing)) return;
     clear();
-    drawing.draw(*this, drawing.numbers);
+    drawing.draw(*this, drawing);
   }
 
   // The colour of one pixel, in pixel coordinates; a surface that keeps no image answers with

@@ -70,20 +70,18 @@ RasterSurface::RasterSurface(const PictureDesign& design)
       background_(to_qcolor(design.background)),
       font_(face_font(design.font_face, DefaultFace::Plain)) {
   image_.fill(background_);
+  width_ = image_.width();
+  height_ = image_.height();
 }
 
-double RasterSurface::unit_x() const {
-  return scale_width_ > 0 ? image_.width() / scale_width_ : 1.0;
-}
+double RasterSurface::unit_x() const { return scale_width_ > 0 ? width_ / scale_width_ : 1.0; }
 
-double RasterSurface::unit_y() const {
-  return scale_height_ > 0 ? image_.height() / scale_height_ : 1.0;
-}
+double RasterSurface::unit_y() const { return scale_height_ > 0 ? height_ / scale_height_ : 1.0; }
 
 void RasterSurface::resize(int width_px, int height_px) {
   width_px = std::clamp(width_px, 0, kMaxSidePx);
   height_px = std::clamp(height_px, 0, kMaxSidePx);
-  if (width_px == image_.width() && height_px == image_.height()) return;
+  if (width_px == width_ && height_px == height_) return;
   // Keep what was drawn where it was; the new area shows the background.
   QImage grown(width_px, height_px, QImage::Format_RGB32);
   grown.fill(background_);
@@ -92,6 +90,8 @@ void RasterSurface::resize(int width_px, int height_px) {
     painter.drawImage(0, 0, image_);
   }
   image_ = std::move(grown);
+  width_ = image_.width();
+  height_ = image_.height();
   ++revision_;
 }
 
@@ -108,13 +108,10 @@ void RasterSurface::clear() {
 
 void RasterSurface::set_pixel(double x, double y, Rgb colour) {
   ++revision_;
-  // A track point a tick: the image's size is asked once.
-  const int width = image_.width();
-  const int height = image_.height();
-  const double dx = scale_width_ > 0 ? x * (width / scale_width_) : x;
-  const double dy = scale_height_ > 0 ? y * (height / scale_height_) : y;
+  const double dx = x * unit_x();
+  const double dy = y * unit_y();
   if (!std::isfinite(dx) || !std::isfinite(dy)) return;
-  if (dx < 0 || dy < 0 || dx >= width || dy >= height) return;
+  if (dx < 0 || dy < 0 || dx >= width_ || dy >= height_) return;
   image_.setPixel(to_index(dx), to_index(dy), qRgb(colour.r, colour.g, colour.b));
 }
 

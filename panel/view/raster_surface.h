@@ -24,8 +24,8 @@ class RasterSurface final : public ImageSurface {
  public:
   explicit RasterSurface(const PictureDesign& design);
 
-  int width_px() const override { return image_.width(); }
-  int height_px() const override { return image_.height(); }
+  int width_px() const override { return width_; }
+  int height_px() const override { return height_; }
   void resize(int width_px, int height_px) override;
   void set_scale(double width, double height) override;
 
@@ -49,6 +49,9 @@ class RasterSurface final : public ImageSurface {
   double unit_y() const;
 
   QImage image_;
+  // The image's size, kept at hand: asked for every tick, it would be a call into the toolkit.
+  int width_ = 0;
+  int height_ = 0;
   QColor background_;
   QFont font_;       // the picture's face; size and weight are set per text
   QFont text_font_;  // the face at the size and weight of the last text

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "panel/printed_rows.h"
-
 namespace fd {
 
 RecordingSurface::RecordingSurface(const PictureDesign& design) : raster_(design) {}
@@ -40,7 +38,6 @@ void RecordingSurface::clear() {
 void RecordingSurface::drop_pending() {
   operations_.clear();
   texts_.clear();
-  tables_.clear();
   wholes_.clear();
   steady_.clear();
   steady_texts_.clear();
@@ -48,8 +45,7 @@ void RecordingSurface::drop_pending() {
 }
 
 void RecordingSurface::record(Kind kind, bool flag, Rgb colour, int pen_px, double x1, double y1,
-                              double x2, double y2, std::string_view letters, const RowSource* rows,
-                              const RowsLayout* layout) {
+                              double x2, double y2, std::string_view letters) {
   ++revision_;
   if (!steady_.empty()) {
     // The signs printed over themselves every tick come this way.
@@ -83,10 +79,6 @@ void RecordingSurface::record(Kind kind, bool flag, Rgb colour, int pen_px, doub
   if (texts_.size() + letters.size() > kMaxTextBytes) draw_in();
   keep(operations_.emplace_back(), texts_.size());
   if (!letters.empty()) texts_.append(letters);
-  if (rows != nullptr) {
-    operations_.back().pen_px = static_cast<int>(tables_.size());
-    tables_.push_back({*rows, *layout});
-  }
   if (operations_.size() >= kMaxOperations) draw_in();
 }
 
@@ -114,36 +106,29 @@ void RecordingSurface::text(double x, double y, std::string_view utf8, double si
   record(Kind::text, bold, colour, 0, x, y, size_pt, 0, utf8);
 }
 
-bool RecordingSurface::print_rows(const RowSource& rows, const RowsLayout& layout,
-                                  std::string_view separator) {
-  if (rows.count <= 0) return true;
-  // A separator too long to keep with the rest: printed at once, call by call.
-  if (separator.size() > kMaxTextBytes) return false;
-  record(Kind::rows, false, kBlack, 0, 0, 0, 0, 0, separator, &rows, &layout);
-  // As many revisions as the text calls it stands for.
-  revision_ += 2 * static_cast<unsigned long long>(rows.count) - 1;
-  return true;
-}
-
 bool RecordingSurface::keep_whole(const WholeDrawing& drawing) {
+  // Letters too long to keep with the rest: drawn at once.
+  if (drawing.letters.size() > kMaxTextBytes) return false;
   // As many revisions as the clear and the calls it stands for.
   const unsigned long long revision_after =
       revision_ + 1 + static_cast<unsigned long long>(std::max(drawing.calls, 0));
   const auto& n = drawing.numbers;
   // Drawn whole every tick, a picture holds nothing but its last drawing: that is replaced.
-  if (cleared_ && operations_.size() == 1 && operations_[0].kind == Kind::whole) {
+  if (cleared_ && operations_.size() == 1 && operations_[0].kind == Kind::whole &&
+      same_letters(drawing.letters, texts_)) {
     Operation& op = operations_[0];
-    wholes_[0] = drawing.draw;
     op.x1 = n[0];
     op.y1 = n[1];
     op.x2 = n[2];
     op.y2 = n[3];
+    wholes_[0] = {drawing.draw, drawing.context};
     revision_ = revision_after;
     return true;
   }
   clear();
-  wholes_.push_back(drawing.draw);
-  record(Kind::whole, false, kBlack, static_cast<int>(wholes_.size() - 1), n[0], n[1], n[2], n[3]);
+  wholes_.push_back({drawing.draw, drawing.context});
+  record(Kind::whole, false, kBlack, static_cast<int>(wholes_.size() - 1), n[0], n[1], n[2], n[3],
+         drawing.letters);
   revision_ = revision_after;
   return true;
 }
@@ -163,13 +148,11 @@ void RecordingSurface::replay(const Operation& op, const std::string& letters) c
       raster_.text(op.x1, op.y1, std::string_view(letters).substr(op.text_begin, op.text_size),
                    op.x2, op.flag, op.colour);
       break;
-    case Kind::whole:
-      wholes_[static_cast<std::size_t>(op.pen_px)](raster_, {op.x1, op.y1, op.x2, op.y2});
-      break;
-    case Kind::rows: {
-      const Table& table = tables_[static_cast<std::size_t>(op.pen_px)];
-      draw_rows(raster_, table.rows, table.layout,
-                std::string_view(letters).substr(op.text_begin, op.text_size));
+    case Kind::whole: {
+      const Whole& whole = wholes_[static_cast<std::size_t>(op.pen_px)];
+      WholeDrawing drawing{whole.draw, {op.x1, op.y1, op.x2, op.y2}, {}, whole.context, 0};
+      drawing.letters = std::string_view(letters).substr(op.text_begin, op.text_size);
+      whole.draw(raster_, drawing);
       break;
     }
   }
@@ -221,7 +204,6 @@ void RecordingSurface::draw_in() const {
   }
   operations_.clear();
   texts_.clear();
-  tables_.clear();
   wholes_.clear();
 }
 

@@ -39,9 +39,6 @@ class RecordingSurface final : public ImageSurface {
   void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) override;
   void text(double x, double y, std::string_view utf8, double size_pt, bool bold,
             Rgb colour) override;
-  // Keeps the table and the separator; the texts are made only if the image is read.
-  bool print_rows(const RowSource& rows, const RowsLayout& layout,
-                  std::string_view separator) override;
 
   Rgb pixel(int x, int y) const override;
   unsigned long long revision() const override { return revision_; }
@@ -53,15 +50,15 @@ class RecordingSurface final : public ImageSurface {
   std::size_t pending_operations() const { return operations_.size(); }
   std::size_t held_bytes() const {
     return operations_.capacity() * sizeof(Operation) + texts_.capacity() +
-           tables_.capacity() * sizeof(Table) + wholes_.capacity() * sizeof(WholeDrawing::Function);
+           wholes_.capacity() * sizeof(Whole);
   }
 
  protected:
-  // Clears the list and keeps the drawing's numbers.
+  // Keeps the drawing in place of the list: its numbers and letters, function and context.
   bool keep_whole(const WholeDrawing& drawing) override;
 
  private:
-  enum class Kind : std::uint8_t { pixel, line, box, text, rows, whole };
+  enum class Kind : std::uint8_t { pixel, line, box, text, whole };
   // Mostly a sign or two compared every tick: not worth a call to memcmp.
   static bool same_letters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -77,15 +74,14 @@ class RecordingSurface final : public ImageSurface {
     Rgb colour;
     int pen_px;
     double x1, y1, x2, y2;
-    // A table's letters are its decimal separator; its rows are `tables_[pen_px]`. A whole
-    // drawing's numbers are x1 to y2, its function `wholes_[pen_px]`.
+    // A whole drawing's numbers are x1 to y2, its function and context `wholes_[pen_px]`.
     std::uint32_t text_begin;
     std::uint32_t text_size;
     // This call, its letters in `store`, is `kind`... with `letters`.
     bool is(Kind kind_, bool flag_, Rgb colour_, int pen_px_, double x1_, double y1_, double x2_,
             double y2_, std::string_view letters, std::string_view store) const {
-      // Tables and whole drawings are not looked at closely enough to count as repeating.
-      if (kind >= Kind::rows || kind_ >= Kind::rows) return false;
+      // Whole drawings are not looked at closely enough to count as repeating.
+      if (kind == Kind::whole || kind_ == Kind::whole) return false;
       return kind == kind_ && flag == flag_ && colour == colour_ && pen_px == pen_px_ &&
              x1 == x1_ && y1 == y1_ && x2 == x2_ && y2 == y2_ &&
              same_letters(letters, store.substr(text_begin, text_size));
@@ -95,17 +91,16 @@ class RecordingSurface final : public ImageSurface {
                    std::string_view other_letters) const;
   };
 
-  // A printed table: its rows and layout.
-  struct Table {
-    RowSource rows;
-    RowsLayout layout;
+  // A whole drawing's function and what it reads.
+  struct Whole {
+    WholeDrawing::Function draw;
+    const void* context;
   };
 
   // The arguments come one by one, in registers: a call built on the stack and read back at
   // once would wait for its stores to land.
   void record(Kind kind, bool flag, Rgb colour, int pen_px, double x1, double y1, double x2,
-              double y2, std::string_view letters = {}, const RowSource* rows = nullptr,
-              const RowsLayout* layout = nullptr);
+              double y2, std::string_view letters = {});
   // Forgets every call not drawn yet.
   void drop_pending();
   // Draws the pending clear and operations into the image and empties the list.
@@ -122,8 +117,7 @@ class RecordingSurface final : public ImageSurface {
   mutable RasterSurface raster_;
   mutable std::vector<Operation> operations_;
   mutable std::string texts_;
-  mutable std::vector<Table> tables_;
-  mutable std::vector<WholeDrawing::Function> wholes_;
+  mutable std::vector<Whole> wholes_;
   mutable bool cleared_ = false;  // a clear waits to be drawn before the operations
   // A short run of calls that leaves the image as it is (signs printed over themselves every
   // tick): while the calls repeat it, nothing needs keeping or drawing. `steady_next_` is where

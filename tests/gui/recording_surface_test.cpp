@@ -229,12 +229,24 @@ TEST(RecordingSurface, APictureSavedAndRestoredIsTheImageItWas) {
   }
 }
 
-// A table's rows read from a list.
+// A whole drawing for the tests: a table of rows read from a list (its context), printed with
+// its letters as the decimal separator, the first number as the rows' pitch.
 RowSource rows_of(const std::vector<PrintedRow>& rows) {
   return {
       &rows, static_cast<int>(rows.size()), [](const void* table, int r) {
         return (*static_cast<const std::vector<PrintedRow>*>(table))[static_cast<std::size_t>(r)];
       }};
+}
+
+void print_list(Surface& surface, const WholeDrawing& drawing) {
+  const auto& rows = *static_cast<const std::vector<PrintedRow>*>(drawing.context);
+  draw_rows(surface, rows_of(rows), {2, 70, -3, drawing.numbers[0], 8.25, true, kInk},
+            drawing.letters);
+}
+
+WholeDrawing list_drawing(const std::vector<PrintedRow>& rows, double pitch,
+                          std::string_view separator) {
+  return {print_list, {pitch, 0, 0, 0}, separator, &rows, 2 * static_cast<int>(rows.size())};
 }
 
 // A table kept for later shows as its texts would have, whatever the separator then in force:
@@ -245,12 +257,11 @@ TEST(RecordingSurface, AKeptTableDrawsAsItsTextsWithItsOwnSeparator) {
                                         {"", std::numeric_limits<double>::quiet_NaN(), "0.000"},
                                         {"Bez wartosci", 3, ""},
                                         {"Wysokosc", -7.25, "000.0"}};
-  const RowsLayout layout{2, 70, -3, 11, 8.25, true, kInk};
   for (const char* separator : {",", "."}) {
     RasterSurface immediate(design_of_size(140, 60));
     RecordingSurface kept(design_of_size(140, 60));
-    draw_rows(immediate, rows_of(rows), layout, separator);
-    ASSERT_TRUE(kept.print_rows(rows_of(rows), layout, separator));
+    immediate.draw_whole(list_drawing(rows, 11, separator));
+    kept.draw_whole(list_drawing(rows, 11, separator));
     EXPECT_EQ(kept.pending_operations(), 1u);
     EXPECT_EQ(kept.revision(), immediate.revision());
     set_decimal_separator(std::string(separator) == "," ? "." : ",");
@@ -259,25 +270,26 @@ TEST(RecordingSurface, AKeptTableDrawsAsItsTextsWithItsOwnSeparator) {
   }
 }
 
-// Tables among other calls and past the bound keep the order of drawing.
-TEST(RecordingSurface, TablesAmongOtherCallsDrawInOrder) {
+// Drawn again and again, a whole drawing replaces the last one; among other calls and past the
+// bound it keeps the order of drawing. Numbers, letters and context all count.
+TEST(RecordingSurface, WholeDrawingsReplaceTheLastAndKeepTheOrder) {
   std::vector<PrintedRow> rows;
   for (int r = 0; r < 300; ++r) rows.push_back({"#", r * 0.5, "0.0"});
-  std::vector<PrintedRow> none;
-  const RowsLayout layout{0, 20, 0, 0.5, 7, false, kRed};
+  std::vector<PrintedRow> few(rows.begin(), rows.begin() + 7);
   RasterSurface immediate(design_of_size(60, 160));
   RecordingSurface kept(design_of_size(60, 160));
   for (std::size_t round = 0; round < kBound; ++round) {
     for (Surface* s : {static_cast<Surface*>(&immediate), static_cast<Surface*>(&kept)}) {
-      if (round % 100 == 0) s->box(0, 0, 59, 159, kPaint, true);
-      for (const auto* table : {&rows, &none}) {
-        if (!s->print_rows(rows_of(*table), layout, "."))
-          draw_rows(*s, rows_of(*table), layout, ".");
-      }
-      s->line(0, static_cast<double>(round % 160), 59, 20, kInk, 2);
+      const double pitch = 0.25 + static_cast<double>(round % 3) * 0.25;
+      s->draw_whole(list_drawing(round % 5 == 0 ? few : rows, pitch, round % 7 == 0 ? "," : "."));
+      if (round % 4 == 0) s->line(0, static_cast<double>(round % 160), 59, 20, kInk, 2);
+    }
+    if (round % 100 == 0) {
+      EXPECT_EQ(kept.revision(), immediate.revision()) << round;
+      EXPECT_TRUE(kept.image() == immediate.image()) << round;
     }
   }
-  EXPECT_LE(kept.pending_operations(), kBound);
+  EXPECT_LE(kept.pending_operations(), 2u);
   EXPECT_EQ(kept.revision(), immediate.revision());
   EXPECT_TRUE(kept.image() == immediate.image());
 }
