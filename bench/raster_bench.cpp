@@ -103,21 +103,3 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
-namespace fd::bench {
-namespace {
-#define REC_BENCH(name, call) \
-  void BM_Rec_##name(benchmark::State& state) { \
-    auto sim = started_sim(make_recording_surface); for (int i = 0; i < 600; ++i) main_tick(*sim); \
-    for (auto _ : state) { call; benchmark::ClobberMemory(); } } \
-  BENCHMARK(BM_Rec_##name); \
-  void BM_Null_##name(benchmark::State& state) { \
-    auto sim = started_sim(); for (int i = 0; i < 600; ++i) main_tick(*sim); \
-    for (auto _ : state) { call; benchmark::ClobberMemory(); } } \
-  BENCHMARK(BM_Null_##name);
-REC_BENCH(refresh, panel_refresh_step(*sim))
-REC_BENCH(charts, chart_drawing(*sim))
-REC_BENCH(diag, diagnostics_print_step(*sim))
-REC_BENCH(strip, window_strip_step(*sim))
-REC_BENCH(tick, main_tick(*sim))
-}  // namespace
-}  // namespace fd::bench
