@@ -74,10 +74,6 @@ RasterSurface::RasterSurface(const PictureDesign& design)
   height_ = image_.height();
 }
 
-double RasterSurface::unit_x() const { return scale_width_ > 0 ? width_ / scale_width_ : 1.0; }
-
-double RasterSurface::unit_y() const { return scale_height_ > 0 ? height_ / scale_height_ : 1.0; }
-
 void RasterSurface::resize(int width_px, int height_px) {
   width_px = std::clamp(width_px, 0, kMaxSidePx);
   height_px = std::clamp(height_px, 0, kMaxSidePx);

@@ -45,8 +45,8 @@ class RasterSurface final : public ImageSurface {
 
  private:
   // Device pixels per user unit, from the scale and the current size.
-  double unit_x() const;
-  double unit_y() const;
+  double unit_x() const { return scale_width_ > 0 ? width_ / scale_width_ : 1.0; }
+  double unit_y() const { return scale_height_ > 0 ? height_ / scale_height_ : 1.0; }
 
   QImage image_;
   // The image's size, kept at hand: asked for every tick, it would be a call into the toolkit.
