@@ -67,8 +67,8 @@ class Surface {
   // Counts drawing calls so views know when to repaint.
   virtual unsigned long long revision() const = 0;
   // False for a surface that keeps no image: what is drawn on it can never be seen, so a caller
-  // may leave out work whose only use is what it draws.
-  virtual bool keeps_image() const { return true; }
+  // may leave out work whose only use is what it draws. Not virtual: asked several times a tick.
+  bool keeps_image() const { return keeps_image_; }
 
   // The surface as a saved flight keeps it, and back. Restoring an image without pixels leaves
   // the surface cleared; pixels of the wrong count are ignored.
@@ -79,15 +79,23 @@ class Surface {
   }
 
  protected:
+  Surface() = default;
+  explicit Surface(bool keeps_image) : keeps_image_(keeps_image) {}
+  Surface(const Surface&) = default;
+  Surface& operator=(const Surface&) = default;
+
   // Keeps a whole drawing to draw when read, counting its clear and calls; false: not taken.
   virtual bool keep_whole(const WholeDrawing& /*drawing*/) { return false; }
+
+ private:
+  bool keeps_image_ = true;
 };
 
 // Keeps the size and scale but draws nothing: for headless runs that need no pictures.
 class NullSurface final : public Surface {
  public:
   NullSurface(int width_px, int height_px, Rgb background)
-      : width_(width_px), height_(height_px), background_(background) {}
+      : Surface(false), width_(width_px), height_(height_px), background_(background) {}
   int width_px() const override { return width_; }
   int height_px() const override { return height_; }
   void resize(int w, int h) override { width_ = w, height_ = h; }
@@ -99,7 +107,6 @@ class NullSurface final : public Surface {
   void text(double, double, std::string_view, double, bool, Rgb) override { ++revision_; }
   Rgb pixel(int, int) const override { return background_; }
   unsigned long long revision() const override { return revision_; }
-  bool keeps_image() const override { return false; }
   SurfaceImage save_image() const override {
     return {width_, height_, scale_width_, scale_height_, {}};
   }
