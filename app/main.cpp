@@ -20,6 +20,7 @@
 #include "panel/view/loops_window.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/raster_surface.h"
+#include "panel/view/recording_surface.h"
 #include "panel/view/snapshot.h"
 #include "panel/view/wall_clock.h"
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
   fd::use_locale_decimal_separator();
   std::setlocale(LC_NUMERIC, "C");
 
-  fd::Sim sim{fd::make_raster_surface};
+  fd::Sim sim{fd::make_recording_surface};
   sim.joystick = fd::linux_joystick_poll(line.options.joystick);
   fd::form_load(sim);
 

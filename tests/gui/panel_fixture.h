@@ -19,6 +19,7 @@
 #include "deck/steps.h"
 #include "panel/view/panel_window.h"
 #include "panel/view/raster_surface.h"
+#include "panel/view/recording_surface.h"
 
 namespace fd::testing {
 
@@ -34,7 +35,7 @@ inline int run_gui_tests(int argc, char** argv) {
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim = std::make_unique<Sim>(make_raster_surface);
+    sim = std::make_unique<Sim>(make_recording_surface);
     form_load(*sim);
     window = std::make_unique<PanelWindow>(*sim);
     window->show();
