@@ -19,7 +19,6 @@
 #include "panel/view/loop_charts.h"
 #include "panel/view/loops_window.h"
 #include "panel/view/panel_window.h"
-#include "panel/view/raster_surface.h"
 #include "panel/view/recording_surface.h"
 #include "panel/view/snapshot.h"
 #include "panel/view/wall_clock.h"
@@ -146,9 +145,10 @@ int main(int argc, char** argv) {
   if (!o.trace.empty() && !instructor.start_trace(QString::fromStdString(o.trace))) return 2;
   instructor.report = report;
   if (o.plots) instructor.show_loops();
-  fd::ScriptPlayer player(
-      sim, window, clock, std::cout, std::cerr,
-      {.surfaces = fd::make_raster_surface, .snapshot = fd::snapshot_png, .plot = fd::plot_file});
+  fd::ScriptPlayer player(sim, window, clock, std::cout, std::cerr,
+                          {.surfaces = fd::make_recording_surface,
+                           .snapshot = fd::snapshot_png,
+                           .plot = fd::plot_file});
   if (!o.play.empty()) {
     if (!player.load(o.play)) return 2;
     // Started from the event loop, once the window is up.
