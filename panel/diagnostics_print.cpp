@@ -10,14 +10,8 @@ namespace {
 
 constexpr double kLeftLabelX = 5, kLeftValueX = 180, kRightLabelX = 280, kRightValueX = 460;
 constexpr double kRowPitch = 17, kFirstRowY = -10;  // row 0 starts above the top edge
-constexpr int kTableRows = static_cast<int>(std::tuple_size_v<DiagTable>);
 // Both tables, a label and a value a row.
-constexpr int kPrintCalls = 2 * 2 * kTableRows;
-
-PrintedRow row_of(const void* table, int r) {
-  const DiagRow& row = (*static_cast<const DiagTable*>(table))[static_cast<std::size_t>(r)];
-  return {row.label.view(), row.number, row.pattern.view()};
-}
+constexpr int kPrintCalls = 2 * 2 * static_cast<int>(std::tuple_size_v<DiagTable>);
 
 // A colour carried as one of a drawing's numbers, exactly.
 double packed(Rgb c) { return c.r * 65536.0 + c.g * 256.0 + c.b; }
@@ -34,10 +28,10 @@ void print_tables(Surface& surface, const WholeDrawing& drawing) {
   const double size_pt = drawing.numbers[0];
   const bool bold = drawing.numbers[1] != 0;
   const Rgb colour = unpacked(drawing.numbers[2]);
-  draw_rows(surface, {&s.diag_left, kTableRows, row_of},
+  draw_rows(surface, s.diag_left,
             {kLeftLabelX, kLeftValueX, kFirstRowY, kRowPitch, size_pt, bold, colour},
             drawing.letters);
-  draw_rows(surface, {&s.diag_right, kTableRows, row_of},
+  draw_rows(surface, s.diag_right,
             {kRightLabelX, kRightValueX, kFirstRowY, kRowPitch, size_pt, bold, colour},
             drawing.letters);
 }

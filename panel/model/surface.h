@@ -81,8 +81,6 @@ class Surface {
  protected:
   Surface() = default;
   explicit Surface(bool keeps_image) : keeps_image_(keeps_image) {}
-  Surface(const Surface&) = default;
-  Surface& operator=(const Surface&) = default;
 
   // Keeps a whole drawing to draw when read, counting its clear and calls; false: not taken.
   virtual bool keep_whole(const WholeDrawing& /*drawing*/) { return false; }

@@ -70,14 +70,14 @@ class RecordingSurface final : public ImageSurface {
   // One drawing call as it was made, in user units; a text's letters live in `texts_`.
   struct Operation {
     Kind kind;
-    bool flag;
+    bool flag;  // a box filled, a text bold
     Rgb colour;
     int pen_px;
-    double x1, y1, x2, y2;
+    double x1, y1, x2, y2;  // a text's size in points is x2
     // A whole drawing's numbers are x1 to y2, its function and context `wholes_[pen_px]`.
     std::uint32_t text_begin;
     std::uint32_t text_size;
-    // This call, its letters in `store`, is `kind`... with `letters`.
+    // Whether this operation, its letters in `store`, is the call made with these arguments.
     bool is(Kind kind_, bool flag_, Rgb colour_, int pen_px_, double x1_, double y1_, double x2_,
             double y2_, std::string_view letters, std::string_view store) const {
       // Whole drawings are not looked at closely enough to count as repeating.

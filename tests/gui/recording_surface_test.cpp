@@ -229,39 +229,28 @@ TEST(RecordingSurface, APictureSavedAndRestoredIsTheImageItWas) {
   }
 }
 
-// A whole drawing for the tests: a table of rows read from a list (its context), printed with
-// its letters as the decimal separator, the first number as the rows' pitch.
-RowSource rows_of(const std::vector<PrintedRow>& rows) {
-  return {
-      &rows, static_cast<int>(rows.size()), [](const void* table, int r) {
-        return (*static_cast<const std::vector<PrintedRow>*>(table))[static_cast<std::size_t>(r)];
-      }};
+// A whole drawing for the tests: a diagnostics table (its context), printed with its letters as
+// the decimal separator, the first number as the rows' pitch.
+void print_table(Surface& surface, const WholeDrawing& drawing) {
+  draw_rows(surface, *static_cast<const DiagTable*>(drawing.context),
+            {2, 70, -3, drawing.numbers[0], 8.25, true, kInk}, drawing.letters);
 }
 
-void print_list(Surface& surface, const WholeDrawing& drawing) {
-  const auto& rows = *static_cast<const std::vector<PrintedRow>*>(drawing.context);
-  draw_rows(surface, rows_of(rows), {2, 70, -3, drawing.numbers[0], 8.25, true, kInk},
-            drawing.letters);
-}
-
-WholeDrawing list_drawing(const std::vector<PrintedRow>& rows, double pitch,
-                          std::string_view separator) {
-  return {print_list, {pitch, 0, 0, 0}, separator, &rows, 2 * static_cast<int>(rows.size())};
+WholeDrawing table_drawing(const DiagTable& table, double pitch, std::string_view separator) {
+  return {print_table, {pitch, 0, 0, 0}, separator, &table, 2 * static_cast<int>(table.size())};
 }
 
 // A table kept for later shows as its texts would have, whatever the separator then in force:
 // a value only where there is a pattern, signs and non-finite numbers as the formatter makes them.
 TEST(RecordingSurface, AKeptTableDrawsAsItsTextsWithItsOwnSeparator) {
-  const std::vector<PrintedRow> rows = {{"Ciag", -0.04, "0.0"},
-                                        {"Opor", 1234.5678, "###0.00"},
-                                        {"", std::numeric_limits<double>::quiet_NaN(), "0.000"},
-                                        {"Bez wartosci", 3, ""},
-                                        {"Wysokosc", -7.25, "000.0"}};
+  const DiagTable rows = {DiagRow{"Ciag", -0.04, "0.0"}, DiagRow{"Opor", 1234.5678, "###0.00"},
+                          DiagRow{"", std::numeric_limits<double>::quiet_NaN(), "0.000"},
+                          DiagRow{"Bez wartosci", 3, ""}, DiagRow{"Wysokosc", -7.25, "000.0"}};
   for (const char* separator : {",", "."}) {
     RasterSurface immediate(design_of_size(140, 60));
     RecordingSurface kept(design_of_size(140, 60));
-    immediate.draw_whole(list_drawing(rows, 11, separator));
-    kept.draw_whole(list_drawing(rows, 11, separator));
+    immediate.draw_whole(table_drawing(rows, 11, separator));
+    kept.draw_whole(table_drawing(rows, 11, separator));
     EXPECT_EQ(kept.pending_operations(), 1u);
     EXPECT_EQ(kept.revision(), immediate.revision());
     set_decimal_separator(std::string(separator) == "," ? "." : ",");
@@ -273,15 +262,17 @@ TEST(RecordingSurface, AKeptTableDrawsAsItsTextsWithItsOwnSeparator) {
 // Drawn again and again, a whole drawing replaces the last one; among other calls and past the
 // bound it keeps the order of drawing. Numbers, letters and context all count.
 TEST(RecordingSurface, WholeDrawingsReplaceTheLastAndKeepTheOrder) {
-  std::vector<PrintedRow> rows;
-  for (int r = 0; r < 300; ++r) rows.push_back({"#", r * 0.5, "0.0"});
-  std::vector<PrintedRow> few(rows.begin(), rows.begin() + 7);
+  DiagTable rows{};
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    rows[r] = {"#", static_cast<double>(r) * 0.5, "0.0"};
+  DiagTable few{};
+  for (std::size_t r = 0; r < 7; ++r) few[r] = rows[r];
   RasterSurface immediate(design_of_size(60, 160));
   RecordingSurface kept(design_of_size(60, 160));
   for (std::size_t round = 0; round < kBound; ++round) {
     for (Surface* s : {static_cast<Surface*>(&immediate), static_cast<Surface*>(&kept)}) {
       const double pitch = 0.25 + static_cast<double>(round % 3) * 0.25;
-      s->draw_whole(list_drawing(round % 5 == 0 ? few : rows, pitch, round % 7 == 0 ? "," : "."));
+      s->draw_whole(table_drawing(round % 5 == 0 ? few : rows, pitch, round % 7 == 0 ? "," : "."));
       if (round % 4 == 0) s->line(0, static_cast<double>(round % 160), 59, 20, kInk, 2);
     }
     if (round % 100 == 0) {
