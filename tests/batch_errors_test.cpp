@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
+
 namespace fd {
 namespace {
 
@@ -23,19 +25,12 @@ struct RunResult {
   std::string err;
 };
 
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-class BatchErrors : public testing::Test {
+class BatchErrors : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
            ("fd_batch_errors_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -58,8 +53,8 @@ class BatchErrors : public testing::Test {
     RunResult result;
     result.exited = raw != -1 && WIFEXITED(raw);
     result.status = result.exited ? WEXITSTATUS(raw) : -1;
-    result.out = read_all(out);
-    result.err = read_all(err);
+    result.out = fd::testing::read_file(out);
+    result.err = fd::testing::read_file(err);
     return result;
   }
 

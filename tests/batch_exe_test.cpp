@@ -12,9 +12,12 @@
 #include <utility>
 
 #include "batch/script_runner.h"
+#include "tests/support/files.h"
 
 namespace fd {
 namespace {
+
+using testing::read_file;
 
 namespace fs = std::filesystem;
 
@@ -25,13 +28,6 @@ struct Process {
   std::string err;
 };
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void write_file(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -41,17 +37,12 @@ std::string quoted(const std::string& s) { return "'" + s + "'"; }
 // Runs the real flightdeck-batch in its own scratch folder.
 class BatchExe : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "fd-batch-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
 
   // `args` are already quoted for the shell; stdin comes from `input` (a file in the folder).
   Process run(const std::string& args, const std::string& input = "/dev/null",
               const std::string& env = "LC_ALL=C") {
-    const std::string command = "cd " + quoted(dir_.string()) + " && " + env + " " +
+    const std::string command = "cd " + quoted(dir_.path().string()) + " && " + env + " " +
                                 quoted(FD_BATCH_EXE) + " " + args + " < " + quoted(input) +
                                 " > out.txt 2> err.txt";
     const int raw = std::system(command.c_str());
@@ -67,7 +58,7 @@ class BatchExe : public ::testing::Test {
     return dir_ / name;
   }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"fd-batch"};
 };
 
 const std::string kShortScript = "print time\nrun 1000\nprint time\n";
@@ -149,8 +140,8 @@ TEST_F(BatchExe, AnUnreadableStandardInputIsReportedWithStatus2) {
   EXPECT_EQ(folder.err, "flightdeck-batch: cannot read standard input: it is a directory\n");
 
   for (const std::string args : {"", "-"}) {
-    const std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(FD_BATCH_EXE) +
-                                " " + args + " <&- > out.txt 2> err.txt";
+    const std::string command = "cd " + quoted(dir_.path().string()) + " && " +
+                                quoted(FD_BATCH_EXE) + " " + args + " <&- > out.txt 2> err.txt";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2) << "closed standard input, args: " << args;

@@ -18,33 +18,15 @@
 #include "deck/steps.h"
 #include "panel/model/panel.h"
 #include "tests/support/fake_surface.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process_script.h"
 
 namespace fd {
 namespace {
 
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Outcome run(const std::string& script, const BatchOptions& options = {}) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  std::ostringstream err;
-  Outcome o;
-  o.status = run_script(in, out, err, options);
-  o.out = out.str();
-  o.err = err.str();
-  return o;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing::lines_of;
+using testing::Outcome;
+using testing::run;
 
 // The value printed for one name at start-up, after `prefix` has run.
 std::string value_of(const std::string& name, const std::string& prefix = "") {

@@ -16,58 +16,21 @@
 #include "deck/restart.h"
 #include "deck/startup.h"
 #include "panel/model/controls.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process_script.h"
 
 namespace fd {
 namespace {
 
+using testing::Outcome;
+using testing::read_file;
+using testing::run;
+
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Outcome run(const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  std::ostringstream err;
-  Outcome o;
-  o.status = run_script(in, out, err);
-  o.out = out.str();
-  o.err = err.str();
-  return o;
-}
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void write_all(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
-
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "flightdeck-flight-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, ec);
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string flight_text(const Sim& sim) {
   std::ostringstream out;
@@ -89,7 +52,7 @@ class SplitRun : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitRun, SavedThenOpenedEqualsStraightThrough) {
   const SplitCase& c = GetParam();
-  TempFolder dir;
+  const testing::ScratchFolder dir{"flightdeck-flight"};
   const std::string at_split = (dir / "split.flight").string();
   const std::string straight_end = (dir / "straight.flight").string();
   const std::string resumed_end = (dir / "resumed.flight").string();
@@ -112,7 +75,7 @@ TEST_P(SplitRun, SavedThenOpenedEqualsStraightThrough) {
 
   EXPECT_EQ(second.out, straight.out);
   // Every control and timer as well, not only what the dump shows.
-  EXPECT_EQ(read_all(resumed_end), read_all(straight_end));
+  EXPECT_EQ(read_file(resumed_end), read_file(straight_end));
 }
 
 const char* const kInBeam =
@@ -220,7 +183,7 @@ class RefusedFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(RefusedFile, IsRefusedWithItsReasonAndTheFlightUntouched) {
   const BadFile& c = GetParam();
-  TempFolder dir;
+  const testing::ScratchFolder dir{"flightdeck-flight"};
   const fs::path path = dir / "bad.flight";
   write_all(path, c.make(good_flight()));
 
@@ -289,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RefusedFile, FolderMissingAndUnreadableFilesAreRefused) {
-  TempFolder dir;
+  const testing::ScratchFolder dir{"flightdeck-flight"};
   Sim sim;
   form_load(sim);
   form_activate(sim);
@@ -311,7 +274,7 @@ TEST(RefusedFile, FolderMissingAndUnreadableFilesAreRefused) {
 
 TEST(RefusedFile, AFileWithoutReadPermissionIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
-  TempFolder dir;
+  const testing::ScratchFolder dir{"flightdeck-flight"};
   const fs::path path = dir / "locked.flight";
   write_all(path, good_flight());
   fs::permissions(path, fs::perms::none);
@@ -321,7 +284,7 @@ TEST(RefusedFile, AFileWithoutReadPermissionIsRefused) {
 }
 
 TEST(BatchFlight, ARefusedLoadIsALineErrorAndTheFlightGoesOn) {
-  TempFolder dir;
+  const testing::ScratchFolder dir{"flightdeck-flight"};
   const std::string path = (dir / "bad.flight").string();
   write_all(path, "flightdeck-flight 1\nV=1\n");
   const Outcome o = run("run 1000\nprint time\nload " + path + "\nprint time\n");
@@ -333,7 +296,7 @@ TEST(BatchFlight, ARefusedLoadIsALineErrorAndTheFlightGoesOn) {
 // ---- Saving -----------------------------------------------------------------------------------
 
 TEST(SaveFlight, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
-  TempFolder dir;
+  const testing::ScratchFolder dir{"flightdeck-flight"};
   const fs::path path = dir / "one.flight";
   write_all(path, "an older file\n");
   Sim sim;
@@ -341,14 +304,14 @@ TEST(SaveFlight, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   form_activate(sim);
   sim.p.timers.advance(2000);
   ASSERT_EQ(save_flight(sim, path.string()), "");
-  EXPECT_EQ(read_all(path), flight_text(sim));
+  EXPECT_EQ(read_file(path), flight_text(sim));
   int files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
   EXPECT_EQ(files, 1);
 }
 
 TEST(SaveFlight, AFileThatCannotBeWrittenIsNamedInTheError) {
-  TempFolder dir;
+  const testing::ScratchFolder dir{"flightdeck-flight"};
   Sim sim;
   for (const std::string& path :
        {(dir / "no-such-folder" / "x.flight").string(), dir.path().string()}) {

@@ -16,22 +16,18 @@
 #include "deck/inputs.h"
 #include "deck/startup.h"
 #include "panel/model/controls.h"
+#include "tests/support/files.h"
 
 namespace fd {
 namespace {
+
+using testing::read_file;
 
 std::string dump_of(Sim& sim) {
   std::ostringstream out;
   ScriptCommands commands(sim, out, {});
   commands.run_line("dump", 1);
   return out.str();
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // A temporary folder of the test's own.

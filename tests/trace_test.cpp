@@ -12,42 +12,18 @@
 #include "batch/script_runner.h"
 #include "deck/names.h"
 #include "deck/startup.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process_script.h"
 
 namespace fd {
 namespace {
 
+using testing::lines_of;
+using testing::Outcome;
+using testing::read_file;
+using testing::run;
+
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Outcome run(const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  std::ostringstream err;
-  Outcome o;
-  o.status = run_script(in, out, err);
-  o.out = out.str();
-  o.err = err.str();
-  return o;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // One CSV row split into fields, quoted fields unquoted (RFC 4180).
 std::vector<std::string> csv_fields(const std::string& row) {
@@ -82,15 +58,10 @@ std::string unprinted(const std::string& printed) {
 
 class Trace : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "fd-trace-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"fd-trace"};
 };
 
 // The operator's inputs of one flight, each at a virtual time, in the batch language.

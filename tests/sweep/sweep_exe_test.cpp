@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace fd {
 namespace {
+
+using testing::read_file;
 
 namespace fs = std::filesystem;
 
@@ -20,13 +24,6 @@ struct Process {
   std::string out;
   std::string err;
 };
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -40,17 +37,12 @@ std::string field(const std::string& text) {
 
 class SweepExe : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "fd-sweep-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
 
   Process run(const std::string& exe, const std::string& args, const std::string& input = "") {
-    const std::string command = "cd " + quoted(dir_.string()) + " && LC_ALL=C " + quoted(exe) +
-                                " " + args + (input.empty() ? "" : " < " + quoted(input)) +
-                                " > out.txt 2> err.txt";
+    const std::string command =
+        "cd " + quoted(dir_.path().string()) + " && LC_ALL=C " + quoted(exe) + " " + args +
+        (input.empty() ? "" : " < " + quoted(input)) + " > out.txt 2> err.txt";
     const int raw = std::system(command.c_str());
     Process p;
     p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -62,7 +54,7 @@ class SweepExe : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"fd-sweep"};
 };
 
 // Two minutes of flight from a chosen altitude and speed; 900 km/h is beyond the speed bar, so
