@@ -17,6 +17,8 @@
 #include <cmath>
 #include <limits>
 
+#include "panel/view/vector_state.h"
+
 namespace fd {
 
 namespace {
@@ -183,6 +185,7 @@ void lay_out_plot(ChartStack& stack, const std::vector<PlotChart>& charts) {
 }
 
 std::string plot_file(const std::vector<PlotChart>& charts, const std::string& path) {
+  const AfterRasterWork clean;
   ChartStack stack(charts);
   lay_out_plot(stack, charts);
   const QString name = QFile::decodeName(path.c_str());

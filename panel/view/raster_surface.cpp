@@ -8,6 +8,7 @@
 #include <string>
 
 #include "panel/view/look.h"
+#include "panel/view/vector_state.h"
 
 namespace fd {
 
@@ -69,12 +70,14 @@ RasterSurface::RasterSurface(const PictureDesign& design)
              std::clamp(design.inner_height_px(), 0, kMaxSidePx), QImage::Format_RGB32),
       background_(to_qcolor(design.background)),
       font_(face_font(design.font_face, DefaultFace::Plain)) {
+  const AfterRasterWork clean;
   image_.fill(background_);
   width_ = image_.width();
   height_ = image_.height();
 }
 
 void RasterSurface::resize(int width_px, int height_px) {
+  const AfterRasterWork clean;
   width_px = std::clamp(width_px, 0, kMaxSidePx);
   height_px = std::clamp(height_px, 0, kMaxSidePx);
   if (width_px == width_ && height_px == height_) return;
@@ -98,6 +101,7 @@ void RasterSurface::set_scale(double width, double height) {
 }
 
 void RasterSurface::clear() {
+  const AfterRasterWork clean;
   image_.fill(background_);
   ++revision_;
 }
@@ -112,6 +116,7 @@ void RasterSurface::set_pixel(double x, double y, Rgb colour) {
 }
 
 void RasterSurface::line(double x1, double y1, double x2, double y2, Rgb colour, int pen_px) {
+  const AfterRasterWork clean;
   ++revision_;
   if (image_.isNull()) return;
   const int pen = std::clamp(pen_px, 1, kMaxPenPx);
@@ -142,6 +147,7 @@ void RasterSurface::line(double x1, double y1, double x2, double y2, Rgb colour,
 }
 
 void RasterSurface::box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) {
+  const AfterRasterWork clean;
   ++revision_;
   if (image_.isNull()) return;
   const double ax = x1 * unit_x();
@@ -176,6 +182,7 @@ void RasterSurface::box(double x1, double y1, double x2, double y2, Rgb colour, 
 
 void RasterSurface::text(double x, double y, std::string_view utf8, double size_pt, bool bold,
                          Rgb colour) {
+  const AfterRasterWork clean;
   ++revision_;
   if (image_.isNull() || utf8.empty()) return;
   const double dx = x * unit_x();
@@ -218,6 +225,7 @@ SurfaceImage RasterSurface::save_image() const {
 }
 
 void RasterSurface::restore_image(const SurfaceImage& saved) {
+  const AfterRasterWork clean;
   resize(saved.width, saved.height);
   const bool scaled = saved.scale_width > 0 && saved.scale_height > 0;
   scale_width_ = scaled ? saved.scale_width : 0;

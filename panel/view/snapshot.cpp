@@ -8,6 +8,7 @@
 
 #include "panel/view/look.h"
 #include "panel/view/panel_window.h"
+#include "panel/view/vector_state.h"
 
 namespace fd {
 
@@ -40,6 +41,7 @@ std::optional<QSize> snapshot_size(const Sim& sim, const std::string& request) {
 }
 
 std::string snapshot_png(Sim& sim, const std::string& path) {
+  const AfterRasterWork clean;
   const std::string request = qEnvironmentVariable("FLIGHTDECK_SNAPSHOT_SIZE").toStdString();
   const auto size = snapshot_size(sim, request);
   if (!size)

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "deck/inputs.h"
+#include "panel/view/vector_state.h"
 
 namespace fd {
 
@@ -93,6 +94,8 @@ void WallClock::reschedule() {
 
 void WallClock::wake() {
   if (!started_ || paused_) return;
+  // The window's painting since the last wake-up may have left the vector registers dirty.
+  release_upper_vector_state();
   if (speed_ == kFastest) {
     run_slice();
     return;
@@ -111,6 +114,7 @@ void WallClock::wake() {
 }
 
 void WallClock::run_slice() {
+  release_upper_vector_state();
   Scheduler& timers = sim_.p.timers;
   const std::int64_t end = wall_now() + kSlice_ms;
   const std::uint64_t events = timers.events_run();
