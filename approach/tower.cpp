@@ -53,6 +53,8 @@ double bearing_deg(double dx, double dy) {
 constexpr double kRoundingMargin_deg = 1e-9;
 
 bool request_shows(const std::string& request, double bearing) {
+  // Below zero the formatter writes a sign, even where the number rounds to 0 ("-0 [deg]").
+  if (bearing < 0) return false;
   const std::string_view text = request;
   if (!text.ends_with(kDegreesSuffix)) return false;
   const std::string_view digits = text.substr(0, text.size() - std::strlen(kDegreesSuffix));

@@ -102,5 +102,33 @@ TEST(TowerRequest, AtTheFarEndItselfTheAircraftIsLedIn) {
   check(std::begin(cases), std::end(cases));
 }
 
+// Far below the lower entry point and a hair to its left, the bearing falls just below zero
+// (pi taken as 3.14 lets the arctangent pass -90 degrees): the request keeps the sign the
+// pattern gives it, whatever the request was before.
+TEST(TowerRequest, ABearingJustBelowZeroKeepsItsSign) {
+  struct Sequence {
+    double first_mx, first_my;  // where the tower spoke last
+    double mx, my;              // where it speaks now
+    std::string_view expected;
+  };
+  const Sequence cases[] = {
+      {259.99, 395, 259.99, 395, "-0 [deg]"},  // -0.039, said again
+      {259.99, 305, 259.99, 395, "-0 [deg]"},  // -0.039 after "0 [deg]" (+0.012)
+      {259.9, 395, 259.999, 310, "-0 [deg]"},  // -0.009 after "0 [deg]" (+0.44)
+      {259.99, 395, 259.99, 305, "0 [deg]"},   // +0.012 after "-0 [deg]"
+      {259.99, 395, 259.5, 395, "0 [deg]"},    // +0.29 after "-0 [deg]"
+  };
+  for (const Sequence& c : cases) {
+    SimState s = at(c.first_mx, c.first_my);
+    tower_request_step(s);
+    const std::string before = s.zadanie_kursu;
+    const SimState now = at(c.mx, c.my);
+    s.drogaX = now.drogaX;
+    s.drogaY = now.drogaY;
+    tower_request_step(s);
+    EXPECT_EQ(s.zadanie_kursu, c.expected) << "after " << before << " at " << c.mx << ", " << c.my;
+  }
+}
+
 }  // namespace
 }  // namespace fd
