@@ -15,13 +15,13 @@
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "panel/linux_joystick.h"
-#include "panel/view/instructor_controls.h"
-#include "panel/view/loop_charts.h"
-#include "panel/view/loops_window.h"
-#include "panel/view/panel_window.h"
-#include "panel/view/recording_surface.h"
-#include "panel/view/snapshot.h"
-#include "panel/view/wall_clock.h"
+#include "app/instructor_controls.h"
+#include "view/loop_charts.h"
+#include "view/loops_window.h"
+#include "view/panel_window.h"
+#include "view/recording_surface.h"
+#include "view/snapshot.h"
+#include "view/wall_clock.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <ostream>
 
-#include "batch/line_reader.h"
+#include "script/line_reader.h"
 #include "deck/script_error.h"
 
 namespace fd {

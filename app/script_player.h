@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/script_commands.h"
+#include "script/script_commands.h"
 #include "deck/input_observer.h"
 #include "deck/sim.h"
-#include "panel/view/panel_window.h"
-#include "panel/view/wall_clock.h"
+#include "view/panel_window.h"
+#include "view/wall_clock.h"
 
 namespace fd {
 

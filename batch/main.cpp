@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "panel/view/loop_charts.h"
-#include "panel/view/recording_surface.h"
-#include "panel/view/snapshot.h"
+#include "view/loop_charts.h"
+#include "view/recording_surface.h"
+#include "view/snapshot.h"
 
 namespace {
 // Qt's own notices (a missing runtime directory, font fallbacks) would mix with the script's

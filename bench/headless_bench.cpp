@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "autopilot/autothrottle.h"
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 #include "bench/common.h"
 #include "bench/floor_tick.h"
 #include "core/format.h"

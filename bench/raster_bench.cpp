@@ -4,14 +4,14 @@
 #include <ostream>
 #include <sstream>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 #include "bench/common.h"
 #include "deck/steps.h"
 #include "panel/charts.h"
 #include "panel/diagnostics_print.h"
 #include "panel/refresh.h"
-#include "panel/view/raster_surface.h"
-#include "panel/view/recording_surface.h"
+#include "view/raster_surface.h"
+#include "view/recording_surface.h"
 #include "panel/window_strip.h"
 
 namespace fd::bench {

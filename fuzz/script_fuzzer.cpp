@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #   panel/model/                            itself only (the toolkit-neutral controls)
 #   panel/                                  core/, autopilot/, approach/, panel/model/
 #   deck/                                   all of the above
-#   batch/, panel/view/, app/               deck/ and below; app/ and batch/ may use the view,
+#   batch/, view/, app/               deck/ and below; app/ and batch/ may use the view,
 #                                           app/ the batch tool's commands (to play a script)
 #   sweep/                                  batch/, the view and below
 cmake_minimum_required(VERSION 3.25)
@@ -21,15 +21,16 @@ set(allowed_approach "core;approach")
 set(allowed_panel_model "panel/model")
 set(allowed_panel "core;autopilot;approach;panel/model;panel")
 set(allowed_deck "core;autopilot;approach;panel/model;panel;deck")
-set(allowed_panel_view "core;autopilot;approach;panel/model;panel;deck;panel/view")
-set(allowed_batch "core;autopilot;approach;panel/model;panel;deck;panel/view;batch")
-set(allowed_app "core;autopilot;approach;panel/model;panel;deck;panel/view;batch;app")
-set(allowed_sweep "core;autopilot;approach;panel/model;panel;deck;panel/view;batch;sweep")
+set(allowed_script "core;autopilot;approach;panel/model;panel;deck;script")
+set(allowed_view "core;autopilot;approach;panel/model;panel;deck;view")
+set(allowed_batch "core;autopilot;approach;panel/model;panel;deck;script;view;batch")
+set(allowed_app "core;autopilot;approach;panel/model;panel;deck;script;view;app")
+set(allowed_sweep "core;autopilot;approach;panel/model;panel;deck;script;view;sweep")
 
 # The layer of a path relative to ROOT, or "" for folders outside the layering.
 function(layer_of path out)
   set(layer "")
-  foreach(candidate panel/model panel/view core autopilot approach panel deck batch app sweep)
+  foreach(candidate panel/model core autopilot approach panel deck script view batch app sweep)
     string(LENGTH "${candidate}/" n)
     string(SUBSTRING "${path}" 0 ${n} head)
     if(head STREQUAL "${candidate}/")
@@ -42,7 +43,7 @@ endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
      ${ROOT}/core/* ${ROOT}/autopilot/* ${ROOT}/approach/* ${ROOT}/panel/* ${ROOT}/deck/*
-     ${ROOT}/batch/* ${ROOT}/app/* ${ROOT}/sweep/*)
+     ${ROOT}/script/* ${ROOT}/view/* ${ROOT}/batch/* ${ROOT}/app/* ${ROOT}/sweep/*)
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
 
 set(violations 0)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 
 namespace fd {
 

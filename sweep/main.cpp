@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "panel/view/recording_surface.h"
+#include "view/recording_surface.h"
 #include "sweep/envelope_main.h"
 #include "sweep/sweep_main.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 #include "tests/support/files.h"
 
 namespace fd {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 #include "core/format.h"
 #include "core/state_fields.h"
 #include "deck/steps.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/tokenizer.h"
+#include "script/tokenizer.h"
 #include "deck/script_error.h"
 
 namespace fd {

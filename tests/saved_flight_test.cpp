@@ -10,7 +10,7 @@
 #include <utility>
 #include <variant>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 #include "core/state_fields.h"
 #include "deck/flight_file.h"
 #include "deck/restart.h"

@@ -1,4 +1,4 @@
-#include "deck/session_recorder.h"
+#include "script/session_recorder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/script_commands.h"
-#include "batch/script_runner.h"
+#include "script/script_commands.h"
+#include "script/script_runner.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 #include "deck/names.h"
 #include "deck/startup.h"
 #include "tests/support/files.h"

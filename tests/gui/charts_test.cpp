@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
 #include "panel/diagnostics_print.h"
 #include "panel/model/controls.h"
-#include "panel/view/raster_surface.h"
+#include "view/raster_surface.h"
 #include "panel/window_strip.h"
 #include "tests/gui/panel_fixture.h"
 

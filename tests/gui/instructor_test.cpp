@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "deck/flight_file.h"
-#include "panel/view/instructor_controls.h"
+#include "app/instructor_controls.h"
 #include "panel_fixture.h"
 
 namespace fd {

@@ -1,4 +1,4 @@
-#include "panel/view/loop_charts.h"
+#include "view/loop_charts.h"
 
 #include <QChart>
 #include <QChartView>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "deck/inputs.h"
-#include "panel/view/loops_window.h"
+#include "view/loops_window.h"
 #include "tests/gui/panel_fixture.h"
 
 namespace fd {

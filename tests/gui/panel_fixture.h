@@ -17,9 +17,9 @@
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
-#include "panel/view/panel_window.h"
-#include "panel/view/raster_surface.h"
-#include "panel/view/recording_surface.h"
+#include "view/panel_window.h"
+#include "view/raster_surface.h"
+#include "view/recording_surface.h"
 
 namespace fd::testing {
 

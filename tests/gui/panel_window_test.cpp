@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/view/look.h"
+#include "view/look.h"
 #include "panel_fixture.h"
 
 namespace fd {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/script_player.h"
-#include "batch/script_commands.h"
+#include "script/script_commands.h"
 #include "deck/flight_file.h"
 #include "panel/model/controls.h"
-#include "panel/view/instructor_controls.h"
+#include "app/instructor_controls.h"
 #include "panel_fixture.h"
 
 namespace fd {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "panel/model/controls.h"
-#include "panel/view/look.h"
+#include "view/look.h"
 #include "panel_fixture.h"
 
 namespace fd {

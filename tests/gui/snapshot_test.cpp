@@ -1,4 +1,4 @@
-#include "panel/view/snapshot.h"
+#include "view/snapshot.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "panel/view/raster_surface.h"
+#include "view/raster_surface.h"
 #include "tests/gui/panel_fixture.h"
 
 namespace fd {

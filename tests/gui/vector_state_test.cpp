@@ -1,4 +1,4 @@
-#include "panel/view/vector_state.h"
+#include "view/vector_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/script_commands.h"
+#include "script/script_commands.h"
 #include "deck/startup.h"
-#include "panel/view/raster_surface.h"
-#include "panel/view/recording_surface.h"
+#include "view/raster_surface.h"
+#include "view/recording_surface.h"
 #include "tests/gui/panel_fixture.h"
 
 namespace fd {

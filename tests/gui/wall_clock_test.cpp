@@ -1,4 +1,4 @@
-#include "panel/view/wall_clock.h"
+#include "view/wall_clock.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 
 namespace fd::testing {
 

@@ -1,4 +1,4 @@
-#include "panel/view/setpoint_bar.h"
+#include "view/setpoint_bar.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,7 +9,7 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 
-#include "panel/view/look.h"
+#include "view/look.h"
 
 namespace fd {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <optional>
 
-#include "deck/session_recorder.h"
+#include "script/session_recorder.h"
 #include "deck/sim.h"
 #include "deck/trace.h"
-#include "panel/view/panel_window.h"
-#include "panel/view/wall_clock.h"
+#include "view/panel_window.h"
+#include "view/wall_clock.h"
 
 class QAction;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "panel/view/raster_surface.h"
+#include "view/raster_surface.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "panel/view/look.h"
-#include "panel/view/vector_state.h"
+#include "view/look.h"
+#include "view/vector_state.h"
 
 namespace fd {
 

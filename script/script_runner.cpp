@@ -1,4 +1,4 @@
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 
 #include <exception>
 #include <istream>
@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "batch/line_reader.h"
-#include "batch/script_commands.h"
+#include "script/line_reader.h"
+#include "script/script_commands.h"
 #include "deck/script_error.h"
 #include "deck/startup.h"
 

@@ -1,4 +1,4 @@
-#include "panel/view/loop_charts.h"
+#include "view/loop_charts.h"
 
 #include <QChart>
 #include <QChartView>
@@ -17,7 +17,7 @@
 #include <cmath>
 #include <limits>
 
-#include "panel/view/vector_state.h"
+#include "view/vector_state.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "panel/view/recording_surface.h"
+#include "view/recording_surface.h"
 
 #include <algorithm>
 

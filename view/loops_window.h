@@ -5,7 +5,7 @@
 
 #include "deck/sim.h"
 #include "panel/loop_series.h"
-#include "panel/view/loop_charts.h"
+#include "view/loop_charts.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "panel/view/vector_state.h"
+#include "view/vector_state.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>

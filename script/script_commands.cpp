@@ -1,4 +1,4 @@
-#include "batch/script_commands.h"
+#include "script/script_commands.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/tokenizer.h"
+#include "script/tokenizer.h"
 #include "core/presets.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"

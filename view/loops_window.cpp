@@ -1,4 +1,4 @@
-#include "panel/view/loops_window.h"
+#include "view/loops_window.h"
 
 #include <QPointer>
 #include <QShortcut>

@@ -1,4 +1,4 @@
-#include "panel/view/snapshot.h"
+#include "view/snapshot.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -6,9 +6,9 @@
 #include <QPixmap>
 #include <charconv>
 
-#include "panel/view/look.h"
-#include "panel/view/panel_window.h"
-#include "panel/view/vector_state.h"
+#include "view/look.h"
+#include "view/panel_window.h"
+#include "view/vector_state.h"
 
 namespace fd {
 

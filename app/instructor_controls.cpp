@@ -1,4 +1,4 @@
-#include "panel/view/instructor_controls.h"
+#include "app/instructor_controls.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -14,7 +14,7 @@
 #include "deck/names.h"
 #include "deck/script_error.h"
 #include "deck/startup.h"
-#include "panel/view/loops_window.h"
+#include "view/loops_window.h"
 
 namespace fd {
 

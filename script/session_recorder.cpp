@@ -1,4 +1,4 @@
-#include "deck/session_recorder.h"
+#include "script/session_recorder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "panel/view/picture_widget.h"
+#include "view/picture_widget.h"
 
 #include <QPainter>
 
-#include "panel/view/look.h"
-#include "panel/view/raster_surface.h"
+#include "view/look.h"
+#include "view/raster_surface.h"
 
 namespace fd {
 

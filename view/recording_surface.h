@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "panel/model/panel.h"
-#include "panel/view/raster_surface.h"
+#include "view/raster_surface.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "batch/line_reader.h"
+#include "script/line_reader.h"
 
 #include <istream>
 

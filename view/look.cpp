@@ -1,4 +1,4 @@
-#include "panel/view/look.h"
+#include "view/look.h"
 
 #include <algorithm>
 #include <cmath>

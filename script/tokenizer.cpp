@@ -1,4 +1,4 @@
-#include "batch/tokenizer.h"
+#include "script/tokenizer.h"
 
 #include "deck/script_error.h"
 

@@ -1,11 +1,11 @@
-#include "panel/view/wall_clock.h"
+#include "view/wall_clock.h"
 
 #include <algorithm>
 #include <iterator>
 #include <limits>
 
 #include "deck/inputs.h"
-#include "panel/view/vector_state.h"
+#include "view/vector_state.h"
 
 namespace fd {
 

@@ -1,9 +1,9 @@
-#include "panel/view/label_widget.h"
+#include "view/label_widget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "panel/view/look.h"
+#include "view/look.h"
 
 namespace fd {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "deck/sim.h"
-#include "panel/view/label_widget.h"
-#include "panel/view/picture_widget.h"
-#include "panel/view/setpoint_bar.h"
+#include "view/label_widget.h"
+#include "view/picture_widget.h"
+#include "view/setpoint_bar.h"
 
 namespace fd {
 

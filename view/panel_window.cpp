@@ -1,4 +1,4 @@
-#include "panel/view/panel_window.h"
+#include "view/panel_window.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "deck/inputs.h"
-#include "panel/view/look.h"
+#include "view/look.h"
 
 namespace fd {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "batch/script_runner.h"
+#include "script/script_runner.h"
 #include "deck/sim.h"
 
 namespace fd {
