@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/text_codec.h"
 #include "panel/model/color.h"
 
 namespace fd {
@@ -13,11 +14,9 @@ namespace fd {
 using Value = std::variant<double, std::int64_t, std::string, Rgb, bool>;
 
 // The printed form: numbers as the shortest decimal text that reads back to the same double,
-// texts in double quotes with \" and \\ escaped, colours as rgb(R,G,B), flags as true/false.
-// Independent of the locale.
+// texts quoted (core/text_codec.h), colours as rgb(R,G,B), flags as true/false. Independent of
+// the locale.
 std::string format_value(const Value& value);
-std::string format_number_exact(double value);
-std::string quote_text(std::string_view text);
 
 // A finite decimal number ("12", "-0.5", "1e3"); throws ScriptError otherwise.
 double parse_number(std::string_view word);

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "script/tokenizer.h"
 #include "core/presets.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"
@@ -20,6 +19,7 @@
 #include "deck/trace.h"
 #include "deck/values.h"
 #include "panel/model/controls.h"
+#include "script/tokenizer.h"
 
 namespace fd {
 

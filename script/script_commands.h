@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "script/script_runner.h"
 #include "deck/sim.h"
+#include "script/script_runner.h"
 
 namespace fd {
 

@@ -6,10 +6,10 @@
 #include <ostream>
 #include <string_view>
 
-#include "script/line_reader.h"
-#include "script/script_commands.h"
 #include "deck/script_error.h"
 #include "deck/startup.h"
+#include "script/line_reader.h"
+#include "script/script_commands.h"
 
 namespace fd {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/text_codec.h"
 #include "panel/model/controls.h"
 
 namespace fd {
@@ -42,22 +43,13 @@ std::string input_line(const OperatorInput& in) {
     case Kind::restart:
       return in.preset ? "restart " + std::to_string(*in.preset) : "restart";
     case Kind::open:
-      return "load " + script_text(absolute(in.path));
+      return "load " + quote_text(absolute(in.path));
     case Kind::step:
       return "step";
   }
   return {};
 }
 }  // namespace
-
-std::string script_text(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
 
 SessionRecorder::SessionRecorder(Sim& sim, const std::string& path, const RecordingStart& start,
                                  std::string_view version)
@@ -72,7 +64,7 @@ SessionRecorder::SessionRecorder(Sim& sim, const std::string& path, const Record
   if (start.kind == RecordingStart::Kind::preset)
     line("restart " + std::to_string(start.preset));
   else if (start.kind == RecordingStart::Kind::flight)
-    line("load " + script_text(absolute(start.path)));
+    line("load " + quote_text(absolute(start.path)));
   written_ms_ = sim_.p.timers.now();
   written_events_ = sim_.p.timers.events_run();
   if (!error_.empty()) return;

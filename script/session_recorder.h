@@ -61,7 +61,4 @@ class SessionRecorder final : public InputObserver {
   std::uint64_t written_events_ = 0;  // the scheduler's event count there
 };
 
-// A script text in double quotes, with `"` and `\` escaped.
-std::string script_text(const std::string& text);
-
 }  // namespace fd

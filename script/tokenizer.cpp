@@ -1,5 +1,6 @@
 #include "script/tokenizer.h"
 
+#include "core/text_codec.h"
 #include "deck/script_error.h"
 
 namespace fd {
@@ -68,26 +69,11 @@ std::vector<Token> tokenize(std::string_view line) {
     }
     Token t;
     if (line[i] == '"') {
+      Unquoted u = unquote_text(line.substr(i));
+      if (!u.error.empty()) throw ScriptError(u.error);
       t.quoted = true;
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        const char c = line[i++];
-        if (c == '"') {
-          closed = true;
-          break;
-        }
-        if (c == '\\') {
-          if (i >= line.size()) break;
-          const char e = line[i++];
-          if (e != '"' && e != '\\')
-            throw ScriptError(std::string("unknown escape \\") + e + " (only \\\" and \\\\)");
-          t.text += e;
-        } else {
-          t.text += c;
-        }
-      }
-      if (!closed) throw ScriptError("unterminated quote");
+      t.text = std::move(u.text);
+      i += u.length;
       if (i < line.size() && !is_blank(line[i]))
         throw ScriptError("a closing quote must be followed by a blank");
     } else {

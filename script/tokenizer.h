@@ -13,9 +13,9 @@ struct Token {
 };
 
 // Splits one script line (without its line break) into words separated by blanks (spaces and
-// tabs). A text argument stands in double quotes, with \" and \\ as its only escapes. The line
-// has passed check_line_bytes. Throws ScriptError on an unterminated quote, an unknown escape,
-// or a quote that touches a bare word.
+// tabs). A text argument stands in double quotes, written as quote_text writes it
+// (core/text_codec.h). The line has passed check_line_bytes. Throws ScriptError on an
+// unterminated quote, an unknown escape, or a quote that touches a bare word.
 std::vector<Token> tokenize(std::string_view line);
 
 // Throws ScriptError on a NUL or other control byte (tab allowed) or bytes that are not UTF-8.

@@ -3,19 +3,9 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace fd {
+#include "core/text_codec.h"
 
-std::string csv_field(const std::string& text) {
-  const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
-                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
+namespace fd {
 
 std::string csv_row(const std::vector<std::string>& fields) {
   std::string line;

@@ -143,7 +143,7 @@ TEST(BatchScript, MalformedLineStopsTheRunWithItsNumber) {
       {"pixel Picture1 0\n", 1, "", "missing y"},
       {"pixel Picture1 0 0 0\n", 1, "", "extra argument"},
       {"print \"abc\n", 1, "", "unterminated quote"},
-      {"set zadanie_kursu \"a\\nb\"\n", 1, "", "unknown escape"},
+      {"set zadanie_kursu \"a\\qb\"\n", 1, "", "unknown escape"},
       {"set zadanie_kursu \"ab\\\"\n", 1, "", "unterminated quote"},
       {"print a\"b\n", 1, "", "quote inside a word"},
       {"set zadanie_kursu \"a\"b\n", 1, "", "followed by a blank"},

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "script/tokenizer.h"
 #include "deck/script_error.h"
+#include "script/tokenizer.h"
 
 namespace fd {
 namespace {
@@ -35,6 +35,9 @@ TEST(BatchTokenizer, SplitsWordsAndQuotedTexts) {
       {"set x \"Wiązka aktywna\"", {"set", "x", "<Wiązka aktywna>"}},
       {"print # not a comment here", {"print", "#", "not", "a", "comment", "here"}},
       {"print \"#\"", {"print", "<#>"}},
+      // Line breaks, tabs and other control bytes stand as escapes, as quote_text writes them.
+      {R"(set x "a\nb\r\tc")", {"set", "x", "<a\nb\r\tc>"}},
+      {R"(set x "\x1b[0m\x7F")", {"set", "x", "<\x1b[0m\x7f>"}},
   };
   for (const Split& c : cases) {
     SCOPED_TRACE(c.line);
@@ -44,8 +47,8 @@ TEST(BatchTokenizer, SplitsWordsAndQuotedTexts) {
 
 TEST(BatchTokenizer, RejectsMalformedLines) {
   const std::vector<std::string> cases = {
-      R"(print "abc)", R"(print "abc\")", R"(print "a\nb")",
-      R"(print "a\)",  R"(print a"b)",    R"(print "a"b)",
+      R"(print "abc)",    R"(print "abc\")", R"(print "a\qb")", R"(print "a\x4")",
+      R"(print "a\xg0")", R"(print "a\)",    R"(print a"b)",    R"(print "a"b)",
   };
   for (const std::string& line : cases) {
     SCOPED_TRACE(line);

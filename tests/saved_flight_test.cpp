@@ -13,6 +13,7 @@
 #include "script/script_runner.h"
 #include "core/state_fields.h"
 #include "deck/flight_file.h"
+#include "deck/flight_format.h"
 #include "deck/restart.h"
 #include "deck/startup.h"
 #include "panel/model/controls.h"

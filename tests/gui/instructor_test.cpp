@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "deck/flight_file.h"
+#include "deck/flight_format.h"
 #include "app/instructor_controls.h"
 #include "panel_fixture.h"
 

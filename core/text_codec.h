@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fd {
+
+// How texts and numbers are written into and read back from every text this program makes:
+// scripts, recordings, saved flights, printed values, traces and tables. One rule each, so that
+// whatever one writes the others read.
+
+// A text in double quotes: `"` and `\` escaped with a backslash, line breaks and tabs as `\n`,
+// `\r`, `\t`, any other control byte as `\xHH`. Every text reads back exactly, and a quoted text
+// never spans lines.
+std::string quote_text(std::string_view text);
+
+// Reads back a text written by quote_text from the start of `in`, which must be its opening
+// quote. `length` is how many bytes of `in` it took, closing quote included; `error` says why
+// it could not be read (then the other members mean nothing).
+struct Unquoted {
+  std::string text;
+  std::size_t length = 0;
+  std::string error;
+};
+Unquoted unquote_text(std::string_view in);
+
+// One CSV field as RFC 4180 writes it: in double quotes only when it holds a comma, a quote, a
+// line break or an outer space, with the quotes inside doubled.
+std::string csv_field(std::string_view text);
+// The same, always in double quotes.
+std::string csv_quoted(std::string_view text);
+
+// A number as the shortest decimal text that reads back to the same double ("1e-04",
+// "97.22222222222221"), and a whole number in decimal digits; both with a decimal point and no
+// grouping, whatever the locale.
+std::string exact_number_text(double value);
+std::string whole_number_text(std::int64_t value);
+
+enum class NumberProblem { None, Malformed, OutOfRange, NotFinite };
+// A decimal number written whole ("12", "-0.5", "1e3"), finite; `value` is set only when read.
+NumberProblem number_from_text(std::string_view text, double& value);
+// A whole number: digits with an optional leading minus, within the 64-bit range.
+NumberProblem whole_from_text(std::string_view text, std::int64_t& value);
+
+}  // namespace fd

@@ -1,0 +1,229 @@
+#include "deck/flight_schema.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/state_fields.h"
+#include "core/text_codec.h"
+
+namespace fd {
+
+namespace {
+
+constexpr int kInt16Min = -32768;
+constexpr int kInt16Max = 32767;
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+
+// `get` is a generic lambda giving the value's place in a record, const or not.
+template <typename Get, typename Show, typename Parse>
+FlightField field(std::string name, Get get, Show show, Parse parse) {
+  FlightField f;
+  f.name = std::move(name);
+  f.write = [get, show](const FlightRecord& r) -> std::string { return show(get(r)); };
+  f.read = [get, parse](FlightRecord& r, std::string_view t) -> Reason { return parse(t, get(r)); };
+  return f;
+}
+
+template <typename Get>
+FlightField number(std::string name, Get get) {
+  return field(std::move(name), get, number_text, read_number);
+}
+template <typename Get>
+FlightField whole(std::string name, Get get, std::int64_t lo, std::int64_t hi) {
+  return field(
+      std::move(name), get, [](std::int64_t v) { return whole_text(v); },
+      [lo, hi](std::string_view t, auto& v) { return read_int(t, lo, hi, v); });
+}
+template <typename Get>
+FlightField flag(std::string name, Get get) {
+  return field(
+      std::move(name), get, [](bool v) { return std::string(v ? "1" : "0"); }, read_flag);
+}
+template <typename Get>
+FlightField text(std::string name, Get get) {
+  return field(
+      std::move(name), get, [](const std::string& v) { return quote_text(v); }, read_text);
+}
+template <typename Get>
+FlightField colour(std::string name, Get get) {
+  return field(std::move(name), get, colour_text, read_colour);
+}
+
+void add_place(std::vector<FlightField>& t, const std::string& p, auto get) {
+  t.push_back(whole(
+      p + "place.left", [get](auto& r) -> auto& { return get(r).left; }, kInt16Min, kIntMax));
+  t.push_back(whole(
+      p + "place.top", [get](auto& r) -> auto& { return get(r).top; }, kInt16Min, kIntMax));
+  t.push_back(whole(
+      p + "place.width", [get](auto& r) -> auto& { return get(r).width; }, 0, kIntMax));
+  t.push_back(whole(
+      p + "place.height", [get](auto& r) -> auto& { return get(r).height; }, 0, kIntMax));
+}
+
+void add_label(std::vector<FlightField>& t, const std::string& name, auto get) {
+  const std::string p = name + ".";
+  add_place(
+      t, p, [get](auto& r) -> auto& { return get(r).place; });
+  t.push_back(field(
+      p + "caption", [get](auto& r) -> auto& { return get(r).caption; },
+      [](const Caption& v) { return quote_text(v.str()); }, read_caption));
+  t.push_back(colour(
+      p + "fore", [get](auto& r) -> auto& { return get(r).fore; }));
+  t.push_back(colour(
+      p + "back", [get](auto& r) -> auto& { return get(r).back; }));
+  t.push_back(flag(
+      p + "transparent", [get](auto& r) -> auto& { return get(r).transparent; }));
+  t.push_back(text(
+      p + "font_face", [get](auto& r) -> auto& { return get(r).font_face; }));
+  t.push_back(number(
+      p + "font_size", [get](auto& r) -> auto& { return get(r).font_size; }));
+  t.push_back(flag(
+      p + "bold", [get](auto& r) -> auto& { return get(r).bold; }));
+  t.push_back(field(
+      p + "align", [get](auto& r) -> auto& { return get(r).align; },
+      [](Align a) { return std::string(align_text(a)); }, read_align));
+  t.push_back(flag(
+      p + "framed", [get](auto& r) -> auto& { return get(r).framed; }));
+  t.push_back(flag(
+      p + "visible", [get](auto& r) -> auto& { return get(r).visible; }));
+}
+
+template <std::size_t N>
+void add_label_array(std::vector<FlightField>& t, std::string_view name,
+                     const std::array<Label, N>& shape,
+                     std::array<Label, N> FlightRecord::*member) {
+  for (std::size_t n = 0; n < N; ++n) {
+    if (!shape[n].exists) continue;
+    add_label(
+        t, std::string(name) + "[" + std::to_string(n) + "]",
+        [ member, n ](auto& r) -> auto& { return (r.*member)[n]; });
+  }
+}
+
+void add_diag(std::vector<FlightField>& t, std::string_view name, DiagTable SimState::*member) {
+  for (std::size_t n = 0; n < std::tuple_size_v<DiagTable>; ++n) {
+    const std::string p = std::string(name) + "[" + std::to_string(n) + "].";
+    auto row = [ member, n ](auto& r) -> auto& { return (r.s.*member)[n]; };
+    t.push_back(field(
+        p + "label", [row](auto& r) -> auto& { return row(r).label; },
+        [](const RowText& v) { return quote_text(v); }, read_row_text));
+    t.push_back(number(
+        p + "number", [row](auto& r) -> auto& { return row(r).number; }));
+    t.push_back(field(
+        p + "pattern", [row](auto& r) -> auto& { return row(r).pattern; },
+        [](const RowText& v) { return quote_text(v); }, read_row_pattern));
+  }
+}
+
+}  // namespace
+
+std::vector<FlightField> flight_fields(const FlightRecord& shape) {
+  std::vector<FlightField> t;
+  t.push_back(whole(
+      "time", [](auto& r) -> auto& { return r.time; }, 0, kInt64Max));
+  for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
+    const std::string p = "Timer" + std::to_string(n) + ".";
+    auto timer = [n](auto& r) -> auto& { return r.timer[static_cast<std::size_t>(n)]; };
+    t.push_back(flag(
+        p + "enabled", [timer](auto& r) -> auto& { return timer(r).enabled; }));
+    t.push_back(whole(
+        p + "interval", [timer](auto& r) -> auto& { return timer(r).interval; }, 0, kIntMax));
+    t.push_back(whole(
+        p + "due", [timer](auto& r) -> auto& { return timer(r).due; }, 0, kInt64Max));
+  }
+
+  for (const StateField& f : state_fields()) {
+    const std::string name(f.name);
+    if (const auto m = std::get_if<double SimState::*>(&f.member)) {
+      t.push_back(number(
+          name, [m = *m](auto& r) -> auto& { return r.s.*m; }));
+    } else {
+      const auto s = std::get<std::string SimState::*>(f.member);
+      t.push_back(text(
+          name, [s](auto& r) -> auto& { return r.s.*s; }));
+    }
+  }
+  add_diag(t, "diag_left", &SimState::diag_left);
+  add_diag(t, "diag_right", &SimState::diag_right);
+
+  t.push_back(text(
+      "Form1.caption", [](auto& r) -> auto& { return r.form.caption; }));
+  t.push_back(colour(
+      "Form1.background", [](auto& r) -> auto& { return r.form.background; }));
+  t.push_back(whole(
+      "Form1.width", [](auto& r) -> auto& { return r.form.width_twips; }, 0, kIntMax));
+  t.push_back(whole(
+      "Form1.height", [](auto& r) -> auto& { return r.form.height_twips; }, 0, kIntMax));
+
+  add_label_array(t, "Okno_wyswietlania", shape.okno, &FlightRecord::okno);
+  add_label_array(t, "Etykietka", shape.etykietka, &FlightRecord::etykietka);
+  add_label_array(t, "gotowy_zestaw", shape.gotowy_zestaw, &FlightRecord::gotowy_zestaw);
+  for (int n = ctl::kFirstSingleLabel; n <= ctl::kLastSingleLabel; ++n)
+    add_label(
+        t, "Label" + std::to_string(n), [n](auto& r) -> auto& { return r.label[n]; });
+
+  for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
+    const std::string p = "VScroll" + std::to_string(n) + ".";
+    auto bar = [n](auto& r) -> auto& { return r.vscroll[n]; };
+    t.push_back(whole(
+        p + "min", [bar](auto& r) -> auto& { return bar(r).min; }, kInt16Min, kInt16Max));
+    t.push_back(whole(
+        p + "max", [bar](auto& r) -> auto& { return bar(r).max; }, kInt16Min, kInt16Max));
+    t.push_back(whole(
+        p + "large_step", [bar](auto& r) -> auto& { return bar(r).large_step; }, 0, kIntMax));
+    t.push_back(whole(
+        p + "value", [bar](auto& r) -> auto& { return bar(r).value; }, kInt16Min, kInt16Max));
+  }
+
+  for (std::size_t n = 1; n < shape.picture.size(); ++n) {
+    const std::string p = "Picture" + std::to_string(n) + ".";
+    auto pic = [n](auto& r) -> auto& { return r.picture[n]; };
+    t.push_back(whole(
+        p + "width", [pic](auto& r) -> auto& { return pic(r).width; }, 0, kMaxPictureSidePx));
+    t.push_back(whole(
+        p + "height", [pic](auto& r) -> auto& { return pic(r).height; }, 0, kMaxPictureSidePx));
+    t.push_back(number(
+        p + "scale_width", [pic](auto& r) -> auto& { return pic(r).scale_width; }));
+    t.push_back(number(
+        p + "scale_height", [pic](auto& r) -> auto& { return pic(r).scale_height; }));
+  }
+  return t;
+}
+
+std::string picture_image_name(std::size_t picture) {
+  return "Picture" + std::to_string(picture) + ".image";
+}
+
+std::string picture_row_name(std::size_t picture, int row) {
+  return "Picture" + std::to_string(picture) + ".row" + std::to_string(row);
+}
+
+bool is_picture_row_name(std::string_view name, std::size_t picture) {
+  const std::string prefix = "Picture" + std::to_string(picture) + ".row";
+  std::int64_t y = 0;
+  return name.starts_with(prefix) &&
+         read_whole(name.substr(prefix.size()), 0, kMaxPictureSidePx - 1, y).empty() &&
+         name == picture_row_name(picture, static_cast<int>(y));
+}
+
+Reason check_flight_record(const FlightRecord& r) {
+  for (std::size_t n = 1; n < r.vscroll.size(); ++n) {
+    const FlightRecord::Bar& b = r.vscroll[n];
+    if (b.value < std::min(b.min, b.max) || b.value > std::max(b.min, b.max))
+      return "VScroll" + std::to_string(n) + ".value lies outside its min and max";
+  }
+  for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
+    const Scheduler::Phase& t = r.timer[static_cast<std::size_t>(n)];
+    if (t.enabled && t.interval > 0 && t.due < r.time)
+      return "Timer" + std::to_string(n) + ".due lies before the time";
+  }
+  for (std::size_t n = 1; n < r.picture.size(); ++n) {
+    const SurfaceImage& p = r.picture[n];
+    if (p.scale_width < 0 || p.scale_height < 0)
+      return "Picture" + std::to_string(n) + " has a negative scale";
+  }
+  return {};
+}
+
+}  // namespace fd
