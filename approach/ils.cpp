@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/text.h"
 #include "core/units.h"
 #include "core/whole_number.h"
 
@@ -26,7 +25,7 @@ constexpr double kGlideSlopeFloor_m = -2;  // over the runway the setpoint stays
 constexpr double kInterceptScale_px = 10;
 constexpr double kRunwayCourse_deg = 270;
 
-const char* yes_no(bool inside) { return inside ? "tak" : "nie"; }
+BeamCheck check(bool inside) { return inside ? BeamCheck::Yes : BeamCheck::No; }
 
 double vertical_half_width(double mx) {
   return kHalfHeightAtFarEnd_m * mx / kBeamLength_px - kHalfHeightOffset_m;
@@ -43,35 +42,36 @@ void ils_beam_detection(SimState& s, SetpointSources& sources) {
 
   const double d = mx - kBeamOriginX_px;
   const double lateral = kHalfWidthAtFarEnd_px * d / kBeamLength_px + kLateralMargin_px;
-  set_text(s.zgodaILS_Y, yes_no(kCentreLineY_px - lateral < my && my < kCentreLineY_px + lateral));
-  set_text(s.zgodaILS_X, yes_no(kWindowNearX_px < mx && mx < kBeamFarEndX_px));
+  s.zgodaILS_Y = check(kCentreLineY_px - lateral < my && my < kCentreLineY_px + lateral);
+  s.zgodaILS_X = check(kWindowNearX_px < mx && mx < kBeamFarEndX_px);
   const double g = glide_slope_altitude(mx);
   const double w = vertical_half_width(mx);
-  set_text(s.zgodaILS_Z, yes_no(g - w - kVerticalMargin_m < h && h < g + w + kVerticalMargin_m));
+  s.zgodaILS_Z = check(g - w - kVerticalMargin_m < h && h < g + w + kVerticalMargin_m);
 
-  if (s.zgodaILS_X == "nie" || s.zgodaILS_Y == "nie" || s.zgodaILS_Z == "nie") {
-    set_text(s.stan_wiazki_ILS, kBeamNotDetected);
+  if (s.zgodaILS_X == BeamCheck::No || s.zgodaILS_Y == BeamCheck::No ||
+      s.zgodaILS_Z == BeamCheck::No) {
+    s.stan_wiazki_ILS = Beam::NotDetected;
     // Near the threshold the beam can end in the tick that first goes below the let-go height,
     // before the autothrottle sees the approach there.
-    if (s.stan_auto_reg_ILS_wysokosci == kAuto && h < kIlsLetGoAltitude_m)
-      s.stan_auto_reg_prekosci = kManual;
-    set_text(s.stan_auto_reg_ILS_wysokosci, kManual);
+    if (s.stan_auto_reg_ILS_wysokosci == Mode::Auto && h < kIlsLetGoAltitude_m)
+      s.stan_auto_reg_prekosci = Mode::Manual;
+    s.stan_auto_reg_ILS_wysokosci = Mode::Manual;
     sources.mark_local();
   } else {
-    set_text(s.stan_wiazki_ILS, kBeamActive);
+    s.stan_wiazki_ILS = Beam::Active;
   }
 }
 
 void glide_slope_step(SimState& s, SetpointBars& bars) {
   double g = glide_slope_altitude(map_x(s));
   if (g <= kGlideSlopeFloor_m) g = kGlideSlopeFloor_m;
-  if (s.stan_auto_reg_ILS_wysokosci != kAuto) return;
+  if (s.stan_auto_reg_ILS_wysokosci != Mode::Auto) return;
 
   // Only ever down the slope: below it the aircraft holds its altitude until the slope comes down.
   if (s.wysokosc >= g) bars.move(Setpoint::Altitude, to_whole_number(g));
   if (s.wysokosc <= 0) {
-    s.stan_auto_reg_ILS_wysokosci = kManual;
-    s.stan_auto_reg_prekosci = kManual;
+    s.stan_auto_reg_ILS_wysokosci = Mode::Manual;
+    s.stan_auto_reg_prekosci = Mode::Manual;
   }
 }
 
@@ -83,7 +83,7 @@ void localizer_step(SimState& s, SetpointBars& bars) {
     const double r = (my - kCentreLineY_px) / kInterceptScale_px;
     c = kRunwayCourse_deg + std::atan(r) * kDegPerRad;
   }
-  if (s.stan_auto_reg_ILS_wysokosci == kAuto) bars.move(Setpoint::Course, to_whole_number(c));
+  if (s.stan_auto_reg_ILS_wysokosci == Mode::Auto) bars.move(Setpoint::Course, to_whole_number(c));
 }
 
 }  // namespace fd

@@ -1,7 +1,5 @@
 #include "approach/stall_touchdown.h"
 
-#include "core/text.h"
-
 namespace fd {
 
 namespace {
@@ -12,19 +10,19 @@ constexpr double kProtectionFloor_m = 50;  // too low to trade height for speed
 constexpr double kCatastropheBelow_mps = -7;
 constexpr double kHardLandingBelow_mps = -4;
 void stall_protection(SimState& s, StallIndicators& indicators) {
-  if (s.stall_latched == 0) set_text(s.saved_alt_mode, s.stan_auto_regulatora_wysokosci);
+  if (s.stall_latched == 0) s.saved_alt_mode = s.stan_auto_regulatora_wysokosci;
   if (s.kat_natarcia >= kStallAoA_deg && s.wysokosc > kProtectionFloor_m) {
     s.stall_latched = 1;
     indicators.show_stall_warning(true);
-    s.stan_auto_regulatora_wysokosci = kForced;
+    s.stan_auto_regulatora_wysokosci = Mode::Forced;
     // After the stall the pilot takes the altitude channel back by hand.
-    s.saved_alt_mode = kManual;
-    s.stan_auto_regulatora_opadania = kManual;
+    s.saved_alt_mode = Mode::Manual;
+    s.stan_auto_regulatora_opadania = Mode::Manual;
     indicators.show_speed_window(SpeedWindowLook::Stall);
   } else {
     indicators.show_stall_warning(false);
     s.stall_latched = 0;
-    set_text(s.stan_auto_regulatora_wysokosci, s.saved_alt_mode);
+    s.stan_auto_regulatora_wysokosci = s.saved_alt_mode;
   }
 }
 

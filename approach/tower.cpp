@@ -82,7 +82,7 @@ void tower_request_step(SimState& s) {
   const double dy = target.y - my;
 
   const double bearing = bearing_deg(dx, dy);
-  if (s.stan_wiazki_ILS == kBeamActive) return request(s, "");
+  if (s.stan_wiazki_ILS == Beam::Active) return request(s, "");
   if (0 < dx && dx < kSlowDownWithin_px && 0 < dy && dy < kSlowDownWithin_px)
     return request(s, kSpeedRequest);
   if (!request_shows(s.zadanie_kursu, bearing))

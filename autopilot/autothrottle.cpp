@@ -62,12 +62,12 @@ void autothrottle_step(SimState& s, SetpointBars& bars) {
     s.Kp_regulatora_predkosci = kLowSpeedKp;
   }
 
-  if (s.stan_auto_reg_ILS_wysokosci == kAuto && s.wysokosc < kIlsLetGoAltitude_m) {
-    s.stan_auto_reg_prekosci = kManual;
+  if (s.stan_auto_reg_ILS_wysokosci == Mode::Auto && s.wysokosc < kIlsLetGoAltitude_m) {
+    s.stan_auto_reg_prekosci = Mode::Manual;
   }
 
-  if (s.stan_auto_reg_prekosci == kAuto) automatic_throttle(s, bars, derivative_weight);
-  if (s.stan_auto_reg_prekosci == kManual) {
+  if (s.stan_auto_reg_prekosci == Mode::Auto) automatic_throttle(s, bars, derivative_weight);
+  if (s.stan_auto_reg_prekosci == Mode::Manual) {
     spool_toward(s, bars.position(Setpoint::Throttle));
   }
 

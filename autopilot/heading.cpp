@@ -34,7 +34,7 @@ void split_over_ailerons(SimState& s) {
 }  // namespace
 
 void heading_step(SimState& s) {
-  if (s.stan_auto_reg_kursu == kAuto) {
+  if (s.stan_auto_reg_kursu == Mode::Auto) {
     const double limit = s.ogranicznik_przechylu;
     double e = wrapped_course_error(s.kurs_wartosc_zadana - s.kurs);
     const double proportional = s.Kp_regulatora_kursu * e;
@@ -49,7 +49,7 @@ void heading_step(SimState& s) {
     s.dk += (s.Wy_reg_kursu - s.dk) / kBankLagDivisor;
     split_over_ailerons(s);
   }
-  if (s.stan_auto_reg_kursu == kManual) s.dk = 0;
+  if (s.stan_auto_reg_kursu == Mode::Manual) s.dk = 0;
 }
 
 void roll_right_step(SimState& s) {

@@ -6,7 +6,7 @@ namespace {
 // Entering vertical-speed mode starts from level flight.
 constexpr int kVerticalSpeedEntrySetpoint_mps = 0;
 
-std::string_view flip(const std::string& mode) { return mode == kAuto ? kManual : kAuto; }
+Mode flip(Mode mode) { return mode == Mode::Auto ? Mode::Manual : Mode::Auto; }
 }  // namespace
 
 void toggle_speed_mode(SimState& s) { s.stan_auto_reg_prekosci = flip(s.stan_auto_reg_prekosci); }
@@ -14,36 +14,36 @@ void toggle_speed_mode(SimState& s) { s.stan_auto_reg_prekosci = flip(s.stan_aut
 void toggle_course_mode(SimState& s) { s.stan_auto_reg_kursu = flip(s.stan_auto_reg_kursu); }
 
 void toggle_ils_approach(SimState& s) {
-  if (s.stan_auto_reg_ILS_wysokosci == kAuto) {
-    s.stan_auto_reg_ILS_wysokosci = kManual;
+  if (s.stan_auto_reg_ILS_wysokosci == Mode::Auto) {
+    s.stan_auto_reg_ILS_wysokosci = Mode::Manual;
   } else {
     // The approach needs heading and altitude hold with the limiter waiting; speed stays as set.
-    s.stan_auto_reg_ILS_wysokosci = kAuto;
-    s.stan_auto_reg_kursu = kAuto;
-    s.stan_auto_regulatora_wysokosci = kAuto;
-    s.stan_auto_regulatora_opadania = kOczekiwanie;
+    s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
+    s.stan_auto_reg_kursu = Mode::Auto;
+    s.stan_auto_regulatora_wysokosci = Mode::Auto;
+    s.stan_auto_regulatora_opadania = Mode::Waiting;
   }
 }
 
 void toggle_vertical_speed_mode(SimState& s, SetpointBars& bars) {
-  if (s.stan_auto_regulatora_opadania == kAuto) {
-    s.stan_auto_regulatora_opadania = kManual;
-    s.stan_auto_regulatora_wysokosci = kManual;
+  if (s.stan_auto_regulatora_opadania == Mode::Auto) {
+    s.stan_auto_regulatora_opadania = Mode::Manual;
+    s.stan_auto_regulatora_wysokosci = Mode::Manual;
   } else {
-    s.stan_auto_regulatora_opadania = kAuto;
-    s.stan_auto_regulatora_wysokosci = kManual;
+    s.stan_auto_regulatora_opadania = Mode::Auto;
+    s.stan_auto_regulatora_wysokosci = Mode::Manual;
     bars.move(Setpoint::Vertical, kVerticalSpeedEntrySetpoint_mps);
   }
 }
 
 void toggle_altitude_mode(SimState& s, LimiterDisplay& limiter) {
-  if (s.stan_auto_regulatora_wysokosci == kAuto) {
-    s.stan_auto_regulatora_wysokosci = kManual;
-    s.stan_auto_regulatora_opadania = kManual;
+  if (s.stan_auto_regulatora_wysokosci == Mode::Auto) {
+    s.stan_auto_regulatora_wysokosci = Mode::Manual;
+    s.stan_auto_regulatora_opadania = Mode::Manual;
     limiter.clear_signs();
   } else {
-    s.stan_auto_regulatora_wysokosci = kAuto;
-    s.stan_auto_regulatora_opadania = kOczekiwanie;
+    s.stan_auto_regulatora_wysokosci = Mode::Auto;
+    s.stan_auto_regulatora_opadania = Mode::Waiting;
   }
 }
 

@@ -1,6 +1,5 @@
 #include "autopilot/vertical.h"
 
-#include "core/text.h"
 #include "core/whole_number.h"
 
 namespace fd {
@@ -82,14 +81,15 @@ void vertical_speed_step(SimState& s, SetpointBars& bars, LimiterDisplay& limite
   // The error is taken before any flip of the limiter and kept for this step.
   s.uchyb_regulatora_opadania = s.opadanie_wartosc_zadana - s.Vpionowa;
 
-  if (s.stan_auto_regulatora_wysokosci == kAuto)
+  if (s.stan_auto_regulatora_wysokosci == Mode::Auto)
     switch_limiter_range_by_altitude_error(s, bars, limiter);
-  if (s.stan_auto_regulatora_opadania == kAuto) {
+  if (s.stan_auto_regulatora_opadania == Mode::Auto) {
     limiter.clear_signs();
     limiter.set_range(kFull.min, kFull.max);
   }
 
-  if (s.stan_auto_regulatora_opadania != kAktywny && s.stan_auto_regulatora_opadania != kAuto) {
+  if (s.stan_auto_regulatora_opadania != Mode::Active &&
+      s.stan_auto_regulatora_opadania != Mode::Auto) {
     return;
   }
   const double proportional =
@@ -103,20 +103,20 @@ void vertical_speed_step(SimState& s, SetpointBars& bars, LimiterDisplay& limite
 
 void elevator_step(SimState& s) {
   double increment = 0;
-  const std::string& altitude_mode = s.stan_auto_regulatora_wysokosci;
-  std::string& vertical_mode = s.stan_auto_regulatora_opadania;
+  const Mode altitude_mode = s.stan_auto_regulatora_wysokosci;
+  Mode& vertical_mode = s.stan_auto_regulatora_opadania;
 
-  if (altitude_mode == kAuto) {
+  if (altitude_mode == Mode::Auto) {
     const double e = s.uchyb_regulatora_wysokosci;
-    if (inside_band(e)) set_text(vertical_mode, kOczekiwanie);
-    if (e > kBand_m && s.Vpionowa > s.opadanie_wartosc_zadana) set_text(vertical_mode, kAktywny);
-    if (e < -kBand_m && s.Vpionowa < s.opadanie_wartosc_zadana) set_text(vertical_mode, kAktywny);
+    if (inside_band(e)) vertical_mode = Mode::Waiting;
+    if (e > kBand_m && s.Vpionowa > s.opadanie_wartosc_zadana) vertical_mode = Mode::Active;
+    if (e < -kBand_m && s.Vpionowa < s.opadanie_wartosc_zadana) vertical_mode = Mode::Active;
   }
 
-  if (vertical_mode == kOczekiwanie && altitude_mode == kAuto) increment = s.Wy_reg_wysokosci;
-  if (vertical_mode == kAktywny && altitude_mode == kAuto) increment = s.Wy_reg_opadania;
-  if (vertical_mode == kAuto) increment = s.Wy_reg_opadania;
-  if (altitude_mode == kForced) increment = kStallIncrement;
+  if (vertical_mode == Mode::Waiting && altitude_mode == Mode::Auto) increment = s.Wy_reg_wysokosci;
+  if (vertical_mode == Mode::Active && altitude_mode == Mode::Auto) increment = s.Wy_reg_opadania;
+  if (vertical_mode == Mode::Auto) increment = s.Wy_reg_opadania;
+  if (altitude_mode == Mode::Forced) increment = kStallIncrement;
 
   s.Wy_wykonawczego += increment;
   if (s.Wy_wykonawczego >= kActuatorMax) s.Wy_wykonawczego = kActuatorMax;

@@ -19,17 +19,6 @@
 
 namespace fd::bench {
 
-enum class Mode : unsigned char { other, automatic, manual, forced, active, waiting };
-
-inline Mode mode_of(const std::string& text) {
-  if (text == kAuto) return Mode::automatic;
-  if (text == kManual) return Mode::manual;
-  if (text == kForced) return Mode::forced;
-  if (text == kAktywny) return Mode::active;
-  if (text == kOczekiwanie) return Mode::waiting;
-  return Mode::other;
-}
-
 // A setpoint bar: its ends as Min and Max, and its value, which is copied into its variable.
 struct FloorBar {
   int min = 0;
@@ -47,9 +36,11 @@ struct FloorState {
   // the real steps move, and the rest ride along unchanged, as they do in the real tick.
 #define FD_FLOOR_NUMBER(name) double name;
 #define FD_FLOOR_SKIP(name)
-  FD_STATE_VARIABLES(FD_FLOOR_NUMBER, FD_FLOOR_SKIP)
+#define FD_FLOOR_SKIP_CHOICE(name, type)
+  FD_STATE_VARIABLES(FD_FLOOR_NUMBER, FD_FLOOR_SKIP, FD_FLOOR_SKIP_CHOICE)
 #undef FD_FLOOR_NUMBER
 #undef FD_FLOOR_SKIP
+#undef FD_FLOOR_SKIP_CHOICE
   double tower_course_deg;
   Mode speed_mode, course_mode, altitude_mode, vertical_mode, ils_mode, saved_alt_mode;
   bool ils_x, ils_y, ils_z, beam_active;
@@ -151,7 +142,7 @@ inline void fuel_burn(FloorState& s) {
 
 // Step 3.
 inline void heading(FloorState& s) {
-  if (s.course_mode == Mode::automatic) {
+  if (s.course_mode == Mode::Auto) {
     const double limit = s.ogranicznik_przechylu;
     double e = s.kurs_wartosc_zadana - s.kurs;
     if (e > 180) {
@@ -174,7 +165,7 @@ inline void heading(FloorState& s) {
     s.lotka_lewa_wewn = (-d) * left / 2;
     s.lotka_lewa_zewn = (-d / 5) * left / 2;
   }
-  if (s.course_mode == Mode::manual) s.dk = 0;
+  if (s.course_mode == Mode::Manual) s.dk = 0;
 }
 
 // Step 4.
@@ -204,15 +195,14 @@ inline void vertical_speed(FloorState& s) {
   s.Kp_regulatora_opadania = 2.3;
   s.Ti_regulatora_opadania = 3;
   s.uchyb_regulatora_opadania = s.opadanie_wartosc_zadana - s.Vpionowa;
-  if (s.altitude_mode == Mode::automatic) {
+  if (s.altitude_mode == Mode::Auto) {
     const double e = s.uchyb_regulatora_wysokosci;
     if (inside_band(e)) switch_limiter(s, 7, 0, true);
     if (e > 50) switch_limiter(s, 7, 0, true);
     if (e < -50) switch_limiter(s, 0, -7, false);
   }
-  if (s.vertical_mode == Mode::automatic)
-    set_range(s.limiter_bar, 7, -7, s.opadanie_wartosc_zadana);
-  if (s.vertical_mode != Mode::active && s.vertical_mode != Mode::automatic) return;
+  if (s.vertical_mode == Mode::Auto) set_range(s.limiter_bar, 7, -7, s.opadanie_wartosc_zadana);
+  if (s.vertical_mode != Mode::Active && s.vertical_mode != Mode::Auto) return;
   const double proportional =
       s.Kp_regulatora_opadania * (s.uchyb_regulatora_opadania - s.uchyb_stary_regulatora_opadania);
   s.wy_I_regulatora_opadania =
@@ -224,17 +214,17 @@ inline void vertical_speed(FloorState& s) {
 // Step 6.
 inline void elevator(FloorState& s) {
   double increment = 0;
-  if (s.altitude_mode == Mode::automatic) {
+  if (s.altitude_mode == Mode::Auto) {
     const double e = s.uchyb_regulatora_wysokosci;
-    if (inside_band(e)) s.vertical_mode = Mode::waiting;
-    if (e > 50 && s.Vpionowa > s.opadanie_wartosc_zadana) s.vertical_mode = Mode::active;
-    if (e < -50 && s.Vpionowa < s.opadanie_wartosc_zadana) s.vertical_mode = Mode::active;
+    if (inside_band(e)) s.vertical_mode = Mode::Waiting;
+    if (e > 50 && s.Vpionowa > s.opadanie_wartosc_zadana) s.vertical_mode = Mode::Active;
+    if (e < -50 && s.Vpionowa < s.opadanie_wartosc_zadana) s.vertical_mode = Mode::Active;
   }
-  const bool altitude_auto = s.altitude_mode == Mode::automatic;
-  if (s.vertical_mode == Mode::waiting && altitude_auto) increment = s.Wy_reg_wysokosci;
-  if (s.vertical_mode == Mode::active && altitude_auto) increment = s.Wy_reg_opadania;
-  if (s.vertical_mode == Mode::automatic) increment = s.Wy_reg_opadania;
-  if (s.altitude_mode == Mode::forced) increment = -10;
+  const bool altitude_auto = s.altitude_mode == Mode::Auto;
+  if (s.vertical_mode == Mode::Waiting && altitude_auto) increment = s.Wy_reg_wysokosci;
+  if (s.vertical_mode == Mode::Active && altitude_auto) increment = s.Wy_reg_opadania;
+  if (s.vertical_mode == Mode::Auto) increment = s.Wy_reg_opadania;
+  if (s.altitude_mode == Mode::Forced) increment = -10;
   s.Wy_wykonawczego += increment;
   if (s.Wy_wykonawczego >= 100) s.Wy_wykonawczego = 100;
   if (s.Wy_wykonawczego <= 0) s.Wy_wykonawczego = 0;
@@ -250,11 +240,11 @@ inline double glide_slope_altitude(double mx) {
 inline void glide_slope(FloorState& s) {
   double g = glide_slope_altitude(map_x(s));
   if (g <= -2) g = -2;
-  if (s.ils_mode != Mode::automatic) return;
+  if (s.ils_mode != Mode::Auto) return;
   if (s.wysokosc >= g) set_value(s.altitude_bar, to_whole_number(g), s.wysokosc_wartosc_zadana);
   if (s.wysokosc <= 0) {
-    s.ils_mode = Mode::manual;
-    s.speed_mode = Mode::manual;
+    s.ils_mode = Mode::Manual;
+    s.speed_mode = Mode::Manual;
   }
 }
 
@@ -264,8 +254,7 @@ inline void localizer(FloorState& s) {
   double c = 270;
   if (my > kCentreLineY_px || my < kCentreLineY_px)
     c = 270 + std::atan((my - kCentreLineY_px) / 10) * kDegPerRad;
-  if (s.ils_mode == Mode::automatic)
-    set_value(s.course_bar, to_whole_number(c), s.kurs_wartosc_zadana);
+  if (s.ils_mode == Mode::Auto) set_value(s.course_bar, to_whole_number(c), s.kurs_wartosc_zadana);
 }
 
 // Step 9.
@@ -300,8 +289,8 @@ inline void ils_beam(FloorState& s) {
   s.ils_z = g - w - 4 < h && h < g + w + 4;
   s.beam_active = s.ils_x && s.ils_y && s.ils_z;
   if (!s.beam_active) {
-    if (s.ils_mode == Mode::automatic && h < kIlsLetGoAltitude_m) s.speed_mode = Mode::manual;
-    s.ils_mode = Mode::manual;
+    if (s.ils_mode == Mode::Auto && h < kIlsLetGoAltitude_m) s.speed_mode = Mode::Manual;
+    s.ils_mode = Mode::Manual;
   }
 }
 
@@ -348,9 +337,9 @@ inline void stall_touchdown(FloorState& s) {
   if (s.stall_latched == 0) s.saved_alt_mode = s.altitude_mode;
   if (s.kat_natarcia >= 13 && s.wysokosc > 50) {
     s.stall_latched = 1;
-    s.altitude_mode = Mode::forced;
-    s.saved_alt_mode = Mode::manual;
-    s.vertical_mode = Mode::manual;
+    s.altitude_mode = Mode::Forced;
+    s.saved_alt_mode = Mode::Manual;
+    s.vertical_mode = Mode::Manual;
   } else {
     s.stall_latched = 0;
     s.altitude_mode = s.saved_alt_mode;
@@ -383,19 +372,21 @@ inline FloorState floor_state_of(const Sim& sim) {
   FloorState f{};
 #define FD_FLOOR_COPY(name) f.name = r.name;
 #define FD_FLOOR_SKIP(name)
-  FD_STATE_VARIABLES(FD_FLOOR_COPY, FD_FLOOR_SKIP)
+#define FD_FLOOR_SKIP_CHOICE(name, type)
+  FD_STATE_VARIABLES(FD_FLOOR_COPY, FD_FLOOR_SKIP, FD_FLOOR_SKIP_CHOICE)
 #undef FD_FLOOR_COPY
 #undef FD_FLOOR_SKIP
-  f.speed_mode = mode_of(r.stan_auto_reg_prekosci);
-  f.course_mode = mode_of(r.stan_auto_reg_kursu);
-  f.altitude_mode = mode_of(r.stan_auto_regulatora_wysokosci);
-  f.vertical_mode = mode_of(r.stan_auto_regulatora_opadania);
-  f.ils_mode = mode_of(r.stan_auto_reg_ILS_wysokosci);
-  f.saved_alt_mode = mode_of(r.saved_alt_mode);
-  f.ils_x = r.zgodaILS_X == "tak";
-  f.ils_y = r.zgodaILS_Y == "tak";
-  f.ils_z = r.zgodaILS_Z == "tak";
-  f.beam_active = r.stan_wiazki_ILS == kBeamActive;
+#undef FD_FLOOR_SKIP_CHOICE
+  f.speed_mode = r.stan_auto_reg_prekosci;
+  f.course_mode = r.stan_auto_reg_kursu;
+  f.altitude_mode = r.stan_auto_regulatora_wysokosci;
+  f.vertical_mode = r.stan_auto_regulatora_opadania;
+  f.ils_mode = r.stan_auto_reg_ILS_wysokosci;
+  f.saved_alt_mode = r.saved_alt_mode;
+  f.ils_x = r.zgodaILS_X == BeamCheck::Yes;
+  f.ils_y = r.zgodaILS_Y == BeamCheck::Yes;
+  f.ils_z = r.zgodaILS_Z == BeamCheck::Yes;
+  f.beam_active = r.stan_wiazki_ILS == Beam::Active;
   f.tower = TowerRequest::none;
   const auto bar = [&sim](int n) {
     const ScrollBar& b = sim.p.vscroll[static_cast<std::size_t>(n)];
@@ -417,21 +408,21 @@ inline std::string floor_differences(const FloorState& f, const Sim& sim) {
   };
 #define FD_FLOOR_COMPARE(name) differ(f.name != r.name, #name);
 #define FD_FLOOR_SKIP(name)
-  FD_STATE_VARIABLES(FD_FLOOR_COMPARE, FD_FLOOR_SKIP)
+#define FD_FLOOR_SKIP_CHOICE(name, type)
+  FD_STATE_VARIABLES(FD_FLOOR_COMPARE, FD_FLOOR_SKIP, FD_FLOOR_SKIP_CHOICE)
 #undef FD_FLOOR_COMPARE
 #undef FD_FLOOR_SKIP
-  differ(f.speed_mode != mode_of(r.stan_auto_reg_prekosci), "stan_auto_reg_prekosci");
-  differ(f.course_mode != mode_of(r.stan_auto_reg_kursu), "stan_auto_reg_kursu");
-  differ(f.altitude_mode != mode_of(r.stan_auto_regulatora_wysokosci),
-         "stan_auto_regulatora_wysokosci");
-  differ(f.vertical_mode != mode_of(r.stan_auto_regulatora_opadania),
-         "stan_auto_regulatora_opadania");
-  differ(f.ils_mode != mode_of(r.stan_auto_reg_ILS_wysokosci), "stan_auto_reg_ILS_wysokosci");
-  differ(f.saved_alt_mode != mode_of(r.saved_alt_mode), "saved_alt_mode");
-  differ(f.ils_x != (r.zgodaILS_X == "tak"), "zgodaILS_X");
-  differ(f.ils_y != (r.zgodaILS_Y == "tak"), "zgodaILS_Y");
-  differ(f.ils_z != (r.zgodaILS_Z == "tak"), "zgodaILS_Z");
-  differ(f.beam_active != (r.stan_wiazki_ILS == kBeamActive), "stan_wiazki_ILS");
+#undef FD_FLOOR_SKIP_CHOICE
+  differ(f.speed_mode != r.stan_auto_reg_prekosci, "stan_auto_reg_prekosci");
+  differ(f.course_mode != r.stan_auto_reg_kursu, "stan_auto_reg_kursu");
+  differ(f.altitude_mode != r.stan_auto_regulatora_wysokosci, "stan_auto_regulatora_wysokosci");
+  differ(f.vertical_mode != r.stan_auto_regulatora_opadania, "stan_auto_regulatora_opadania");
+  differ(f.ils_mode != r.stan_auto_reg_ILS_wysokosci, "stan_auto_reg_ILS_wysokosci");
+  differ(f.saved_alt_mode != r.saved_alt_mode, "saved_alt_mode");
+  differ(f.ils_x != (r.zgodaILS_X == BeamCheck::Yes), "zgodaILS_X");
+  differ(f.ils_y != (r.zgodaILS_Y == BeamCheck::Yes), "zgodaILS_Y");
+  differ(f.ils_z != (r.zgodaILS_Z == BeamCheck::Yes), "zgodaILS_Z");
+  differ(f.beam_active != (r.stan_wiazki_ILS == Beam::Active), "stan_wiazki_ILS");
   const bool request_differs =
       (f.tower == TowerRequest::none && !r.zadanie_kursu.empty()) ||
       (f.tower == TowerRequest::speed && r.zadanie_kursu != "220 km/h") ||

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/modes.h"
 #include "core/row_text.h"
 
 namespace fd {
@@ -19,9 +20,10 @@ struct DiagRow {
 using DiagTable = std::array<DiagRow, 21>;
 
 // Every variable of the simulation state, in the dump order, the stall step's private ones last:
-// NUMBER(name) for a double-precision number, TEXT(name) for a short text. The record and its
-// field table are both made from this one list, so neither can miss a variable.
-#define FD_STATE_VARIABLES(NUMBER, TEXT)                                \
+// NUMBER(name) for a double-precision number, TEXT(name) for a short text, CHOICE(name, Type)
+// for a mode or judgement (core/modes.h). The record and its field table are both made from
+// this one list, so neither can miss a variable.
+#define FD_STATE_VARIABLES(NUMBER, TEXT, CHOICE)                        \
   /* Motion and position. */                                            \
   NUMBER(V)        /* m/s along the flight path */                      \
   NUMBER(a)        /* speed increment of the last tick, m/s */          \
@@ -52,7 +54,7 @@ using DiagTable = std::array<DiagRow, 21>;
   NUMBER(dFnosnej) /* N */                                              \
   NUMBER(hamulce)  /* kN */                                             \
   /* Engines and autothrottle. */                                       \
-  TEXT(stan_auto_reg_prekosci)                                          \
+  CHOICE(stan_auto_reg_prekosci, Mode)                                  \
   NUMBER(predkosc_wartosc_zadana) /* km/h */                            \
   NUMBER(Kp_regulatora_predkosci)                                       \
   NUMBER(Ti_regulatora_predkosci)                                       \
@@ -64,7 +66,7 @@ using DiagTable = std::array<DiagRow, 21>;
   NUMBER(moc_silnik_lewy_wzgledna)                                      \
   NUMBER(moc_silnik_prawy_wzgledna)                                     \
   /* Heading and roll. */                                               \
-  TEXT(stan_auto_reg_kursu)                                             \
+  CHOICE(stan_auto_reg_kursu, Mode)                                     \
   NUMBER(kurs_wartosc_zadana)                                           \
   NUMBER(ogranicznik_przechylu)                                         \
   NUMBER(Kp_regulatora_kursu)                                           \
@@ -82,8 +84,8 @@ using DiagTable = std::array<DiagRow, 21>;
   NUMBER(wy_I_regulatora_trymu)                                         \
   NUMBER(Wy_reg_trymu)                                                  \
   /* Altitude, vertical speed and elevator. */                          \
-  TEXT(stan_auto_regulatora_wysokosci)                                  \
-  TEXT(stan_auto_regulatora_opadania)                                   \
+  CHOICE(stan_auto_regulatora_wysokosci, Mode)                          \
+  CHOICE(stan_auto_regulatora_opadania, Mode)                           \
   NUMBER(wysokosc_wartosc_zadana)                                       \
   NUMBER(opadanie_wartosc_zadana)                                       \
   NUMBER(Kp_regulatora_wysokosci)                                       \
@@ -102,11 +104,11 @@ using DiagTable = std::array<DiagRow, 21>;
   NUMBER(ster_wysokosci) /* degrees, -20..20 */                         \
   NUMBER(ster_wysokosci_do_wyswietlania)                                \
   /* Approach. */                                                       \
-  TEXT(stan_auto_reg_ILS_wysokosci)                                     \
-  TEXT(stan_wiazki_ILS)                                                 \
-  TEXT(zgodaILS_X)                                                      \
-  TEXT(zgodaILS_Y)                                                      \
-  TEXT(zgodaILS_Z)                                                      \
+  CHOICE(stan_auto_reg_ILS_wysokosci, Mode)                             \
+  CHOICE(stan_wiazki_ILS, Beam)                                         \
+  CHOICE(zgodaILS_X, BeamCheck)                                         \
+  CHOICE(zgodaILS_Y, BeamCheck)                                         \
+  CHOICE(zgodaILS_Z, BeamCheck)                                         \
   TEXT(zadanie_kursu)                                                   \
   /* Fuel, flaps and landing gear. */                                   \
   NUMBER(zapas_paliwa) /* kg */                                         \
@@ -119,7 +121,7 @@ using DiagTable = std::array<DiagRow, 21>;
   NUMBER(joystik_GD)                                                    \
   /* Private to the stall and touchdown step. */                        \
   NUMBER(stall_latched)                                                 \
-  TEXT(saved_alt_mode)                                                  \
+  CHOICE(saved_alt_mode, Mode)                                          \
   NUMBER(touchdown_vs)
 
 // The whole simulation state. Names are the simulation's own (Polish, diacritics dropped);
@@ -127,22 +129,15 @@ using DiagTable = std::array<DiagRow, 21>;
 struct SimState {
 #define FD_NUMBER(name) double name = 0;
 #define FD_TEXT(name) std::string name;
-  FD_STATE_VARIABLES(FD_NUMBER, FD_TEXT)
+#define FD_CHOICE(name, Type) Type name = Type::Unset;
+  FD_STATE_VARIABLES(FD_NUMBER, FD_TEXT, FD_CHOICE)
 #undef FD_NUMBER
 #undef FD_TEXT
+#undef FD_CHOICE
 
   DiagTable diag_left{};
   DiagTable diag_right{};
 };
-
-// Mode texts.
-inline constexpr std::string_view kAuto = "A";
-inline constexpr std::string_view kManual = "M";
-inline constexpr std::string_view kForced = "F";
-inline constexpr std::string_view kAktywny = "Aktywny";
-inline constexpr std::string_view kOczekiwanie = "Oczekiwanie";
-inline constexpr std::string_view kBeamActive = "Wiązka aktywna";
-inline constexpr std::string_view kBeamNotDetected = "ILS nie wykryto";
 
 }  // namespace fd
 

@@ -135,14 +135,22 @@ std::vector<FlightField> flight_fields(const FlightRecord& shape) {
 
   for (const StateField& f : state_fields()) {
     const std::string name(f.name);
-    if (const auto m = std::get_if<double SimState::*>(&f.member)) {
+    if (const auto m = f.number()) {
       t.push_back(number(
-          name, [m = *m](auto& r) -> auto& { return r.s.*m; }));
-    } else {
-      const auto s = std::get<std::string SimState::*>(f.member);
-      t.push_back(text(
-          name, [s](auto& r) -> auto& { return r.s.*s; }));
+          name, [m](auto& r) -> auto& { return r.s.*m; }));
+      continue;
     }
+    // A text, or a mode written as its text.
+    FlightField text_field;
+    text_field.name = name;
+    text_field.write = [&f](const FlightRecord& r) { return quote_text(f.text(r.s)); };
+    text_field.read = [&f](FlightRecord& r, std::string_view t) -> Reason {
+      std::string v;
+      if (Reason why = read_text(t, v); !why.empty()) return why;
+      if (!f.set_text(r.s, v)) return "not one of " + f.choices() + ": " + quote_text(v);
+      return {};
+    };
+    t.push_back(std::move(text_field));
   }
   add_diag(t, "diag_left", &SimState::diag_left);
   add_diag(t, "diag_right", &SimState::diag_right);

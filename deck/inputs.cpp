@@ -39,7 +39,7 @@ void mark_selected(Panel& p, int chosen, Rgb chosen_colour, int other) {
 
 void click_ils_letter(Sim& sim) {
   // The captions go first: the beam judgement that ends the toggle may take them back.
-  if (sim.s.stan_auto_reg_ILS_wysokosci == kAuto) {
+  if (sim.s.stan_auto_reg_ILS_wysokosci == Mode::Auto) {
     show_setpoint_source(sim.p, kOperatorSource, kGrey);
   } else {
     show_setpoint_source(sim.p, kCoupledSource, kGreen);
@@ -49,7 +49,7 @@ void click_ils_letter(Sim& sim) {
 }
 
 void click_vertical_letter(Sim& sim) {
-  const bool engaging = sim.s.stan_auto_regulatora_opadania != kAuto;
+  const bool engaging = sim.s.stan_auto_regulatora_opadania != Mode::Auto;
   toggle_vertical_speed_mode(sim);
   if (engaging) sim.p.etykietka[ctl::kVerticalColumnCaption].caption = kControllerCaption;
 }
@@ -65,7 +65,7 @@ void tell(Sim& sim, const OperatorInput& input) { tell(sim, input, sim.p.timers.
 using Kind = OperatorInput::Kind;
 
 void click_altitude_letter(Sim& sim) {
-  const bool engaging = sim.s.stan_auto_regulatora_wysokosci != kAuto;
+  const bool engaging = sim.s.stan_auto_regulatora_wysokosci != Mode::Auto;
   toggle_altitude_mode(sim);
   if (engaging) sim.p.etykietka[ctl::kVerticalColumnCaption].caption = kLimiterCaption;
 }

@@ -58,8 +58,8 @@ NamedValue state_variable(const StateField& f) {
   v.name = std::string(f.name);
   v.field = &f;
   v.read = [&f](Sim& sim) -> Value {
-    if (const auto number = std::get_if<double SimState::*>(&f.member)) return sim.s.*(*number);
-    return sim.s.*std::get<std::string SimState::*>(f.member);
+    if (const auto number = f.number()) return sim.s.*number;
+    return std::string(f.text(sim.s));
   };
   return v;
 }

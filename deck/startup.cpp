@@ -32,11 +32,11 @@ void form_load(Sim& sim) {
   s.yp = p.surface(ctl::kMap).height_px() / 2.0;
   s.Ti_regulatora_kursu = 800;
   s.Kp_regulatora_kursu = 2;
-  s.stan_auto_reg_kursu = kAuto;
-  s.stan_auto_regulatora_opadania = kOczekiwanie;
-  s.stan_auto_regulatora_wysokosci = kAuto;
-  s.stan_auto_reg_ILS_wysokosci = kManual;
-  s.stan_auto_reg_prekosci = kAuto;
+  s.stan_auto_reg_kursu = Mode::Auto;
+  s.stan_auto_regulatora_opadania = Mode::Waiting;
+  s.stan_auto_regulatora_wysokosci = Mode::Auto;
+  s.stan_auto_reg_ILS_wysokosci = Mode::Manual;
+  s.stan_auto_reg_prekosci = Mode::Auto;
   s.podwozie = 0;
 
   // Start-up appearance: flaps 0 and gear up selected and at rest, sources not coupled.
@@ -44,7 +44,7 @@ void form_load(Sim& sim) {
   p.okno[ctl::kGearUpButton].fore = kDullGreen;
   p.okno[ctl::kSpeedSourceIndicator].fore = kGrey;
   for (int n : {ctl::kCourseSourceIndicator, ctl::kAltitudeSourceIndicator}) {
-    p.okno[n].caption = kManual;
+    p.okno[n].caption = text_of(Mode::Manual);
     p.okno[n].fore = kGrey;
   }
   p.etykietka[ctl::kGearIndicator].fore = kLightGrey;

@@ -19,22 +19,22 @@ constexpr std::string_view kBeamActiveCaption = "ILS beam active";
 constexpr std::string_view kBeamNotDetectedCaption = "ILS n. indicated";
 constexpr std::string_view kWaitingLetter = "As";
 
-Rgb engaged_colour(const std::string& mode) { return mode == kAuto ? kGreen : kRed; }
+Rgb engaged_colour(Mode mode) { return mode == Mode::Auto ? kGreen : kRed; }
 
 void mode_letter_colours(const SimState& s, Panel& p) {
   p.okno[ctl::kSpeedLetter].fore = engaged_colour(s.stan_auto_reg_prekosci);
   p.okno[ctl::kCourseLetter].fore = engaged_colour(s.stan_auto_reg_kursu);
-  if (s.stan_auto_reg_ILS_wysokosci == kAuto) p.okno[ctl::kIlsLetter].fore = kGreen;
-  if (s.stan_auto_reg_ILS_wysokosci == kManual) p.okno[ctl::kIlsLetter].fore = kRed;
+  if (s.stan_auto_reg_ILS_wysokosci == Mode::Auto) p.okno[ctl::kIlsLetter].fore = kGreen;
+  if (s.stan_auto_reg_ILS_wysokosci == Mode::Manual) p.okno[ctl::kIlsLetter].fore = kRed;
 }
 
 // Before the first beam detection the caption is empty and the colours stay as they were.
 void beam_caption(const SimState& s, Panel& p) {
   std::string_view caption;
-  if (s.stan_wiazki_ILS == kBeamActive) {
+  if (s.stan_wiazki_ILS == Beam::Active) {
     p.okno[ctl::kBeamCaption].fore = kGreen;
     caption = kBeamActiveCaption;
-  } else if (s.stan_wiazki_ILS == kBeamNotDetected) {
+  } else if (s.stan_wiazki_ILS == Beam::NotDetected) {
     p.okno[ctl::kBeamCaption].fore = kGrey;
     p.okno[ctl::kIlsLetter].fore = kGrey;  // the approach cannot be had, whatever the mode
     caption = kBeamNotDetectedCaption;
@@ -46,10 +46,10 @@ void altitude_letter_colours(const SimState& s, Panel& p) {
   Label& letter = p.okno[ctl::kAltitudeLetter];
   letter.fore = kGreen;
   letter.back = kBlack;
-  if (s.stan_auto_regulatora_wysokosci == kForced) {
+  if (s.stan_auto_regulatora_wysokosci == Mode::Forced) {
     letter.fore = kBlack;
     letter.back = kRed;
-  } else if (s.stan_auto_regulatora_wysokosci == kManual) {
+  } else if (s.stan_auto_regulatora_wysokosci == Mode::Manual) {
     letter.fore = kRed;
   }
 }
@@ -83,26 +83,24 @@ void numeric_windows(const SimState& s, Panel& p) {
 }
 
 // The waiting limiter shows as a small yellow "As"; an acting limiter and the vertical-speed mode
-// both show as "A". A text outside the four modes is shown as it stands, as not engaged.
+// both show as "A". Any other mode is shown by its text, as not engaged.
 void vertical_letter(const SimState& s, Panel& p) {
-  const std::string& mode = s.stan_auto_regulatora_opadania;
+  const Mode mode = s.stan_auto_regulatora_opadania;
   Label& letter = p.okno[ctl::kVerticalLetter];
-  std::string_view shown = mode;
-  if (mode == kAktywny) shown = kAuto;
-  if (mode == kOczekiwanie) shown = kWaitingLetter;
-
-  if (shown == kWaitingLetter) {
+  if (mode == Mode::Waiting) {
     letter.fore = kYellow;
     letter.font_size = kWaitingLetterSize_pt;
     letter.bold = false;
-  } else if (shown == kAuto) {
+    letter.caption = kWaitingLetter;
+  } else if (mode == Mode::Auto || mode == Mode::Active) {
     letter.fore = kGreen;
     letter.bold = true;
+    letter.caption = text_of(Mode::Auto);
   } else {
     letter.fore = kRed;
     letter.bold = true;
+    letter.caption = text_of(mode);
   }
-  letter.caption = shown;
 }
 
 }  // namespace
@@ -116,11 +114,11 @@ void panel_refresh_step(const SimState& s, Panel& p) {
   altitude_letter_colours(s, p);
   p.okno[ctl::kVerticalLetter].font_size = kModeLetterSize_pt;
   numeric_windows(s, p);
-  p.okno[ctl::kAltitudeLetter].caption = s.stan_auto_regulatora_wysokosci;
+  p.okno[ctl::kAltitudeLetter].caption = text_of(s.stan_auto_regulatora_wysokosci);
   vertical_letter(s, p);
-  p.okno[ctl::kIlsLetter].caption = s.stan_auto_reg_ILS_wysokosci;
-  p.okno[ctl::kCourseLetter].caption = s.stan_auto_reg_kursu;
-  p.okno[ctl::kSpeedLetter].caption = s.stan_auto_reg_prekosci;
+  p.okno[ctl::kIlsLetter].caption = text_of(s.stan_auto_reg_ILS_wysokosci);
+  p.okno[ctl::kCourseLetter].caption = text_of(s.stan_auto_reg_kursu);
+  p.okno[ctl::kSpeedLetter].caption = text_of(s.stan_auto_reg_prekosci);
   chart_drawing(s, p);
 }
 

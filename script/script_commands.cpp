@@ -177,16 +177,18 @@ class ScriptCommands::Impl {
     if (!name.field) throw ScriptError(name.name + " cannot be set: only state variables can");
     const Token& value = args.any("value");
     args.done();
-    if (const auto number = std::get_if<double SimState::*>(&name.field->member)) {
+    if (const auto number = name.field->number()) {
       if (value.quoted) throw ScriptError(name.name + " holds a number, written without quotes");
       const double v = parse_number(value.text);
       // Far beyond anything the aircraft holds; keeps the model's squares and products finite.
       if (std::fabs(v) > kMaxSetMagnitude)
         throw ScriptError(name.name + " must lie within -1e15 to 1e15, not " + value.text);
-      sim_.s.*(*number) = v;
+      sim_.s.*number = v;
     } else {
       if (!value.quoted) throw ScriptError(name.name + " holds a text, written in double quotes");
-      sim_.s.*std::get<std::string SimState::*>(name.field->member) = value.text;
+      if (!name.field->set_text(sim_.s, value.text))
+        throw ScriptError(name.name + " holds one of " + name.field->choices() + ", not " +
+                          quote_text(value.text));
     }
   }
 

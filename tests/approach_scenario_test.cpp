@@ -75,8 +75,11 @@ class RecordedFlight {
 struct Modes {
   std::string ils, speed, course, altitude, vertical;
   static Modes of(const SimState& s) {
-    return {s.stan_auto_reg_ILS_wysokosci, s.stan_auto_reg_prekosci, s.stan_auto_reg_kursu,
-            s.stan_auto_regulatora_wysokosci, s.stan_auto_regulatora_opadania};
+    return {std::string(text_of(s.stan_auto_reg_ILS_wysokosci)),
+            std::string(text_of(s.stan_auto_reg_prekosci)),
+            std::string(text_of(s.stan_auto_reg_kursu)),
+            std::string(text_of(s.stan_auto_regulatora_wysokosci)),
+            std::string(text_of(s.stan_auto_regulatora_opadania))};
   }
 };
 
@@ -162,7 +165,8 @@ Outcome fly_the_approach(RecordedFlight& flight) {
       flight.click(ctl::kIlsLetter);
       note_changes(before, Modes::of(s), s, tick, out.changes);
       out.engaged_tick = tick;
-      flight.show_text("stan_auto_reg_ILS_wysokosci", s.stan_auto_reg_ILS_wysokosci);
+      flight.show_text("stan_auto_reg_ILS_wysokosci",
+                       std::string(text_of(s.stan_auto_reg_ILS_wysokosci)));
       flight.show_text("Okno_wyswietlania[16].caption",
                        sim.p.okno[ctl::kCourseSourceIndicator].caption);
       flight.show_text("Okno_wyswietlania[18].caption",
@@ -176,8 +180,9 @@ Outcome fly_the_approach(RecordedFlight& flight) {
   flight.show_number("drogaX", s.drogaX);
   flight.show_number("drogaY", s.drogaY);
   flight.show_number("touchdown_vs", s.touchdown_vs);
-  flight.show_text("stan_auto_reg_ILS_wysokosci", s.stan_auto_reg_ILS_wysokosci);
-  flight.show_text("stan_auto_reg_prekosci", s.stan_auto_reg_prekosci);
+  flight.show_text("stan_auto_reg_ILS_wysokosci",
+                   std::string(text_of(s.stan_auto_reg_ILS_wysokosci)));
+  flight.show_text("stan_auto_reg_prekosci", std::string(text_of(s.stan_auto_reg_prekosci)));
   flight.show_text("Etykietka[1].caption", out.verdict);
   return out;
 }
@@ -265,8 +270,8 @@ TEST_F(ApproachScenario, HeadingAndAltitudeHoldStayEngagedWithoutAStall) {
   EXPECT_TRUE(changes_of(*outcome_, "altitude").empty());
   for (const ModeChange& c : changes_of(*outcome_, "vertical")) EXPECT_NE(c.to, "M");
   const SimState& s = flight_->sim.s;
-  EXPECT_EQ(s.stan_auto_reg_kursu, "A");
-  EXPECT_EQ(s.stan_auto_regulatora_wysokosci, "A");
+  EXPECT_EQ(s.stan_auto_reg_kursu, Mode::Auto);
+  EXPECT_EQ(s.stan_auto_regulatora_wysokosci, Mode::Auto);
   EXPECT_EQ(s.stall_latched, 0);
 }
 
@@ -284,8 +289,8 @@ TEST_F(ApproachScenario, TouchdownJudgedCorrect) {
   const SimState& s = flight_->sim.s;
   EXPECT_GE(s.touchdown_vs, -4);
   EXPECT_LT(s.touchdown_vs, 0);
-  EXPECT_EQ(s.stan_auto_reg_ILS_wysokosci, "M");
-  EXPECT_EQ(s.stan_auto_reg_prekosci, "M");
+  EXPECT_EQ(s.stan_auto_reg_ILS_wysokosci, Mode::Manual);
+  EXPECT_EQ(s.stan_auto_reg_prekosci, Mode::Manual);
 }
 
 TEST_F(ApproachScenario, BatchToolReplaysTheSameFlight) {

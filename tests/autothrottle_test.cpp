@@ -16,8 +16,8 @@ namespace {
 std::unique_ptr<Sim> flying(double V_mps, double setpoint_kmh) {
   auto sim = std::make_unique<Sim>();
   SimState& s = sim->s;
-  s.stan_auto_reg_prekosci = kAuto;
-  s.stan_auto_reg_ILS_wysokosci = kManual;
+  s.stan_auto_reg_prekosci = Mode::Auto;
+  s.stan_auto_reg_ILS_wysokosci = Mode::Manual;
   s.wysokosc = 1000;
   s.V = V_mps;
   s.predkosc_wartosc_zadana = setpoint_kmh;
@@ -137,7 +137,7 @@ TEST(Autothrottle, ManualPowerFollowsTheLeverHalvingTheGap) {
   for (const Case& c : cases) {
     auto sim = flying(100, 360);
     SimState& s = sim->s;
-    s.stan_auto_reg_prekosci = kManual;
+    s.stan_auto_reg_prekosci = Mode::Manual;
     sim->p.vscroll[ctl::kThrottleLever].set_value(c.lever);
     double gap = c.settles_at - s.moc_do_wyswietlania;
     for (int step = 0; step < 40; ++step) {
@@ -155,12 +155,14 @@ TEST(Autothrottle, ManualPowerFollowsTheLeverHalvingTheGap) {
 
 TEST(Autothrottle, IlsApproachLetsGoBelowTenMetresInTheSameStep) {
   struct Case {
-    std::string_view ils_mode;
+    Mode ils_mode;
     double altitude;
-    std::string_view speed_mode;
+    Mode speed_mode;
   };
-  const Case cases[] = {
-      {kAuto, 9.9, kManual}, {kAuto, 0, kManual}, {kAuto, 10, kAuto}, {kManual, 5, kAuto}};
+  const Case cases[] = {{Mode::Auto, 9.9, Mode::Manual},
+                        {Mode::Auto, 0, Mode::Manual},
+                        {Mode::Auto, 10, Mode::Auto},
+                        {Mode::Manual, 5, Mode::Auto}};
   for (const Case& c : cases) {
     auto sim = flying(100, 410);
     SimState& s = sim->s;
@@ -169,7 +171,7 @@ TEST(Autothrottle, IlsApproachLetsGoBelowTenMetresInTheSameStep) {
     sim->p.vscroll[ctl::kThrottleLever].set_value(20);
     autothrottle_step(*sim);
     EXPECT_EQ(s.stan_auto_reg_prekosci, c.speed_mode) << c.ils_mode << " " << c.altitude;
-    if (s.stan_auto_reg_prekosci == kManual) {
+    if (s.stan_auto_reg_prekosci == Mode::Manual) {
       EXPECT_DOUBLE_EQ(s.moc_do_wyswietlania, 48.178 + (33 + 0.67 * 20 - 48.178) / 2);
       EXPECT_DOUBLE_EQ(s.Wy_reg_predkosci, 50);
     } else {
@@ -180,13 +182,13 @@ TEST(Autothrottle, IlsApproachLetsGoBelowTenMetresInTheSameStep) {
 
 TEST(Autothrottle, ClickBackToAutoNearTheGroundIsUndoneByTheNextStep) {
   auto sim = flying(70, 250);
-  sim->s.stan_auto_reg_ILS_wysokosci = kAuto;
+  sim->s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
   sim->s.wysokosc = 5;
   autothrottle_step(*sim);
-  ASSERT_EQ(sim->s.stan_auto_reg_prekosci, kManual);
-  sim->s.stan_auto_reg_prekosci = kAuto;
+  ASSERT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Manual);
+  sim->s.stan_auto_reg_prekosci = Mode::Auto;
   autothrottle_step(*sim);
-  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, kManual);
+  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Manual);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(FloorTick, ComparisonNamesWhatDiffers) {
   FloorState floor = floor_state_of(*sim);
   EXPECT_EQ(floor_differences(floor, *sim), "");
   floor.V += 1e-9;
-  floor.course_mode = Mode::manual;
+  floor.course_mode = Mode::Manual;
   floor.limiter_bar.value += 1;
   EXPECT_EQ(floor_differences(floor, *sim), "V, stan_auto_reg_kursu, VScroll5");
 }

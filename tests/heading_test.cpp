@@ -11,7 +11,7 @@ namespace {
 // The heading channel as start-up leaves it, level and with an idle law.
 SimState engaged(double setpoint_deg, double heading_deg, double limiter_deg = 30) {
   SimState s;
-  s.stan_auto_reg_kursu = kAuto;
+  s.stan_auto_reg_kursu = Mode::Auto;
   s.Kp_regulatora_kursu = 2;
   s.Ti_regulatora_kursu = 800;
   s.kurs_wartosc_zadana = setpoint_deg;
@@ -135,7 +135,7 @@ TEST(Heading, ManualModeLevelsTheWingsAndKeepsEverythingElse) {
   SimState s = engaged(200, 180);
   heading_step(s);
   const SimState before = s;
-  s.stan_auto_reg_kursu = kManual;
+  s.stan_auto_reg_kursu = Mode::Manual;
   s.dk = 7;
   heading_step(s);
   EXPECT_DOUBLE_EQ(s.dk, 0);
@@ -149,9 +149,9 @@ TEST(Heading, ManualModeLevelsTheWingsAndKeepsEverythingElse) {
 TEST(Heading, BackToAutoTheFreezeTestSeesTheLastOutputInAuto) {
   SimState s = engaged(270, 180);
   heading_step(s);  // output 30
-  s.stan_auto_reg_kursu = kManual;
+  s.stan_auto_reg_kursu = Mode::Manual;
   heading_step(s);
-  s.stan_auto_reg_kursu = kAuto;
+  s.stan_auto_reg_kursu = Mode::Auto;
   const double integral = s.wy_I_regulatora_kursu;
   heading_step(s);
   EXPECT_DOUBLE_EQ(s.wy_I_regulatora_kursu, integral);

@@ -24,7 +24,10 @@ struct IlsTest : ::testing::Test {
     sim.s.drogaY = sim.s.yp - my;
     sim.s.wysokosc = altitude;
   }
-  std::string flags() const { return sim.s.zgodaILS_X + sim.s.zgodaILS_Y + sim.s.zgodaILS_Z; }
+  std::string flags() const {
+    return std::string(text_of(sim.s.zgodaILS_X)) + std::string(text_of(sim.s.zgodaILS_Y)) +
+           std::string(text_of(sim.s.zgodaILS_Z));
+  }
 };
 
 TEST_F(IlsTest, BeamDetectionBoundsAreStrict) {
@@ -73,74 +76,74 @@ TEST_F(IlsTest, BeamDetectionBoundsAreStrict) {
     ils_beam_detection(sim);
     const std::string where =
         std::to_string(c.mx) + ", " + std::to_string(c.my) + ", " + std::to_string(c.altitude);
-    EXPECT_EQ(sim.s.zgodaILS_X, c.x) << where;
-    EXPECT_EQ(sim.s.zgodaILS_Y, c.y) << where;
-    EXPECT_EQ(sim.s.zgodaILS_Z, c.z) << where;
+    EXPECT_EQ(text_of(sim.s.zgodaILS_X), c.x) << where;
+    EXPECT_EQ(text_of(sim.s.zgodaILS_Y), c.y) << where;
+    EXPECT_EQ(text_of(sim.s.zgodaILS_Z), c.z) << where;
     const bool inside =
         std::string(c.x) == "tak" && std::string(c.y) == "tak" && std::string(c.z) == "tak";
-    EXPECT_EQ(sim.s.stan_wiazki_ILS, inside ? kBeamActive : kBeamNotDetected) << where;
+    EXPECT_EQ(sim.s.stan_wiazki_ILS, inside ? Beam::Active : Beam::NotDetected) << where;
   }
 }
 
 TEST_F(IlsTest, BeamLossDropsTheApproachAndMarksBothSourcesLocal) {
   place(150, 251, 613);
-  sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
-  sim.s.stan_auto_reg_kursu = kAuto;
+  sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
+  sim.s.stan_auto_reg_kursu = Mode::Auto;
   for (int n : {16, 18}) {
     sim.p.okno[n].caption = "R";
     sim.p.okno[n].fore = kGreen;
   }
   ils_beam_detection(sim);
-  EXPECT_EQ(sim.s.stan_wiazki_ILS, kBeamActive);
-  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
+  EXPECT_EQ(sim.s.stan_wiazki_ILS, Beam::Active);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, Mode::Auto);
   EXPECT_EQ(sim.p.okno[ctl::kCourseSourceIndicator].caption, "R");
   EXPECT_EQ(sim.p.okno[ctl::kAltitudeSourceIndicator].fore, kGreen);
 
   sim.p.vscroll[ctl::kCourseBar].set_value(262);
   place(150, 263, 613);  // one pixel past the lower lateral bound
   ils_beam_detection(sim);
-  EXPECT_EQ(sim.s.stan_wiazki_ILS, kBeamNotDetected);
-  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kManual);
+  EXPECT_EQ(sim.s.stan_wiazki_ILS, Beam::NotDetected);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, Mode::Manual);
   for (int n : {16, 18}) {
     EXPECT_EQ(sim.p.okno[n].caption, "L") << n;
     EXPECT_EQ(sim.p.okno[n].fore, kGrey) << n;
   }
   // Nothing else moves: the heading hold keeps the last localizer course.
-  EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
+  EXPECT_EQ(sim.s.stan_auto_reg_kursu, Mode::Auto);
   EXPECT_EQ(sim.p.vscroll[ctl::kCourseBar].value(), 262);
   EXPECT_EQ(sim.s.kurs_wartosc_zadana, 262);
 }
 
 TEST_F(IlsTest, BeamLossBelowTenMetresAlsoEndsTheAutothrottle) {
   struct Case {
-    std::string_view ils;
+    Mode ils;
     double altitude;
-    std::string_view speed_after;
+    Mode speed_after;
   };
   const Case cases[] = {
-      {kAuto, 9.99, kManual},
-      {kAuto, 5.7, kManual},
-      {kAuto, 0, kManual},
-      {kAuto, 10, kAuto},
-      {kAuto, 11, kAuto},
-      {kAuto, 613, kAuto},
+      {Mode::Auto, 9.99, Mode::Manual},
+      {Mode::Auto, 5.7, Mode::Manual},
+      {Mode::Auto, 0, Mode::Manual},
+      {Mode::Auto, 10, Mode::Auto},
+      {Mode::Auto, 11, Mode::Auto},
+      {Mode::Auto, 613, Mode::Auto},
       // Without the approach, a low aircraft outside the beam keeps its autothrottle.
-      {kManual, 5.7, kAuto},
+      {Mode::Manual, 5.7, Mode::Auto},
   };
   for (const Case& c : cases) {
     place(150, 263, c.altitude);  // one pixel past the lower lateral bound
     sim.s.stan_auto_reg_ILS_wysokosci = c.ils;
-    sim.s.stan_auto_reg_prekosci = kAuto;
+    sim.s.stan_auto_reg_prekosci = Mode::Auto;
     ils_beam_detection(sim);
-    EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kManual) << c.altitude;
+    EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, Mode::Manual) << c.altitude;
     EXPECT_EQ(sim.s.stan_auto_reg_prekosci, c.speed_after) << c.ils << " " << c.altitude;
   }
   // Inside the beam nothing lets go, however low.
   place(55, 251, 2);
-  sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+  sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
   ils_beam_detection(sim);
-  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
-  EXPECT_EQ(sim.s.stan_auto_reg_prekosci, kAuto);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, Mode::Auto);
+  EXPECT_EQ(sim.s.stan_auto_reg_prekosci, Mode::Auto);
 }
 
 // An approach flown from the start-up whose beam ends in the tick that takes the aircraft from
@@ -158,33 +161,33 @@ TEST_F(IlsTest, ApproachEndedByTheBeamAtTheThresholdLeavesTheLeverAlone) {
   operator_scroll(sim, ctl::kCourseBar, 295);
   run(60000);
   click_display_window(sim, ctl::kIlsLetter);
-  ASSERT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
+  ASSERT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, Mode::Auto);
   run(99000);
   EXPECT_LT(sim.s.wysokosc, 10);
-  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kManual);
-  EXPECT_EQ(sim.s.stan_auto_reg_prekosci, kManual);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, Mode::Manual);
+  EXPECT_EQ(sim.s.stan_auto_reg_prekosci, Mode::Manual);
   run(60000);
   EXPECT_LE(sim.s.wysokosc, 0);
-  EXPECT_EQ(sim.s.stan_auto_reg_prekosci, kManual);
+  EXPECT_EQ(sim.s.stan_auto_reg_prekosci, Mode::Manual);
   EXPECT_LT(sim.s.Wy_reg_predkosci, 100);
 }
 
 TEST_F(IlsTest, EngagingOutsideTheBeamIsUndoneAtOnce) {
   place(300, 100, 1000);
-  sim.s.stan_auto_regulatora_wysokosci = kManual;
-  sim.s.stan_auto_regulatora_opadania = kAktywny;
-  sim.s.stan_auto_reg_kursu = kManual;
+  sim.s.stan_auto_regulatora_wysokosci = Mode::Manual;
+  sim.s.stan_auto_regulatora_opadania = Mode::Active;
+  sim.s.stan_auto_reg_kursu = Mode::Manual;
   toggle_ils_approach(sim);
-  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kManual);
-  EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kAuto);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, kOczekiwanie);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, Mode::Manual);
+  EXPECT_EQ(sim.s.stan_auto_reg_kursu, Mode::Auto);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, Mode::Auto);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, Mode::Waiting);
   EXPECT_EQ(sim.p.okno[ctl::kCourseSourceIndicator].caption, "L");
   EXPECT_EQ(sim.p.okno[ctl::kAltitudeSourceIndicator].fore, kGrey);
 
   place(150, 251, 613);
   toggle_ils_approach(sim);
-  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, kAuto);
+  EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, Mode::Auto);
 }
 
 TEST_F(IlsTest, GlideSlopeMovesTheAltitudeSetpointOnlyDownTheSlope) {
@@ -205,7 +208,7 @@ TEST_F(IlsTest, GlideSlopeMovesTheAltitudeSetpointOnlyDownTheSlope) {
   for (const Case& c : cases) {
     sim.p.vscroll[ctl::kAltitudeBar].set_value(777);
     place(c.mx, 251, c.altitude);
-    sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+    sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
     glide_slope_step(sim);
     EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), c.expected_bar)
         << c.mx << " " << c.altitude;
@@ -227,7 +230,7 @@ TEST_F(IlsTest, GlideSlopeHalfMetreGoesToTheEvenWholeNumber) {
   for (const Case& c : cases) {
     sim.p.vscroll[ctl::kAltitudeBar].set_value(777);
     place(c.mx, 251, 900);
-    sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+    sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
     glide_slope_step(sim);
     EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), c.expected_bar) << c.mx;
   }
@@ -237,7 +240,7 @@ TEST_F(IlsTest, CouplingsLeaveTheSetpointsAloneWithoutTheApproach) {
   sim.p.vscroll[ctl::kAltitudeBar].set_value(777);
   sim.p.vscroll[ctl::kCourseBar].set_value(100);
   place(150, 261, 700);
-  sim.s.stan_auto_reg_ILS_wysokosci = kManual;
+  sim.s.stan_auto_reg_ILS_wysokosci = Mode::Manual;
   glide_slope_step(sim);
   localizer_step(sim);
   EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), 777);
@@ -253,22 +256,22 @@ TEST_F(IlsTest, TouchdownEndsTheApproachAndTheAutothrottle) {
   const Case cases[] = {{0, true}, {-0.1, true}, {0.01, false}, {5, false}};
   for (const Case& c : cases) {
     place(40, 251, c.altitude);
-    sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
-    sim.s.stan_auto_reg_prekosci = kAuto;
-    sim.s.stan_auto_reg_kursu = kAuto;
-    sim.s.stan_auto_regulatora_wysokosci = kAuto;
+    sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
+    sim.s.stan_auto_reg_prekosci = Mode::Auto;
+    sim.s.stan_auto_reg_kursu = Mode::Auto;
+    sim.s.stan_auto_regulatora_wysokosci = Mode::Auto;
     sim.p.vscroll[ctl::kAltitudeBar].set_value(500);
     glide_slope_step(sim);
     EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), -2)
         << c.altitude;  // written before the end
-    EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, c.ends ? kManual : kAuto) << c.altitude;
-    EXPECT_EQ(sim.s.stan_auto_reg_prekosci, c.ends ? kManual : kAuto) << c.altitude;
-    EXPECT_EQ(sim.s.stan_auto_reg_kursu, kAuto);
-    EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kAuto);
+    EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, c.ends ? Mode::Manual : Mode::Auto) << c.altitude;
+    EXPECT_EQ(sim.s.stan_auto_reg_prekosci, c.ends ? Mode::Manual : Mode::Auto) << c.altitude;
+    EXPECT_EQ(sim.s.stan_auto_reg_kursu, Mode::Auto);
+    EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, Mode::Auto);
   }
   // The localizer of the same tick then writes nothing.
   place(40, 255, 0);
-  sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+  sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
   sim.p.vscroll[ctl::kCourseBar].set_value(180);
   glide_slope_step(sim);
   localizer_step(sim);
@@ -293,7 +296,7 @@ TEST_F(IlsTest, LocalizerCourseFollowsTheLateralOffset) {
     for (double mx : {60.0, 150.0, 400.0}) {  // distance from the runway plays no part
       sim.p.vscroll[ctl::kCourseBar].set_value(0);
       place(mx, c.my, 700);
-      sim.s.stan_auto_reg_ILS_wysokosci = kAuto;
+      sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
       localizer_step(sim);
       EXPECT_EQ(sim.p.vscroll[ctl::kCourseBar].value(), c.course) << c.my << " at " << mx;
       EXPECT_EQ(sim.s.kurs_wartosc_zadana, c.course) << c.my << " at " << mx;

@@ -45,7 +45,10 @@ std::string everything(Sim& sim) {
   os.precision(17);
   for (const StateField& f : state_fields()) {
     os << f.name << "=";
-    std::visit([&](auto member) { os << sim.s.*member; }, f.member);
+    if (const auto number = f.number())
+      os << sim.s.*number;
+    else
+      os << f.text(sim.s);
     os << "\n";
   }
   for (const DiagTable* t : {&sim.s.diag_left, &sim.s.diag_right}) {
@@ -71,12 +74,12 @@ TEST(Inputs, IlsClickOutsideTheBeamEngagesTheChannelsButNotTheApproach) {
   SimState& s = sim->s;
   click_display_window(*sim, 5);  // vertical-speed mode, so the column caption changes back
   ASSERT_EQ(sim->p.etykietka[ctl::kVerticalColumnCaption].caption, kController);
-  s.stan_auto_reg_kursu = kManual;
+  s.stan_auto_reg_kursu = Mode::Manual;
   click_display_window(*sim, 4);
-  EXPECT_EQ(s.stan_auto_reg_ILS_wysokosci, kManual);
-  EXPECT_EQ(s.stan_auto_reg_kursu, kAuto);
-  EXPECT_EQ(s.stan_auto_regulatora_wysokosci, kAuto);
-  EXPECT_EQ(s.stan_auto_regulatora_opadania, kOczekiwanie);
+  EXPECT_EQ(s.stan_auto_reg_ILS_wysokosci, Mode::Manual);
+  EXPECT_EQ(s.stan_auto_reg_kursu, Mode::Auto);
+  EXPECT_EQ(s.stan_auto_regulatora_wysokosci, Mode::Auto);
+  EXPECT_EQ(s.stan_auto_regulatora_opadania, Mode::Waiting);
   EXPECT_EQ(sim->p.etykietka[ctl::kVerticalColumnCaption].caption, kLimiter);
   for (int n : {16, 18}) {
     EXPECT_EQ(sim->p.okno[n].caption, "L") << n;
@@ -88,13 +91,13 @@ TEST(Inputs, IlsClickInsideTheBeamShowsCoupledSourcesUntilDisengaged) {
   auto sim = started();
   place_in_beam(*sim);
   click_display_window(*sim, 4);
-  EXPECT_EQ(sim->s.stan_auto_reg_ILS_wysokosci, kAuto);
+  EXPECT_EQ(sim->s.stan_auto_reg_ILS_wysokosci, Mode::Auto);
   for (int n : {16, 18}) {
     EXPECT_EQ(sim->p.okno[n].caption, "R") << n;
     EXPECT_EQ(sim->p.okno[n].fore, kGreen) << n;
   }
   click_display_window(*sim, 4);
-  EXPECT_EQ(sim->s.stan_auto_reg_ILS_wysokosci, kManual);
+  EXPECT_EQ(sim->s.stan_auto_reg_ILS_wysokosci, Mode::Manual);
   for (int n : {16, 18}) {
     EXPECT_EQ(sim->p.okno[n].caption, "L") << n;
     EXPECT_EQ(sim->p.okno[n].fore, kGrey) << n;
@@ -104,16 +107,16 @@ TEST(Inputs, IlsClickInsideTheBeamShowsCoupledSourcesUntilDisengaged) {
 TEST(Inputs, VerticalColumnCaptionFollowsTheEngagedMode) {
   struct Step {
     int window;
-    std::string_view vertical_mode;
-    std::string_view altitude_mode;
+    Mode vertical_mode;
+    Mode altitude_mode;
     std::string_view caption;
   };
   const Step steps[] = {
-      {5, kAuto, kManual, kController},     // vertical-speed mode engaged
-      {5, kManual, kManual, kController},   // disengaged: caption stays
-      {19, kOczekiwanie, kAuto, kLimiter},  // altitude hold engaged
-      {19, kManual, kManual, kLimiter},     // disengaged: caption stays
-      {5, kAuto, kManual, kController},    {19, kOczekiwanie, kAuto, kLimiter},
+      {5, Mode::Auto, Mode::Manual, kController},    // vertical-speed mode engaged
+      {5, Mode::Manual, Mode::Manual, kController},  // disengaged: caption stays
+      {19, Mode::Waiting, Mode::Auto, kLimiter},     // altitude hold engaged
+      {19, Mode::Manual, Mode::Manual, kLimiter},    // disengaged: caption stays
+      {5, Mode::Auto, Mode::Manual, kController},   {19, Mode::Waiting, Mode::Auto, kLimiter},
   };
   auto sim = started();
   for (const Step& step : steps) {
@@ -142,13 +145,13 @@ TEST(Inputs, AltitudeDisengageClearsTheLimiterSignsAtOnce) {
 TEST(Inputs, SpeedAndCourseLettersToggleTheirModes) {
   auto sim = started();
   click_display_window(*sim, 15);
-  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, kManual);
+  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Manual);
   click_display_window(*sim, 17);
-  EXPECT_EQ(sim->s.stan_auto_reg_kursu, kManual);
+  EXPECT_EQ(sim->s.stan_auto_reg_kursu, Mode::Manual);
   click_display_window(*sim, 15);
   click_display_window(*sim, 17);
-  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, kAuto);
-  EXPECT_EQ(sim->s.stan_auto_reg_kursu, kAuto);
+  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Auto);
+  EXPECT_EQ(sim->s.stan_auto_reg_kursu, Mode::Auto);
 }
 
 TEST(Inputs, FlapAndGearButtonsRequestAndColourThemselves) {

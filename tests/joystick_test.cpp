@@ -16,6 +16,7 @@
 #include "deck/startup.h"
 #include "deck/steps.h"
 #include "panel/linux_joystick.h"
+#include "tests/support/state_text.h"
 
 namespace fd {
 namespace {
@@ -111,8 +112,7 @@ TEST(JoystickPoll, MovesOnlyItsTwoVariablesAndLabels) {
   joystick_poll_step(still);
   for (const StateField& f : state_fields()) {
     if (f.name == "joystik_LP" || f.name == "joystik_GD") continue;
-    std::visit([&](auto member) { EXPECT_EQ(moved.s.*member, still.s.*member) << f.name; },
-               f.member);
+    EXPECT_TRUE(testing::same_field(moved.s, still.s, f)) << f.name;
   }
   for (int n = 0; n < 37; ++n) EXPECT_EQ(moved.p.okno[n].caption, still.p.okno[n].caption);
   EXPECT_EQ(moved.p.label2.visible, false);

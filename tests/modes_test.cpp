@@ -30,7 +30,7 @@ void place_in_beam(Sim& sim) {
 }
 
 struct Modes {
-  std::string_view speed, course, altitude, vertical, ils;
+  Mode speed, course, altitude, vertical, ils;
   friend bool operator==(const Modes&, const Modes&) = default;
 };
 std::ostream& operator<<(std::ostream& os, const Modes& m) {
@@ -44,14 +44,16 @@ Modes modes_of(const SimState& s) {
 
 TEST(Modes, StartUpValues) {
   auto sim = started();
-  EXPECT_EQ(modes_of(sim->s), (Modes{kAuto, kAuto, kAuto, kOczekiwanie, kManual}));
+  EXPECT_EQ(modes_of(sim->s),
+            (Modes{Mode::Auto, Mode::Auto, Mode::Auto, Mode::Waiting, Mode::Manual}));
 }
 
 TEST(Modes, SpeedAndCourseTogglesSwapAutoAndManual) {
   struct Case {
-    std::string_view before, after;
+    Mode before, after;
   };
-  const Case cases[] = {{kAuto, kManual}, {kManual, kAuto}, {"", kAuto}};
+  const Case cases[] = {
+      {Mode::Auto, Mode::Manual}, {Mode::Manual, Mode::Auto}, {Mode::Unset, Mode::Auto}};
   for (const Case& c : cases) {
     auto sim = started();
     sim->s.stan_auto_reg_prekosci = c.before;
@@ -71,44 +73,47 @@ TEST(Modes, SpeedAndCourseTogglesSwapAutoAndManual) {
 TEST(Modes, IlsToggleOutsideTheBeamIsUndoneAtOnceButKeepsTheOtherModes) {
   auto sim = started();
   SimState& s = sim->s;
-  s.stan_auto_reg_kursu = kManual;
-  s.stan_auto_regulatora_wysokosci = kManual;
-  s.stan_auto_regulatora_opadania = kAuto;
-  s.stan_auto_reg_prekosci = kManual;
+  s.stan_auto_reg_kursu = Mode::Manual;
+  s.stan_auto_regulatora_wysokosci = Mode::Manual;
+  s.stan_auto_regulatora_opadania = Mode::Auto;
+  s.stan_auto_reg_prekosci = Mode::Manual;
   toggle_ils_approach(*sim);
-  EXPECT_EQ(modes_of(s), (Modes{kManual, kAuto, kAuto, kOczekiwanie, kManual}));
-  EXPECT_EQ(s.stan_wiazki_ILS, kBeamNotDetected);
+  EXPECT_EQ(modes_of(s),
+            (Modes{Mode::Manual, Mode::Auto, Mode::Auto, Mode::Waiting, Mode::Manual}));
+  EXPECT_EQ(s.stan_wiazki_ILS, Beam::NotDetected);
 }
 
 TEST(Modes, IlsToggleInsideTheBeamEngagesAndASecondClickDisengagesOnlyIt) {
   auto sim = started();
   SimState& s = sim->s;
   place_in_beam(*sim);
-  s.stan_auto_reg_kursu = kManual;
-  s.stan_auto_regulatora_wysokosci = kManual;
-  s.stan_auto_regulatora_opadania = kManual;
+  s.stan_auto_reg_kursu = Mode::Manual;
+  s.stan_auto_regulatora_wysokosci = Mode::Manual;
+  s.stan_auto_regulatora_opadania = Mode::Manual;
   toggle_ils_approach(*sim);
-  EXPECT_EQ(modes_of(s), (Modes{kAuto, kAuto, kAuto, kOczekiwanie, kAuto}));
-  EXPECT_EQ(s.stan_wiazki_ILS, kBeamActive);
+  EXPECT_EQ(modes_of(s), (Modes{Mode::Auto, Mode::Auto, Mode::Auto, Mode::Waiting, Mode::Auto}));
+  EXPECT_EQ(s.stan_wiazki_ILS, Beam::Active);
 
-  s.stan_auto_regulatora_opadania = kAktywny;
+  s.stan_auto_regulatora_opadania = Mode::Active;
   sim->p.vscroll[ctl::kAltitudeBar].set_value(700);
   toggle_ils_approach(*sim);
-  EXPECT_EQ(modes_of(s), (Modes{kAuto, kAuto, kAuto, kAktywny, kManual}));
+  EXPECT_EQ(modes_of(s), (Modes{Mode::Auto, Mode::Auto, Mode::Auto, Mode::Active, Mode::Manual}));
   EXPECT_DOUBLE_EQ(s.wysokosc_wartosc_zadana, 700);
 }
 
 TEST(Modes, VerticalSpeedToggle) {
   struct Case {
-    std::string_view vertical_before;
+    Mode vertical_before;
     int limiter_before;
-    std::string_view vertical_after;
+    Mode vertical_after;
     int limiter_after;
   };
   const Case cases[] = {
-      {kOczekiwanie, 5, kAuto, 0},  // engaging starts from level flight
-      {kAktywny, -4, kAuto, 0},    {kManual, 3, kAuto, 0},
-      {kManual, 0, kAuto, 0},      {kAuto, 3, kManual, 3},  // disengaging leaves the bar alone
+      {Mode::Waiting, 5, Mode::Auto, 0},  // engaging starts from level flight
+      {Mode::Active, -4, Mode::Auto, 0},
+      {Mode::Manual, 3, Mode::Auto, 0},
+      {Mode::Manual, 0, Mode::Auto, 0},
+      {Mode::Auto, 3, Mode::Manual, 3},  // disengaging leaves the bar alone
   };
   for (const Case& c : cases) {
     auto sim = started();
@@ -117,10 +122,10 @@ TEST(Modes, VerticalSpeedToggle) {
     bar.set_max(-7);
     bar.set_value(c.limiter_before);
     s.stan_auto_regulatora_opadania = c.vertical_before;
-    s.stan_auto_regulatora_wysokosci = kAuto;
+    s.stan_auto_regulatora_wysokosci = Mode::Auto;
     toggle_vertical_speed_mode(*sim);
     EXPECT_EQ(s.stan_auto_regulatora_opadania, c.vertical_after) << c.vertical_before;
-    EXPECT_EQ(s.stan_auto_regulatora_wysokosci, kManual) << c.vertical_before;
+    EXPECT_EQ(s.stan_auto_regulatora_wysokosci, Mode::Manual) << c.vertical_before;
     EXPECT_EQ(bar.value(), c.limiter_after) << c.vertical_before;
     EXPECT_DOUBLE_EQ(s.opadanie_wartosc_zadana, c.limiter_after) << c.vertical_before;
   }
@@ -128,16 +133,17 @@ TEST(Modes, VerticalSpeedToggle) {
 
 TEST(Modes, AltitudeToggle) {
   struct Case {
-    std::string_view altitude_before, vertical_before;
-    std::string_view altitude_after, vertical_after;
+    Mode altitude_before, vertical_before;
+    Mode altitude_after, vertical_after;
     bool signs_cleared;
   };
   const Case cases[] = {
-      {kAuto, kOczekiwanie, kManual, kManual, true},
-      {kAuto, kAktywny, kManual, kManual, true},
-      {kManual, kAuto, kAuto, kOczekiwanie, false},
-      {kManual, kManual, kAuto, kOczekiwanie, false},
-      {kForced, kManual, kAuto, kOczekiwanie, false},  // the operator may re-engage in a stall
+      {Mode::Auto, Mode::Waiting, Mode::Manual, Mode::Manual, true},
+      {Mode::Auto, Mode::Active, Mode::Manual, Mode::Manual, true},
+      {Mode::Manual, Mode::Auto, Mode::Auto, Mode::Waiting, false},
+      {Mode::Manual, Mode::Manual, Mode::Auto, Mode::Waiting, false},
+      {Mode::Forced, Mode::Manual, Mode::Auto, Mode::Waiting,
+       false},  // the operator may re-engage in a stall
   };
   for (const Case& c : cases) {
     auto sim = started();

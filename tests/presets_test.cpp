@@ -13,6 +13,7 @@
 #include "core/state_fields.h"
 #include "deck/sim.h"
 #include "deck/steps.h"
+#include "tests/support/state_text.h"
 
 namespace fd {
 namespace {
@@ -45,29 +46,15 @@ const std::set<std::string_view> kWrittenByPreset9Only = {"ster_wysokosci",
 std::vector<std::string> differences(const SimState& a, const SimState& b) {
   std::vector<std::string> names;
   for (const StateField& f : state_fields()) {
-    bool same = true;
-    if (const auto* number = std::get_if<double SimState::*>(&f.member)) {
-      same = a.*(*number) == b.*(*number);
-    } else {
-      const auto text = std::get<std::string SimState::*>(f.member);
-      same = a.*text == b.*text;
-    }
-    if (!same) names.emplace_back(f.name);
+    if (!testing::same_field(a, b, f)) names.emplace_back(f.name);
   }
   return names;
 }
 
 // A state in the middle of some flight, every variable a preset must keep set to something.
 void fly_somewhere(SimState& s) {
-  double value = 1.25;
-  for (const StateField& f : state_fields()) {
-    if (const auto* number = std::get_if<double SimState::*>(&f.member)) {
-      s.*(*number) = value;
-      value += 1.5;
-    } else {
-      s.*std::get<std::string SimState::*>(f.member) = "x";
-    }
-  }
+  int n = 1;
+  for (const StateField& f : state_fields()) testing::set_distinct(s, f, n++);
 }
 
 TEST(Presets, EachIsOneFlightModelStepFromSteady) {

@@ -11,6 +11,7 @@
 #include "deck/startup.h"
 #include "deck/steps.h"
 #include "tests/support/fake_surface.h"
+#include "tests/support/state_text.h"
 
 namespace fd {
 namespace {
@@ -88,16 +89,16 @@ TEST_F(RefreshTest, DecimalSeparatorOfTheLocale) {
 
 TEST_F(RefreshTest, VerticalModeLetter) {
   struct Case {
-    std::string_view mode;
+    Mode mode;
     std::string_view shown;
     Rgb fore;
     double size_pt;
     bool bold;
   };
   const Case cases[] = {
-      {kOczekiwanie, "As", kYellow, 22, false}, {kAktywny, "A", kGreen, 28, true},
-      {kAuto, "A", kGreen, 28, true},           {kManual, "M", kRed, 28, true},
-      {kOczekiwanie, "As", kYellow, 22, false},
+      {Mode::Waiting, "As", kYellow, 22, false}, {Mode::Active, "A", kGreen, 28, true},
+      {Mode::Auto, "A", kGreen, 28, true},       {Mode::Manual, "M", kRed, 28, true},
+      {Mode::Waiting, "As", kYellow, 22, false},
   };
   for (const Case& c : cases) {
     sim.s.stan_auto_regulatora_opadania = c.mode;
@@ -107,23 +108,23 @@ TEST_F(RefreshTest, VerticalModeLetter) {
     EXPECT_EQ(okno(5).font_size, c.size_pt) << c.mode;
     EXPECT_EQ(okno(5).bold, c.bold) << c.mode;
   }
-  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, kOczekiwanie);  // "As" is only shown
+  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, Mode::Waiting);  // "As" is only shown
 }
 
 TEST_F(RefreshTest, AltitudeModeLetter) {
   struct Case {
-    std::string_view mode;
+    Mode mode;
     Rgb fore, back;
   };
   const Case cases[] = {
-      {kAuto, kGreen, kBlack}, {kForced, kBlack, kRed},
-      {kAuto, kGreen, kBlack},  // leaving "F" restores green on black
-      {kForced, kBlack, kRed}, {kManual, kRed, kBlack},
+      {Mode::Auto, kGreen, kBlack}, {Mode::Forced, kBlack, kRed},
+      {Mode::Auto, kGreen, kBlack},  // leaving "F" restores green on black
+      {Mode::Forced, kBlack, kRed}, {Mode::Manual, kRed, kBlack},
   };
   for (const Case& c : cases) {
     sim.s.stan_auto_regulatora_wysokosci = c.mode;
     refresh();
-    EXPECT_EQ(okno(19).caption, c.mode);
+    EXPECT_EQ(okno(19).caption, text_of(c.mode));
     EXPECT_EQ(okno(19).fore, c.fore) << c.mode;
     EXPECT_EQ(okno(19).back, c.back) << c.mode;
   }
@@ -131,16 +132,16 @@ TEST_F(RefreshTest, AltitudeModeLetter) {
 
 TEST_F(RefreshTest, SpeedAndHeadingLetters) {
   struct Case {
-    std::string_view mode;
+    Mode mode;
     Rgb fore;
   };
-  const Case cases[] = {{kAuto, kGreen}, {kManual, kRed}, {kAuto, kGreen}};
+  const Case cases[] = {{Mode::Auto, kGreen}, {Mode::Manual, kRed}, {Mode::Auto, kGreen}};
   for (const Case& c : cases) {
     sim.s.stan_auto_reg_prekosci = c.mode;
     sim.s.stan_auto_reg_kursu = c.mode;
     refresh();
     for (int n : {15, 17}) {
-      EXPECT_EQ(okno(n).caption, c.mode) << n;
+      EXPECT_EQ(okno(n).caption, text_of(c.mode)) << n;
       EXPECT_EQ(okno(n).fore, c.fore) << n;
     }
   }
@@ -148,23 +149,23 @@ TEST_F(RefreshTest, SpeedAndHeadingLetters) {
 
 TEST_F(RefreshTest, IlsLetterAndBeamCaption) {
   struct Case {
-    std::string_view ils_mode;
-    std::string_view beam;
+    Mode ils_mode;
+    Beam beam;
     Rgb letter, caption_colour;
     std::string_view caption;
   };
   const Case cases[] = {
-      {kAuto, kBeamActive, kGreen, kGreen, "ILS beam active"},
-      {kManual, kBeamActive, kRed, kGreen, "ILS beam active"},
-      {kManual, kBeamNotDetected, kGrey, kGrey, "ILS n. indicated"},  // grey, not red
-      {kAuto, kBeamNotDetected, kGrey, kGrey, "ILS n. indicated"},
-      {kManual, kBeamActive, kRed, kGreen, "ILS beam active"},
+      {Mode::Auto, Beam::Active, kGreen, kGreen, "ILS beam active"},
+      {Mode::Manual, Beam::Active, kRed, kGreen, "ILS beam active"},
+      {Mode::Manual, Beam::NotDetected, kGrey, kGrey, "ILS n. indicated"},  // grey, not red
+      {Mode::Auto, Beam::NotDetected, kGrey, kGrey, "ILS n. indicated"},
+      {Mode::Manual, Beam::Active, kRed, kGreen, "ILS beam active"},
   };
   for (const Case& c : cases) {
     sim.s.stan_auto_reg_ILS_wysokosci = c.ils_mode;
     sim.s.stan_wiazki_ILS = c.beam;
     refresh();
-    EXPECT_EQ(okno(4).caption, c.ils_mode);
+    EXPECT_EQ(okno(4).caption, text_of(c.ils_mode));
     EXPECT_EQ(okno(4).fore, c.letter) << c.ils_mode << " " << c.beam;
     EXPECT_EQ(okno(25).fore, c.caption_colour) << c.beam;
     EXPECT_EQ(okno(25).caption, c.caption) << c.beam;
@@ -177,7 +178,7 @@ TEST_F(RefreshTest, BeamCaptionEmptyBeforeTheFirstJudgement) {
   main_tick(sim);
   EXPECT_EQ(okno(25).caption, "");
   EXPECT_EQ(okno(25).fore, design);
-  EXPECT_EQ(sim.s.stan_wiazki_ILS, kBeamNotDetected);  // judged later in the same tick
+  EXPECT_EQ(sim.s.stan_wiazki_ILS, Beam::NotDetected);  // judged later in the same tick
   main_tick(sim);
   EXPECT_EQ(okno(25).caption, "ILS n. indicated");
   EXPECT_EQ(okno(25).fore, kGrey);
@@ -208,15 +209,14 @@ TEST(RefreshCharts, EndsByDrawingTheChartsOnPicturesThatKeepAnImage) {
 }
 
 TEST_F(RefreshTest, ChangesNoStateVariable) {
-  sim.s.stan_auto_regulatora_opadania = kOczekiwanie;
+  sim.s.stan_auto_regulatora_opadania = Mode::Waiting;
   sim.s.V = 97.2;
   sim.s.dk = -15;
-  sim.s.stan_wiazki_ILS = kBeamActive;
+  sim.s.stan_wiazki_ILS = Beam::Active;
   const SimState before = sim.s;
   refresh();
   for (const StateField& field : state_fields()) {
-    std::visit([&](auto member) { EXPECT_EQ(sim.s.*member, before.*member) << field.name; },
-               field.member);
+    EXPECT_TRUE(testing::same_field(sim.s, before, field)) << field.name;
   }
 }
 

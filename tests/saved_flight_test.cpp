@@ -10,15 +10,16 @@
 #include <utility>
 #include <variant>
 
-#include "script/script_runner.h"
 #include "core/state_fields.h"
 #include "deck/flight_file.h"
 #include "deck/flight_format.h"
 #include "deck/restart.h"
 #include "deck/startup.h"
 #include "panel/model/controls.h"
+#include "script/script_runner.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process_script.h"
+#include "tests/support/state_text.h"
 
 namespace fd {
 namespace {
@@ -92,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Sim& s) { return s.s.dk != 0 && s.s.kurs > 180 && s.s.kurs < 270; }},
         SplitCase{"InTheBeam", kInBeam, 2000, 10000,
                   [](const Sim& s) {
-                    return s.s.stan_wiazki_ILS == kBeamActive &&
-                           s.s.stan_auto_reg_ILS_wysokosci == kAuto;
+                    return s.s.stan_wiazki_ILS == Beam::Active &&
+                           s.s.stan_auto_reg_ILS_wysokosci == Mode::Auto;
                   }},
         SplitCase{"FlapsMoving", "click Okno_wyswietlania 20\n", 1250, 8000,
                   [](const Sim& s) {
@@ -116,11 +117,7 @@ TEST(SavedFlight, KeepsEveryStateVariableAndDiagnosticsRow) {
   form_activate(from);
   int n = 0;
   for (const StateField& f : state_fields()) {
-    ++n;
-    if (const auto m = std::get_if<double SimState::*>(&f.member))
-      from.s.*(*m) = n + 0.125;
-    else
-      from.s.*std::get<std::string SimState::*>(f.member) = "v" + std::to_string(n);
+    testing::set_distinct(from.s, f, ++n);
   }
   for (DiagTable* table : {&from.s.diag_left, &from.s.diag_right})
     for (DiagRow& row : *table) {
@@ -140,12 +137,7 @@ TEST(SavedFlight, KeepsEveryStateVariableAndDiagnosticsRow) {
   std::istringstream in(text);
   ASSERT_EQ(read_flight(in, read), "");
   for (const StateField& f : state_fields()) {
-    if (const auto m = std::get_if<double SimState::*>(&f.member))
-      EXPECT_EQ(read.s.*(*m), from.s.*(*m)) << f.name;
-    else
-      EXPECT_EQ(read.s.*std::get<std::string SimState::*>(f.member),
-                from.s.*std::get<std::string SimState::*>(f.member))
-          << f.name;
+    EXPECT_EQ(testing::field_text(read.s, f), testing::field_text(from.s, f)) << f.name;
   }
   for (std::size_t r = 0; r < std::tuple_size_v<DiagTable>; ++r) {
     for (const auto& [got, want] : {std::pair{&read.s.diag_left[r], &from.s.diag_left[r]},

@@ -83,26 +83,30 @@ std::string first_problem(Sim& sim) {
   }
   struct ModeRule {
     const char* name;
-    std::string SimState::*mode;
-    std::vector<std::string_view> allowed;
+    Mode SimState::*mode;
+    std::vector<Mode> allowed;
   };
   static const ModeRule kRules[] = {
-      {"stan_auto_reg_kursu", &SimState::stan_auto_reg_kursu, {kAuto, kManual}},
-      {"stan_auto_reg_prekosci", &SimState::stan_auto_reg_prekosci, {kAuto, kManual}},
-      {"stan_auto_reg_ILS_wysokosci", &SimState::stan_auto_reg_ILS_wysokosci, {kAuto, kManual}},
+      {"stan_auto_reg_kursu", &SimState::stan_auto_reg_kursu, {Mode::Auto, Mode::Manual}},
+      {"stan_auto_reg_prekosci", &SimState::stan_auto_reg_prekosci, {Mode::Auto, Mode::Manual}},
+      {"stan_auto_reg_ILS_wysokosci",
+       &SimState::stan_auto_reg_ILS_wysokosci,
+       {Mode::Auto, Mode::Manual}},
       {"stan_auto_regulatora_wysokosci",
        &SimState::stan_auto_regulatora_wysokosci,
-       {kAuto, kManual, kForced}},
+       {Mode::Auto, Mode::Manual, Mode::Forced}},
       {"stan_auto_regulatora_opadania",
        &SimState::stan_auto_regulatora_opadania,
-       {kAuto, kManual, kAktywny, kOczekiwanie}},
+       {Mode::Auto, Mode::Manual, Mode::Active, Mode::Waiting}},
       // Empty until the first stall check, then a copy of the altitude mode.
-      {"saved_alt_mode", &SimState::saved_alt_mode, {"", kAuto, kManual, kForced}},
+      {"saved_alt_mode",
+       &SimState::saved_alt_mode,
+       {Mode::Unset, Mode::Auto, Mode::Manual, Mode::Forced}},
   };
   for (const ModeRule& rule : kRules) {
-    const std::string& value = s.*rule.mode;
+    const Mode value = s.*rule.mode;
     if (std::find(rule.allowed.begin(), rule.allowed.end(), value) == rule.allowed.end())
-      return std::string(rule.name) + " = \"" + value + "\"";
+      return std::string(rule.name) + " = \"" + std::string(text_of(value)) + "\"";
   }
   if (s.wysokosc < 0) return "wysokosc = " + number_text(s.wysokosc);
   if (s.stall_latched != 0 && s.stall_latched != 1)
@@ -124,17 +128,17 @@ struct Coverage {
 
   void record(Sim& sim) {
     const SimState& s = sim.s;
-    const std::string* mode_values[] = {
-        &s.stan_auto_reg_kursu, &s.stan_auto_reg_prekosci, &s.stan_auto_reg_ILS_wysokosci,
-        &s.stan_auto_regulatora_wysokosci, &s.stan_auto_regulatora_opadania};
-    for (int i = 0; i < kModeChannels; ++i) modes[i].insert(*mode_values[i]);
+    const Mode mode_values[] = {s.stan_auto_reg_kursu, s.stan_auto_reg_prekosci,
+                                s.stan_auto_reg_ILS_wysokosci, s.stan_auto_regulatora_wysokosci,
+                                s.stan_auto_regulatora_opadania};
+    for (int i = 0; i < kModeChannels; ++i) modes[i].insert(std::string(text_of(mode_values[i])));
     for (int bar = ctl::kFirstBar; bar <= ctl::kLastBar; ++bar)
       bar_values[bar].insert(sim.p.vscroll[bar].value());
     max_flaps = std::max(max_flaps, s.klapy);
     max_gear = std::max(max_gear, s.stan_podwozia);
     max_bank_deg = std::max(max_bank_deg, std::abs(s.dk));
-    approach_ticks += s.stan_auto_reg_ILS_wysokosci == kAuto;
-    beam_ticks += s.stan_wiazki_ILS == kBeamActive;
+    approach_ticks += s.stan_auto_reg_ILS_wysokosci == Mode::Auto;
+    beam_ticks += s.stan_wiazki_ILS == Beam::Active;
     stalled_ticks += s.stall_latched == 1;
     ground_ticks += s.wysokosc <= 0;
   }
@@ -245,16 +249,17 @@ class RandomOperator {
     const SimState& s = sim.s;
     release_caption_label(sim, ctl::kRollRightLabel);
     release_caption_label(sim, ctl::kRollLeftLabel);
-    if (s.stan_auto_reg_ILS_wysokosci == kAuto) return;  // the approach flies itself
-    if (s.stan_wiazki_ILS == kBeamActive) {
+    if (s.stan_auto_reg_ILS_wysokosci == Mode::Auto) return;  // the approach flies itself
+    if (s.stan_wiazki_ILS == Beam::Active) {
       click_display_window(sim, kIlsModeLetter);
       click_display_window(sim, kFlaps40Button);
       click_display_window(sim, kGearDownButton);
       return;
     }
-    if (s.stan_auto_reg_kursu != kAuto) click_display_window(sim, kHeadingModeLetter);
-    if (s.stan_auto_regulatora_wysokosci != kAuto) click_display_window(sim, kAltitudeModeLetter);
-    if (s.stan_auto_reg_prekosci != kAuto) click_display_window(sim, kSpeedModeLetter);
+    if (s.stan_auto_reg_kursu != Mode::Auto) click_display_window(sim, kHeadingModeLetter);
+    if (s.stan_auto_regulatora_wysokosci != Mode::Auto)
+      click_display_window(sim, kAltitudeModeLetter);
+    if (s.stan_auto_reg_prekosci != Mode::Auto) click_display_window(sim, kSpeedModeLetter);
     operator_scroll(sim, 6, kApproachAltitudeM);
     operator_scroll(sim, 2, sim.p.vscroll[ctl::kBankLimiterBar].high());
     int course = 0;
@@ -285,15 +290,10 @@ struct SoakResult {
 std::vector<std::string> full_picture(Sim& sim) {
   std::vector<std::string> lines;
   for (const StateField& field : state_fields()) {
-    std::visit(
-        [&](auto member) {
-          using Value = std::remove_cvref_t<decltype(sim.s.*member)>;
-          if constexpr (std::is_same_v<Value, double>)
-            lines.push_back(std::string(field.name) + "=" + number_text(sim.s.*member));
-          else
-            lines.push_back(std::string(field.name) + "=\"" + sim.s.*member + "\"");
-        },
-        field.member);
+    if (const auto number = field.number())
+      lines.push_back(std::string(field.name) + "=" + number_text(sim.s.*number));
+    else
+      lines.push_back(std::string(field.name) + "=\"" + std::string(field.text(sim.s)) + "\"");
   }
   lines.push_back("time=" + std::to_string(sim.p.timers.now()));
   for (int bar = ctl::kFirstBar; bar <= ctl::kLastBar; ++bar)

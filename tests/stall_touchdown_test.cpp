@@ -27,11 +27,11 @@ struct StallTouchdownTest : ::testing::Test {
 };
 
 TEST_F(StallTouchdownTest, StallAtTheStallAngleAboveFiftyMetres) {
-  sim.s.stan_auto_regulatora_wysokosci = kAuto;
-  sim.s.stan_auto_regulatora_opadania = kOczekiwanie;
+  sim.s.stan_auto_regulatora_wysokosci = Mode::Auto;
+  sim.s.stan_auto_regulatora_opadania = Mode::Waiting;
   fly(13, 50.1);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kForced);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, kManual);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, Mode::Forced);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, Mode::Manual);
   EXPECT_EQ(sim.s.stall_latched, 1);
   EXPECT_TRUE(warning().visible);
   EXPECT_EQ(warning().caption, "Trrrrrrrrr");
@@ -41,9 +41,9 @@ TEST_F(StallTouchdownTest, StallAtTheStallAngleAboveFiftyMetres) {
 
 TEST_F(StallTouchdownTest, NoProtectionAtOrBelowFiftyMetres) {
   fly(12.75, 1000);  // leaves the speed window yellow
-  sim.s.stan_auto_regulatora_wysokosci = kAuto;
+  sim.s.stan_auto_regulatora_wysokosci = Mode::Auto;
   fly(14, 50);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kAuto);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, Mode::Auto);
   EXPECT_EQ(sim.s.stall_latched, 0);
   EXPECT_FALSE(warning().visible);
   EXPECT_EQ(speed_window().back, kYellow);  // as the previous call left it
@@ -71,18 +71,18 @@ TEST_F(StallTouchdownTest, SpeedWindowColourBands) {
 TEST_F(StallTouchdownTest, StallEntryAndExitHandBackManualModes) {
   struct Step {
     double aoa, altitude;
-    std::string_view alt_mode;
-    std::string_view vertical_mode;
+    Mode alt_mode;
+    Mode vertical_mode;
     bool warning;
   };
-  sim.s.stan_auto_regulatora_wysokosci = kAuto;
-  sim.s.stan_auto_regulatora_opadania = kOczekiwanie;
+  sim.s.stan_auto_regulatora_wysokosci = Mode::Auto;
+  sim.s.stan_auto_regulatora_opadania = Mode::Waiting;
   const Step steps[] = {
-      {10, 1000, kAuto, kOczekiwanie, false},  // normal: the mode is written straight back
-      {13.2, 1000, kForced, kManual, true},    // stall
-      {13.5, 990, kForced, kManual, true},     // still stalled
-      {12, 980, kManual, kManual, false},      // recovered: the pilot re-engages by hand
-      {11, 970, kManual, kManual, false},
+      {10, 1000, Mode::Auto, Mode::Waiting, false},    // normal: the mode is written straight back
+      {13.2, 1000, Mode::Forced, Mode::Manual, true},  // stall
+      {13.5, 990, Mode::Forced, Mode::Manual, true},   // still stalled
+      {12, 980, Mode::Manual, Mode::Manual, false},    // recovered: the pilot re-engages by hand
+      {11, 970, Mode::Manual, Mode::Manual, false},
   };
   for (const Step& st : steps) {
     fly(st.aoa, st.altitude);
@@ -93,25 +93,25 @@ TEST_F(StallTouchdownTest, StallEntryAndExitHandBackManualModes) {
 }
 
 TEST_F(StallTouchdownTest, AModeChosenDuringTheStallIsOverwritten) {
-  sim.s.stan_auto_regulatora_wysokosci = kAuto;
+  sim.s.stan_auto_regulatora_wysokosci = Mode::Auto;
   fly(14, 1000);
-  sim.s.stan_auto_regulatora_wysokosci = kAuto;  // the pilot re-engages too early
-  sim.s.stan_auto_regulatora_opadania = kOczekiwanie;
+  sim.s.stan_auto_regulatora_wysokosci = Mode::Auto;  // the pilot re-engages too early
+  sim.s.stan_auto_regulatora_opadania = Mode::Waiting;
   fly(14, 995);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kForced);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, kManual);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, Mode::Forced);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_opadania, Mode::Manual);
   fly(10, 990);
-  sim.s.stan_auto_regulatora_wysokosci = kAuto;  // after the stall the choice stands
+  sim.s.stan_auto_regulatora_wysokosci = Mode::Auto;  // after the stall the choice stands
   fly(10, 985);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kAuto);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, Mode::Auto);
 }
 
 TEST_F(StallTouchdownTest, DescendingThroughFiftyMetresInAStall) {
-  sim.s.stan_auto_regulatora_wysokosci = kAuto;
+  sim.s.stan_auto_regulatora_wysokosci = Mode::Auto;
   fly(14, 60);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kForced);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, Mode::Forced);
   fly(14, 50);
-  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, kManual);
+  EXPECT_EQ(sim.s.stan_auto_regulatora_wysokosci, Mode::Manual);
   EXPECT_FALSE(warning().visible);
   EXPECT_EQ(speed_window().back, kRed);  // red until the angle of attack falls under 13
   fly(13.5, 40);

@@ -11,6 +11,7 @@
 #include "deck/sim.h"
 #include "deck/steps.h"
 #include "tests/support/fake_surface.h"
+#include "tests/support/state_text.h"
 
 namespace fd {
 namespace {
@@ -139,12 +140,12 @@ TEST(StartUp, StateMatchesTheStartValues) {
   for (const NumberCase& c : kNumbersAfterStartUp) {
     const StateField* f = find_state_field(c.name);
     ASSERT_NE(f, nullptr) << c.name;
-    EXPECT_DOUBLE_EQ(t.sim.s.*std::get<double SimState::*>(f->member), c.value) << c.name;
+    EXPECT_DOUBLE_EQ(t.sim.s.*f->number(), c.value) << c.name;
   }
   for (const TextCase& c : kTextsAfterStartUp) {
     const StateField* f = find_state_field(c.name);
     ASSERT_NE(f, nullptr) << c.name;
-    EXPECT_EQ(t.sim.s.*std::get<std::string SimState::*>(f->member), c.value) << c.name;
+    EXPECT_EQ(f->text(t.sim.s), c.value) << c.name;
   }
 }
 

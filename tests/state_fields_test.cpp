@@ -5,19 +5,29 @@
 #include <set>
 #include <string>
 
+#include "tests/support/state_text.h"
+
 namespace fd {
 namespace {
 
+// The record's members as the list alone makes them.
+struct ListedOnly {
+#define FD_NUMBER(name) double name = 0;
+#define FD_TEXT(name) std::string name;
+#define FD_CHOICE(name, Type) Type name = Type::Unset;
+  FD_STATE_VARIABLES(FD_NUMBER, FD_TEXT, FD_CHOICE)
+#undef FD_NUMBER
+#undef FD_TEXT
+#undef FD_CHOICE
+  DiagTable diag_left{};
+  DiagTable diag_right{};
+};
+
 TEST(StateFields, EveryMemberOfTheRecordIsListedOnce) {
   std::set<std::string_view> names;
-  std::size_t bytes = 2 * sizeof(DiagTable);
-  for (const StateField& f : state_fields()) {
-    EXPECT_TRUE(names.insert(f.name).second) << f.name;
-    bytes +=
-        std::holds_alternative<double SimState::*>(f.member) ? sizeof(double) : sizeof(std::string);
-  }
+  for (const StateField& f : state_fields()) EXPECT_TRUE(names.insert(f.name).second) << f.name;
   // A member added to the record outside the list would make it larger than its fields.
-  EXPECT_EQ(bytes, sizeof(SimState));
+  EXPECT_EQ(sizeof(ListedOnly), sizeof(SimState));
   EXPECT_EQ(names.size(), 89u);
 }
 
@@ -31,22 +41,16 @@ TEST(StateFields, KeepsTheDumpOrderWithThePrivateVariablesLast) {
 }
 
 TEST(StateFields, EachNameReachesItsOwnVariable) {
-  SimState s;
-  double n = 1;
+  // Each variable alone set in a fresh state: only its own name reads it back.
+  int n = 1;
   for (const StateField& f : state_fields()) {
-    if (const auto number = std::get_if<double SimState::*>(&f.member))
-      s.*(*number) = n++;
-    else
-      s.*std::get<std::string SimState::*>(f.member) = std::string(f.name);
-  }
-  n = 1;
-  for (const StateField& f : state_fields()) {
+    SimState s;
+    testing::set_distinct(s, f, n++);
     const StateField* found = find_state_field(f.name);
     ASSERT_EQ(found, &f) << f.name;
-    if (const auto number = std::get_if<double SimState::*>(&f.member))
-      EXPECT_EQ(s.*(*number), n++) << f.name;
-    else
-      EXPECT_EQ(s.*std::get<std::string SimState::*>(f.member), f.name);
+    for (const StateField& other : state_fields())
+      EXPECT_EQ(testing::same_field(s, SimState{}, other), &other != &f)
+          << f.name << " " << other.name;
   }
   EXPECT_EQ(find_state_field("diag_left"), nullptr);
   EXPECT_EQ(find_state_field("wysokość"), nullptr);

@@ -9,7 +9,7 @@ namespace fd {
 namespace {
 
 // The tower reads only the map position and the beam state.
-SimState at(double mx, double my, std::string_view beam = kBeamNotDetected) {
+SimState at(double mx, double my, Beam beam = Beam::NotDetected) {
   SimState s;
   s.xp = 239.5;  // the start point, as the panel's map gives it
   s.yp = 147.5;
@@ -19,7 +19,7 @@ SimState at(double mx, double my, std::string_view beam = kBeamNotDetected) {
   return s;
 }
 
-std::string request(double mx, double my, std::string_view beam = kBeamNotDetected) {
+std::string request(double mx, double my, Beam beam = Beam::NotDetected) {
   SimState s = at(mx, my, beam);
   tower_request_step(s);
   return s.zadanie_kursu;
@@ -30,7 +30,7 @@ struct Case {
   std::string_view expected;
 };
 
-void check(const Case* begin, const Case* end, std::string_view beam = kBeamNotDetected) {
+void check(const Case* begin, const Case* end, Beam beam = Beam::NotDetected) {
   for (const Case* c = begin; c != end; ++c)
     EXPECT_EQ(request(c->mx, c->my, beam), c->expected) << c->mx << ", " << c->my;
 }
@@ -71,15 +71,15 @@ TEST(TowerRequest, SpeedRequestOnlyWithinTwentyPixelsAheadAndBelow) {
 }
 
 TEST(TowerRequest, EmptyInsideTheBeamEvenNearATarget) {
-  EXPECT_EQ(request(150, 251, kBeamActive), "");
-  EXPECT_EQ(request(150, 251, kBeamNotDetected), "67 [deg]");
-  EXPECT_EQ(request(205, 250, kBeamActive), "");
+  EXPECT_EQ(request(150, 251, Beam::Active), "");
+  EXPECT_EQ(request(150, 251, Beam::NotDetected), "67 [deg]");
+  EXPECT_EQ(request(205, 250, Beam::Active), "");
   // The empty text wins over the speed request too.
-  EXPECT_EQ(request(250, 195, kBeamActive), "");
+  EXPECT_EQ(request(250, 195, Beam::Active), "");
 }
 
 TEST(TowerRequest, BeforeAnyBeamJudgementShortOfTheFarEndLeadsOut) {
-  EXPECT_EQ(request(100, 200, ""), "92 [deg]");
+  EXPECT_EQ(request(100, 200, Beam::Unset), "92 [deg]");
 }
 
 TEST(TowerRequest, TargetStraightAlongAnAxis) {

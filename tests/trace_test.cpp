@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "script/script_runner.h"
 #include "deck/names.h"
 #include "deck/startup.h"
+#include "script/script_runner.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process_script.h"
 
@@ -143,12 +143,13 @@ TEST_F(Trace, RowsShowWhatPrintShowsAfterARunEndingThere) {
 }
 
 TEST_F(Trace, TextsAndColoursAreQuotedNumbersAndFlagsBare) {
-  const Outcome o = run("set stan_wiazki_ILS \"say \\\"hi\\\", then\"\ntrace " + path("q.csv") +
-                        " 500 stan_wiazki_ILS Okno_wyswietlania[12].fore V Timer2.enabled\n");
+  const Outcome o = run("set zadanie_kursu \"say \\\"hi\\\", then\"\ntrace " + path("q.csv") +
+                        " 500 zadanie_kursu stan_wiazki_ILS Okno_wyswietlania[12].fore V "
+                        "Timer2.enabled\n");
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(read_file(path("q.csv")),
-            "time,stan_wiazki_ILS,Okno_wyswietlania[12].fore,V,Timer2.enabled\n"
-            "0,\"say \"\"hi\"\", then\",\"rgb(80,170,80)\",97.22222222222221,true\n");
+            "time,zadanie_kursu,stan_wiazki_ILS,Okno_wyswietlania[12].fore,V,Timer2.enabled\n"
+            "0,\"say \"\"hi\"\", then\",\"\",\"rgb(80,170,80)\",97.22222222222221,true\n");
 }
 
 TEST_F(Trace, SeveralTracesRunAtOnceAndOffClosesThem) {

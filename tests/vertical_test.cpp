@@ -22,8 +22,8 @@ constexpr Range kClimb{7, 0};
 constexpr Range kDescent{0, -7};
 constexpr Range kFull{7, -7};
 
-std::unique_ptr<Sim> limiter_sim(Range range, int limiter, std::string_view altitude_mode = kAuto,
-                                 std::string_view vertical_mode = kOczekiwanie) {
+std::unique_ptr<Sim> limiter_sim(Range range, int limiter, Mode altitude_mode = Mode::Auto,
+                                 Mode vertical_mode = Mode::Waiting) {
   auto sim = std::make_unique<Sim>(testing::make_fake_surface);
   ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
   bar.set_max(-7);
@@ -70,7 +70,7 @@ TEST(AltitudeLaw, IncrementFormWithTheWholeSumDivided) {
 
 TEST(AltitudeLaw, ConstantErrorSettlesAtATwelfthAndRunsInEveryMode) {
   SimState s;
-  s.stan_auto_regulatora_wysokosci = kManual;
+  s.stan_auto_regulatora_wysokosci = Mode::Manual;
   s.wysokosc_wartosc_zadana = 1024;
   s.wysokosc = 1000;
   for (int tick = 0; tick < 60; ++tick) altitude_step(s);
@@ -80,12 +80,13 @@ TEST(AltitudeLaw, ConstantErrorSettlesAtATwelfthAndRunsInEveryMode) {
 
 TEST(VerticalSpeedLaw, RunsOnlyWhenActiveOrInVerticalSpeedMode) {
   struct Case {
-    std::string_view vertical_mode;
+    Mode vertical_mode;
     bool runs;
   };
-  const Case cases[] = {{kAktywny, true}, {kAuto, true}, {kManual, false}, {kOczekiwanie, false}};
+  const Case cases[] = {
+      {Mode::Active, true}, {Mode::Auto, true}, {Mode::Manual, false}, {Mode::Waiting, false}};
   for (const Case& c : cases) {
-    auto sim = limiter_sim(kFull, 3, kManual, c.vertical_mode);
+    auto sim = limiter_sim(kFull, 3, Mode::Manual, c.vertical_mode);
     SimState& s = sim->s;
     s.Vpionowa = 1;
     s.uchyb_stary_regulatora_opadania = 0.5;
@@ -108,17 +109,17 @@ TEST(VerticalSpeedLaw, RunsOnlyWhenActiveOrInVerticalSpeedMode) {
 }
 
 TEST(VerticalSpeedLaw, ConstantErrorSettlesAtHalfAndAnIdleLawJumpsOnReturn) {
-  auto sim = limiter_sim(kFull, 0, kManual, kAuto);
+  auto sim = limiter_sim(kFull, 0, Mode::Manual, Mode::Auto);
   SimState& s = sim->s;
   s.Vpionowa = -4;
   for (int tick = 0; tick < 60; ++tick) vertical_speed_step(*sim);
   EXPECT_NEAR(s.wy_I_regulatora_opadania, 2, 1e-12);
   EXPECT_NEAR(s.Wy_reg_opadania, 2, 1e-12);
   // Idle for a while, then back with the previous error of its last active step.
-  s.stan_auto_regulatora_opadania = kManual;
+  s.stan_auto_regulatora_opadania = Mode::Manual;
   s.Vpionowa = 3;
   for (int tick = 0; tick < 20; ++tick) vertical_speed_step(*sim);
-  s.stan_auto_regulatora_opadania = kAuto;
+  s.stan_auto_regulatora_opadania = Mode::Auto;
   vertical_speed_step(*sim);
   EXPECT_NEAR(s.Wy_reg_opadania, 2.3 * (-3 - 4) + (2 - 3) / 3.0, 1e-12);
 }
@@ -170,7 +171,7 @@ TEST(Limiter, FlipsBackAndForthAsTheAltitudeErrorCrossesTheBand) {
 }
 
 TEST(Limiter, ErrorOfThisStepIsTakenBeforeTheFlip) {
-  auto sim = limiter_sim(kFull, -3, kAuto, kAktywny);
+  auto sim = limiter_sim(kFull, -3, Mode::Auto, Mode::Active);
   sim->s.uchyb_regulatora_wysokosci = 100;
   sim->s.Vpionowa = 1;
   vertical_speed_step(*sim);
@@ -216,8 +217,8 @@ TEST(Limiter, SignsAreDrawnInsideTheBandAndClearedOutsideIt) {
 
 TEST(Limiter, OutsideAltitudeHoldTheModesSetTheRangeWithoutAFlip) {
   struct Case {
-    std::string_view altitude_mode;
-    std::string_view vertical_mode;
+    Mode altitude_mode;
+    Mode vertical_mode;
     Range start;
     int value;
     Range range;
@@ -225,18 +226,19 @@ TEST(Limiter, OutsideAltitudeHoldTheModesSetTheRangeWithoutAFlip) {
   };
   const Case cases[] = {
       // Altitude manual or forced: range and signs are left alone.
-      {kManual, kManual, kDescent, -4, kDescent, 0},
-      {kForced, kManual, kDescent, -4, kDescent, 0},
+      {Mode::Manual, Mode::Manual, kDescent, -4, kDescent, 0},
+      {Mode::Forced, Mode::Manual, kDescent, -4, kDescent, 0},
       // Vertical-speed mode: the full range, and the signs go.
-      {kManual, kAuto, kDescent, -3, kFull, 1},
-      {kManual, kAuto, kClimb, 3, kFull, 1},
-      {kManual, kAuto, kFull, -7, kFull, 1},
+      {Mode::Manual, Mode::Auto, kDescent, -3, kFull, 1},
+      {Mode::Manual, Mode::Auto, kClimb, 3, kFull, 1},
+      {Mode::Manual, Mode::Auto, kFull, -7, kFull, 1},
   };
   for (const Case& c : cases) {
     auto sim = limiter_sim(c.start, c.value, c.altitude_mode, c.vertical_mode);
     sim->s.uchyb_regulatora_wysokosci = 0;
     vertical_speed_step(*sim);
-    const std::string name = std::string(c.altitude_mode) + "/" + std::string(c.vertical_mode);
+    const std::string name =
+        std::string(text_of(c.altitude_mode)) + "/" + std::string(text_of(c.vertical_mode));
     EXPECT_EQ(range_of(*sim), c.range) << name;
     EXPECT_EQ(sim->p.vscroll[ctl::kVerticalBar].value(), c.value) << name;
     EXPECT_EQ(drawn(*sim, ctl::kLimiterSigns).clears, c.signs_cleared) << name;
@@ -246,27 +248,27 @@ TEST(Limiter, OutsideAltitudeHoldTheModesSetTheRangeWithoutAFlip) {
 
 TEST(Elevator, VerticalModeStateMachine) {
   struct Case {
-    std::string_view altitude_mode;
-    std::string_view before;
+    Mode altitude_mode;
+    Mode before;
     double altitude_error, climb_rate, limiter;
-    std::string_view after;
+    Mode after;
   };
   const Case cases[] = {
-      {kAuto, kAktywny, 0, 9, 5, kOczekiwanie},  // back inside the band
-      {kAuto, kAktywny, -49.9, -9, -5, kOczekiwanie},
-      {kAuto, kOczekiwanie, 200, 4.9, 5, kOczekiwanie},  // climbing slower than the limit
-      {kAuto, kOczekiwanie, 200, 5, 5, kOczekiwanie},    // exactly at it
-      {kAuto, kOczekiwanie, 200, 5.1, 5, kAktywny},      // past it
-      {kAuto, kOczekiwanie, -200, -5.1, -5, kAktywny},
-      {kAuto, kOczekiwanie, -200, -4, -5, kOczekiwanie},
-      {kAuto, kAktywny, 200, 0, 5, kAktywny},         // stays until back in the band
-      {kAuto, kOczekiwanie, 50, 9, 5, kOczekiwanie},  // exactly 50 keeps the mode
-      {kAuto, kAktywny, 50, 0, 5, kAktywny},
-      {kAuto, kAktywny, -50, 0, -5, kAktywny},
-      {kAuto, kOczekiwanie, -50, -9, -5, kOczekiwanie},
-      {kManual, kAktywny, 0, 0, 5, kAktywny},  // no state machine without hold
-      {kManual, kAuto, 200, 9, 5, kAuto},
-      {kForced, kManual, 0, 0, 5, kManual},
+      {Mode::Auto, Mode::Active, 0, 9, 5, Mode::Waiting},  // back inside the band
+      {Mode::Auto, Mode::Active, -49.9, -9, -5, Mode::Waiting},
+      {Mode::Auto, Mode::Waiting, 200, 4.9, 5, Mode::Waiting},  // climbing slower than the limit
+      {Mode::Auto, Mode::Waiting, 200, 5, 5, Mode::Waiting},    // exactly at it
+      {Mode::Auto, Mode::Waiting, 200, 5.1, 5, Mode::Active},   // past it
+      {Mode::Auto, Mode::Waiting, -200, -5.1, -5, Mode::Active},
+      {Mode::Auto, Mode::Waiting, -200, -4, -5, Mode::Waiting},
+      {Mode::Auto, Mode::Active, 200, 0, 5, Mode::Active},   // stays until back in the band
+      {Mode::Auto, Mode::Waiting, 50, 9, 5, Mode::Waiting},  // exactly 50 keeps the mode
+      {Mode::Auto, Mode::Active, 50, 0, 5, Mode::Active},
+      {Mode::Auto, Mode::Active, -50, 0, -5, Mode::Active},
+      {Mode::Auto, Mode::Waiting, -50, -9, -5, Mode::Waiting},
+      {Mode::Manual, Mode::Active, 0, 0, 5, Mode::Active},  // no state machine without hold
+      {Mode::Manual, Mode::Auto, 200, 9, 5, Mode::Auto},
+      {Mode::Forced, Mode::Manual, 0, 0, 5, Mode::Manual},
   };
   for (const Case& c : cases) {
     SimState s;
@@ -286,21 +288,21 @@ TEST(Elevator, IncrementChosenByTheModes) {
   constexpr double kAltitudeOutput = 3;
   constexpr double kVerticalOutput = -2;
   struct Case {
-    std::string_view altitude_mode;
-    std::string_view vertical_mode;
+    Mode altitude_mode;
+    Mode vertical_mode;
     double increment;
   };
   const Case cases[] = {
-      {kAuto, kOczekiwanie, kAltitudeOutput},
-      {kAuto, kAktywny, kVerticalOutput},
-      {kManual, kAuto, kVerticalOutput},
-      {kManual, kOczekiwanie, 0},
-      {kManual, kAktywny, 0},
-      {kManual, kManual, 0},
-      {kForced, kManual, -10},
-      {kForced, kAuto, -10},  // the stall wins
-      {kForced, kOczekiwanie, -10},
-      {kAuto, kManual, 0},
+      {Mode::Auto, Mode::Waiting, kAltitudeOutput},
+      {Mode::Auto, Mode::Active, kVerticalOutput},
+      {Mode::Manual, Mode::Auto, kVerticalOutput},
+      {Mode::Manual, Mode::Waiting, 0},
+      {Mode::Manual, Mode::Active, 0},
+      {Mode::Manual, Mode::Manual, 0},
+      {Mode::Forced, Mode::Manual, -10},
+      {Mode::Forced, Mode::Auto, -10},  // the stall wins
+      {Mode::Forced, Mode::Waiting, -10},
+      {Mode::Auto, Mode::Manual, 0},
   };
   for (const Case& c : cases) {
     SimState s;
@@ -321,8 +323,8 @@ TEST(Elevator, IncrementChosenByTheModes) {
 
 TEST(Elevator, StateMachineAndIncrementSeeTheSameStepsMode) {
   SimState s;
-  s.stan_auto_regulatora_wysokosci = kAuto;
-  s.stan_auto_regulatora_opadania = kOczekiwanie;
+  s.stan_auto_regulatora_wysokosci = Mode::Auto;
+  s.stan_auto_regulatora_opadania = Mode::Waiting;
   s.uchyb_regulatora_wysokosci = 200;
   s.Vpionowa = 6;
   s.opadanie_wartosc_zadana = 5;
@@ -330,7 +332,7 @@ TEST(Elevator, StateMachineAndIncrementSeeTheSameStepsMode) {
   s.Wy_reg_opadania = -1.5;
   s.Wy_wykonawczego = 60;
   elevator_step(s);
-  EXPECT_EQ(s.stan_auto_regulatora_opadania, kAktywny);
+  EXPECT_EQ(s.stan_auto_regulatora_opadania, Mode::Active);
   EXPECT_DOUBLE_EQ(s.Wy_wykonawczego, 58.5);
 }
 
@@ -344,8 +346,8 @@ TEST(Elevator, ActuatorIsClampedAtItsEnds) {
   };
   for (const Case& c : cases) {
     SimState s;
-    s.stan_auto_regulatora_wysokosci = kManual;
-    s.stan_auto_regulatora_opadania = kAuto;
+    s.stan_auto_regulatora_wysokosci = Mode::Manual;
+    s.stan_auto_regulatora_opadania = Mode::Auto;
     s.Wy_reg_opadania = c.increment;
     s.Wy_wykonawczego = c.actuator;
     elevator_step(s);
@@ -356,8 +358,8 @@ TEST(Elevator, ActuatorIsClampedAtItsEnds) {
 
 TEST(Elevator, StallRunsTheActuatorFromFiftyToZeroInFiveTicks) {
   SimState s;
-  s.stan_auto_regulatora_wysokosci = kForced;
-  s.stan_auto_regulatora_opadania = kManual;
+  s.stan_auto_regulatora_wysokosci = Mode::Forced;
+  s.stan_auto_regulatora_opadania = Mode::Manual;
   s.Wy_wykonawczego = 50;
   const double elevators[] = {-4, -8, -12, -16, -20, -20};
   for (double elevator : elevators) {
@@ -369,8 +371,8 @@ TEST(Elevator, StallRunsTheActuatorFromFiftyToZeroInFiveTicks) {
 
 TEST(Elevator, SetpointStepOfAHundredMetresDrivesTheActuatorToItsStop) {
   SimState s;
-  s.stan_auto_regulatora_wysokosci = kAuto;
-  s.stan_auto_regulatora_opadania = kOczekiwanie;
+  s.stan_auto_regulatora_wysokosci = Mode::Auto;
+  s.stan_auto_regulatora_opadania = Mode::Waiting;
   s.wysokosc = 1000;
   s.wysokosc_wartosc_zadana = 1000;
   s.Wy_wykonawczego = 50;
@@ -386,19 +388,19 @@ TEST(Elevator, SetpointStepOfAHundredMetresDrivesTheActuatorToItsStop) {
   s.wy_I_regulatora_wysokosci = 0;
   altitude_step(s);
   EXPECT_NEAR(s.Wy_reg_wysokosci, 160 + 100.0 / 13, 1e-12);
-  s.stan_auto_regulatora_opadania = kOczekiwanie;
+  s.stan_auto_regulatora_opadania = Mode::Waiting;
   s.Vpionowa = 0;
   s.opadanie_wartosc_zadana = 5;  // not yet climbing past the limit: the altitude law drives
   elevator_step(s);
-  EXPECT_EQ(s.stan_auto_regulatora_opadania, kOczekiwanie);
+  EXPECT_EQ(s.stan_auto_regulatora_opadania, Mode::Waiting);
   EXPECT_DOUBLE_EQ(s.Wy_wykonawczego, 100);
   EXPECT_DOUBLE_EQ(s.ster_wysokosci, 20);
 }
 
 TEST(Elevator, DisplayCopyClosesHalfTheGapEachTick) {
   SimState s;
-  s.stan_auto_regulatora_wysokosci = kManual;
-  s.stan_auto_regulatora_opadania = kManual;
+  s.stan_auto_regulatora_wysokosci = Mode::Manual;
+  s.stan_auto_regulatora_opadania = Mode::Manual;
   s.Wy_wykonawczego = 100;
   const double shown[] = {10, 15, 17.5, 18.75};
   for (double v : shown) {

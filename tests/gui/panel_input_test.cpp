@@ -6,6 +6,7 @@
 #include "core/state_fields.h"
 #include "deck/steps.h"
 #include "panel_fixture.h"
+#include "tests/support/state_text.h"
 
 namespace fd {
 namespace {
@@ -18,14 +19,7 @@ constexpr Rgb kDull{80, 170, 80};
 std::vector<std::string> state_of(const Sim& sim) {
   std::vector<std::string> out;
   for (const StateField& f : state_fields()) {
-    std::visit(
-        [&](auto member) {
-          if constexpr (std::is_same_v<decltype(member), double SimState::*>)
-            out.push_back(std::string(f.name) + "=" + std::to_string(sim.s.*member));
-          else
-            out.push_back(std::string(f.name) + "=" + sim.s.*member);
-        },
-        f.member);
+    out.push_back(std::string(f.name) + "=" + testing::field_text(sim.s, f));
   }
   return out;
 }
@@ -51,17 +45,17 @@ class InputTest : public PanelTest {
 TEST_F(InputTest, ModeLetterClicksToggleTheirChannel) {
   struct Case {
     int okno;
-    std::string SimState::*mode;
-    const char* before;
-    const char* after;
+    Mode SimState::*mode;
+    Mode before;
+    Mode after;
     const char* shown_after_tick;
     Rgb colour_after_tick;
   };
   const Case cases[] = {
-      {15, &SimState::stan_auto_reg_prekosci, "A", "M", "M", kRed},
-      {17, &SimState::stan_auto_reg_kursu, "A", "M", "M", kRed},
-      {19, &SimState::stan_auto_regulatora_wysokosci, "A", "M", "M", kRed},
-      {5, &SimState::stan_auto_regulatora_opadania, "Oczekiwanie", "A", "A", kGreen},
+      {15, &SimState::stan_auto_reg_prekosci, Mode::Auto, Mode::Manual, "M", kRed},
+      {17, &SimState::stan_auto_reg_kursu, Mode::Auto, Mode::Manual, "M", kRed},
+      {19, &SimState::stan_auto_regulatora_wysokosci, Mode::Auto, Mode::Manual, "M", kRed},
+      {5, &SimState::stan_auto_regulatora_opadania, Mode::Waiting, Mode::Auto, "A", kGreen},
   };
   for (const Case& c : cases) {
     restart();
@@ -72,7 +66,7 @@ TEST_F(InputTest, ModeLetterClicksToggleTheirChannel) {
     EXPECT_EQ(window->okno(c.okno)->shown().caption, c.shown_after_tick) << c.okno;
     EXPECT_TRUE(window->okno(c.okno)->shown().fore == c.colour_after_tick) << c.okno;
     click(window->okno(c.okno));
-    EXPECT_EQ(sim->s.*c.mode, c.before == std::string("Oczekiwanie") ? "M" : c.before) << c.okno;
+    EXPECT_EQ(sim->s.*c.mode, c.before == Mode::Waiting ? Mode::Manual : c.before) << c.okno;
   }
 }
 
@@ -82,17 +76,17 @@ TEST_F(InputTest, VerticalColumnCaptionFollowsTheEngagedMode) {
   EXPECT_EQ(sim->s.opadanie_wartosc_zadana, 0);
   EXPECT_EQ(window->vscroll(5)->model_value(), 0);
   click(window->okno(19));  // altitude hold again
-  EXPECT_EQ(sim->s.stan_auto_regulatora_wysokosci, "A");
+  EXPECT_EQ(sim->s.stan_auto_regulatora_wysokosci, Mode::Auto);
   EXPECT_EQ(window->etykietka(0)->shown().caption, "Limiter [m/s]");
 }
 
 TEST_F(InputTest, EngagingTheApproachOutsideTheBeamFallsBackAtOnce) {
   click(window->okno(15));
   click(window->okno(4));
-  EXPECT_EQ(sim->s.stan_auto_reg_ILS_wysokosci, "M");
-  EXPECT_EQ(sim->s.stan_auto_reg_kursu, "A");
-  EXPECT_EQ(sim->s.stan_auto_regulatora_wysokosci, "A");
-  EXPECT_EQ(sim->s.stan_auto_regulatora_opadania, "Oczekiwanie");
+  EXPECT_EQ(sim->s.stan_auto_reg_ILS_wysokosci, Mode::Manual);
+  EXPECT_EQ(sim->s.stan_auto_reg_kursu, Mode::Auto);
+  EXPECT_EQ(sim->s.stan_auto_regulatora_wysokosci, Mode::Auto);
+  EXPECT_EQ(sim->s.stan_auto_regulatora_opadania, Mode::Waiting);
   for (int n : {16, 18}) {
     EXPECT_EQ(window->okno(n)->shown().caption, "L") << n;
     EXPECT_TRUE(window->okno(n)->shown().fore == kGrey) << n;
@@ -151,13 +145,13 @@ TEST_F(InputTest, AClickIsPressAndReleaseOfTheLeftButtonOnOneLabel) {
   const QPoint course = centre_of(window->okno(17));
   press_at(speed);
   release_at(course);  // released elsewhere: no click on either
-  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, "A");
-  EXPECT_EQ(sim->s.stan_auto_reg_kursu, "A");
+  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Auto);
+  EXPECT_EQ(sim->s.stan_auto_reg_kursu, Mode::Auto);
   click_at(speed, Qt::RightButton);
   click_at(speed, Qt::MiddleButton);
-  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, "A");
+  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Auto);
   click_at(speed);
-  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, "M");
+  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Manual);
 }
 
 TEST_F(InputTest, ADoubleClickCountsAsTwoClicks) {
@@ -165,7 +159,7 @@ TEST_F(InputTest, ADoubleClickCountsAsTwoClicks) {
   EXPECT_NEAR(sim->s.dk, 0.6, 1e-9);  // two roll steps, one a click
   EXPECT_FALSE(sim->p.timers.enabled(ctl::kRollRightTimer));
   QTest::mouseDClick(handle(), Qt::LeftButton, {}, centre_of(window->okno(15)));
-  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, "A");  // toggled there and back
+  EXPECT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Auto);  // toggled there and back
 }
 
 TEST_F(InputTest, HiddenControlsTakeNoClicks) {
