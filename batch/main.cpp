@@ -1,38 +1,12 @@
 #include "batch/batch_main.h"
+#include "batch/pictures.h"
 
-#ifdef FD_WITH_QT
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <QApplication>
-#include <cstdio>
-
-#include "view/loop_charts.h"
-#include "view/recording_surface.h"
-#include "view/snapshot.h"
-
-namespace {
-// Qt's own notices (a missing runtime directory, font fallbacks) would mix with the script's
-// output; only its errors are let through.
-void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(text));
-}
-}  // namespace
-
+// With the window built, Qt draws the pictures, snapshots and plots; without it, pictures keep
+// their size but draw nothing and snapshots and plots are refused.
 int main(int argc, char** argv) {
-  // A closed standard input stays unreadable: no descriptor Qt opens may take its place.
-  if (::fcntl(STDIN_FILENO, F_GETFD) == -1) ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  // The pictures and snapshots are drawn off screen, whatever display there is.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(quiet_qt_messages);
-  int qt_argc = 1;  // the arguments are the script's, not Qt's
-  QApplication app(qt_argc, argv);
-  // A script seldom reads a picture, so the pictures draw only when one is read.
-  return fd::batch_main(argc, argv,
-                        {.surfaces = fd::make_recording_surface,
-                         .snapshot = fd::snapshot_png,
-                         .plot = fd::plot_file});
-}
+#ifdef FD_WITH_QT
+  return fd::batch_main_with_pictures(argc, argv);
 #else
-int main(int argc, char** argv) { return fd::batch_main(argc, argv); }
+  return fd::batch_main(argc, argv);
 #endif
+}
