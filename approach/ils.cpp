@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/units.h"
-#include "core/whole_number.h"
 
 namespace fd {
 
@@ -62,20 +61,20 @@ void ils_beam_detection(SimState& s, SetpointSources& sources) {
   }
 }
 
-void glide_slope_step(SimState& s, SetpointBars& bars) {
+void glide_slope_step(SimState& s) {
   double g = glide_slope_altitude(map_x(s));
   if (g <= kGlideSlopeFloor_m) g = kGlideSlopeFloor_m;
   if (s.stan_auto_reg_ILS_wysokosci != Mode::Auto) return;
 
   // Only ever down the slope: below it the aircraft holds its altitude until the slope comes down.
-  if (s.wysokosc >= g) bars.move(Setpoint::Altitude, to_whole_number(g));
+  if (s.wysokosc >= g) s.wysokosc_wartosc_zadana = setpoint_value(g, kAltitudeRange);
   if (s.wysokosc <= 0) {
     s.stan_auto_reg_ILS_wysokosci = Mode::Manual;
     s.stan_auto_reg_prekosci = Mode::Manual;
   }
 }
 
-void localizer_step(SimState& s, SetpointBars& bars) {
+void localizer_step(SimState& s) {
   const double my = map_y(s);
   // On the centre line the law tends to the runway course from both sides.
   double c = kRunwayCourse_deg;
@@ -83,7 +82,8 @@ void localizer_step(SimState& s, SetpointBars& bars) {
     const double r = (my - kCentreLineY_px) / kInterceptScale_px;
     c = kRunwayCourse_deg + std::atan(r) * kDegPerRad;
   }
-  if (s.stan_auto_reg_ILS_wysokosci == Mode::Auto) bars.move(Setpoint::Course, to_whole_number(c));
+  if (s.stan_auto_reg_ILS_wysokosci == Mode::Auto)
+    s.kurs_wartosc_zadana = setpoint_value(c, kCourseRange);
 }
 
 }  // namespace fd

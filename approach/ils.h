@@ -1,7 +1,6 @@
 #pragma once
 
 #include "approach/indicators.h"
-#include "core/ports.h"
 #include "core/sim_state.h"
 
 namespace fd {
@@ -15,8 +14,8 @@ double glide_slope_altitude(double map_x);
 void ils_beam_detection(SimState& s, SetpointSources& sources);
 // While the approach is engaged, lowers the altitude setpoint along the glide slope and ends the
 // approach at touchdown.
-void glide_slope_step(SimState& s, SetpointBars& bars);
+void glide_slope_step(SimState& s);
 // While the approach is engaged, steers the course setpoint onto the runway's centre line.
-void localizer_step(SimState& s, SetpointBars& bars);
+void localizer_step(SimState& s);
 
 }  // namespace fd

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/ports.h"
 #include "core/sim_state.h"
 
 namespace fd {
 
 // The autothrottle timer's event: the speed law moves the throttle lever; by hand the engines
 // follow the lever.
-void autothrottle_step(SimState& s, SetpointBars& bars);
+void autothrottle_step(SimState& s);
 
 }  // namespace fd

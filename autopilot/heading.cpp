@@ -1,11 +1,11 @@
 #include "autopilot/heading.h"
 
+#include "autopilot/heading_law.h"
+
 namespace fd {
 
 namespace {
 constexpr double kTimeStep_ticks = 1;
-constexpr double kHalfTurn_deg = 180;
-constexpr double kFullTurn_deg = 360;
 // The bank follows the demanded bank by a third of the gap per main tick.
 constexpr double kBankLagDivisor = 3;
 constexpr double kRollStep_deg = 0.3;
@@ -14,13 +14,6 @@ constexpr double kFarSideFactor = 0.5;
 constexpr double kNearSideFactor = 1;
 constexpr double kOuterToInner = 5;
 constexpr double kInnerToBank = 2;
-
-// The wrap keeps the sign of the shorter turn but not its size: 340 gives -340, -340 gives 700.
-double wrapped_course_error(double e_deg) {
-  if (e_deg > kHalfTurn_deg) return -e_deg;
-  if (e_deg < -kHalfTurn_deg) return kFullTurn_deg - e_deg;
-  return e_deg;
-}
 
 void split_over_ailerons(SimState& s) {
   const double d = s.dk;
@@ -35,17 +28,14 @@ void split_over_ailerons(SimState& s) {
 
 void heading_step(SimState& s) {
   if (s.stan_auto_reg_kursu == Mode::Auto) {
-    const double limit = s.ogranicznik_przechylu;
-    double e = wrapped_course_error(s.kurs_wartosc_zadana - s.kurs);
-    const double proportional = s.Kp_regulatora_kursu * e;
-    if (s.Wy_reg_kursu >= limit || s.Wy_reg_kursu <= -limit) e = 0;
-    // Without an integral time (before start-up) the law runs proportional only.
-    if (s.Ti_regulatora_kursu != 0) {
-      s.wy_I_regulatora_kursu += kTimeStep_ticks * e / s.Ti_regulatora_kursu;
-    }
-    s.Wy_reg_kursu = s.wy_I_regulatora_kursu + proportional;
-    if (s.Wy_reg_kursu > limit) s.Wy_reg_kursu = limit;
-    if (s.Wy_reg_kursu < -limit) s.Wy_reg_kursu = -limit;
+    const HeadingLawTerms t = heading_law({.setpoint_deg = s.kurs_wartosc_zadana,
+                                           .course_deg = s.kurs,
+                                           .bank_limit_deg = s.ogranicznik_przechylu,
+                                           .kp = s.Kp_regulatora_kursu,
+                                           .ti_ticks = s.Ti_regulatora_kursu,
+                                           .last_output_deg = s.Wy_reg_kursu},
+                                          s.wy_I_regulatora_kursu, kTimeStep_ticks);
+    s.Wy_reg_kursu = t.output_deg;
     s.dk += (s.Wy_reg_kursu - s.dk) / kBankLagDivisor;
     split_over_ailerons(s);
   }

@@ -25,14 +25,14 @@ void toggle_ils_approach(SimState& s) {
   }
 }
 
-void toggle_vertical_speed_mode(SimState& s, SetpointBars& bars) {
+void toggle_vertical_speed_mode(SimState& s) {
   if (s.stan_auto_regulatora_opadania == Mode::Auto) {
     s.stan_auto_regulatora_opadania = Mode::Manual;
     s.stan_auto_regulatora_wysokosci = Mode::Manual;
   } else {
     s.stan_auto_regulatora_opadania = Mode::Auto;
     s.stan_auto_regulatora_wysokosci = Mode::Manual;
-    bars.move(Setpoint::Vertical, kVerticalSpeedEntrySetpoint_mps);
+    s.opadanie_wartosc_zadana = setpoint_value(kVerticalSpeedEntrySetpoint_mps, s.vertical_range);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "autopilot/vertical.h"
 
-#include "core/whole_number.h"
+#include "autopilot/increment_law.h"
+#include "core/setpoints.h"
 
 namespace fd {
 
@@ -14,15 +15,6 @@ constexpr double kVerticalSpeedTi_ticks = 3;
 // Half-width of the altitude band in which the limiter waits.
 constexpr double kBand_m = 50;
 
-// Limiter ranges as (Min at the top, Max at the bottom), m/s.
-struct LimiterRange {
-  int min;
-  int max;
-};
-constexpr LimiterRange kClimbAndBand{7, 0};
-constexpr LimiterRange kDescent{0, -7};
-constexpr LimiterRange kFull{7, -7};
-
 // Forced nose-down during a stall, per main tick.
 constexpr double kStallIncrement = -10;
 constexpr double kActuatorMin = 0;
@@ -34,30 +26,35 @@ constexpr double kDisplaySmoothingDivisor = 2;
 
 bool inside_band(double e_m) { return -kBand_m < e_m && e_m < kBand_m; }
 
-// A limiter value of the sign the new range excludes keeps its size and changes its sign.
-void switch_limiter_range(SimState& s, SetpointBars& bars, LimiterDisplay& limiter,
-                          LimiterRange range, bool flip_negative) {
-  const int value = bars.position(Setpoint::Vertical);
-  const bool flip = flip_negative ? value < 0 : value > 0;
-  const double remembered = s.opadanie_wartosc_zadana;
-  limiter.set_range(range.min, range.max);
-  if (flip) bars.move(Setpoint::Vertical, to_whole_number(-remembered));
+// A new range brings a setpoint outside it to its nearest end.
+void set_vertical_range(SimState& s, SetpointRange range) {
+  s.vertical_range = range;
+  const double v = s.opadanie_wartosc_zadana;
+  if (v < range.low() || v > range.high()) s.opadanie_wartosc_zadana = setpoint_value(v, range);
 }
 
-void switch_limiter_range_by_altitude_error(SimState& s, SetpointBars& bars,
-                                            LimiterDisplay& limiter) {
+// A limiter value of the sign the new range excludes keeps its size and changes its sign.
+void switch_limiter_range(SimState& s, SetpointRange range, bool flip_negative) {
+  const int value = setpoint_value(s.opadanie_wartosc_zadana, s.vertical_range);
+  const bool flip = flip_negative ? value < 0 : value > 0;
+  const double remembered = s.opadanie_wartosc_zadana;
+  set_vertical_range(s, range);
+  if (flip) s.opadanie_wartosc_zadana = setpoint_value(-remembered, range);
+}
+
+void switch_limiter_range_by_altitude_error(SimState& s, LimiterDisplay& limiter) {
   const double e = s.uchyb_regulatora_wysokosci;
   if (inside_band(e)) {
     limiter.show_signs();
-    switch_limiter_range(s, bars, limiter, kClimbAndBand, true);
+    switch_limiter_range(s, kLimiterClimbAndBand, true);
   }
   if (e > kBand_m) {
     limiter.clear_signs();
-    switch_limiter_range(s, bars, limiter, kClimbAndBand, true);
+    switch_limiter_range(s, kLimiterClimbAndBand, true);
   }
   if (e < -kBand_m) {
     limiter.clear_signs();
-    switch_limiter_range(s, bars, limiter, kDescent, false);
+    switch_limiter_range(s, kLimiterDescent, false);
   }
 }
 }  // namespace
@@ -65,40 +62,34 @@ void switch_limiter_range_by_altitude_error(SimState& s, SetpointBars& bars,
 void altitude_step(SimState& s) {
   s.Kp_regulatora_wysokosci = kAltitudeKp;
   s.Ti_regulatora_wysokosci = kAltitudeTi_ticks;
-  const double e = s.wysokosc_wartosc_zadana - s.wysokosc;
-  s.uchyb_regulatora_wysokosci = e;
-  const double proportional = s.Kp_regulatora_wysokosci * (e - s.uchyb_stary_regulatora_wysokosci);
-  // Increment form: the whole sum is divided, so a constant error settles at e / 12.
-  s.wy_I_regulatora_wysokosci =
-      (s.wy_I_regulatora_wysokosci + kTimeStep_ticks * e) / s.Ti_regulatora_wysokosci;
-  s.Wy_reg_wysokosci = s.wy_I_regulatora_wysokosci + proportional;
-  s.uchyb_stary_regulatora_wysokosci = e;
+  const IncrementLawTerms t = increment_law(
+      s.wysokosc_wartosc_zadana - s.wysokosc, s.Kp_regulatora_wysokosci, s.Ti_regulatora_wysokosci,
+      s.wy_I_regulatora_wysokosci, s.uchyb_stary_regulatora_wysokosci, kTimeStep_ticks);
+  s.uchyb_regulatora_wysokosci = t.error;
+  s.Wy_reg_wysokosci = t.output;
 }
 
-void vertical_speed_step(SimState& s, SetpointBars& bars, LimiterDisplay& limiter) {
+void vertical_speed_step(SimState& s, LimiterDisplay& limiter) {
   s.Kp_regulatora_opadania = kVerticalSpeedKp;
   s.Ti_regulatora_opadania = kVerticalSpeedTi_ticks;
   // The error is taken before any flip of the limiter and kept for this step.
   s.uchyb_regulatora_opadania = s.opadanie_wartosc_zadana - s.Vpionowa;
 
   if (s.stan_auto_regulatora_wysokosci == Mode::Auto)
-    switch_limiter_range_by_altitude_error(s, bars, limiter);
+    switch_limiter_range_by_altitude_error(s, limiter);
   if (s.stan_auto_regulatora_opadania == Mode::Auto) {
     limiter.clear_signs();
-    limiter.set_range(kFull.min, kFull.max);
+    set_vertical_range(s, kVerticalFull);
   }
 
   if (s.stan_auto_regulatora_opadania != Mode::Active &&
       s.stan_auto_regulatora_opadania != Mode::Auto) {
     return;
   }
-  const double proportional =
-      s.Kp_regulatora_opadania * (s.uchyb_regulatora_opadania - s.uchyb_stary_regulatora_opadania);
-  s.wy_I_regulatora_opadania =
-      (s.wy_I_regulatora_opadania + kTimeStep_ticks * s.uchyb_regulatora_opadania) /
-      s.Ti_regulatora_opadania;
-  s.Wy_reg_opadania = s.wy_I_regulatora_opadania + proportional;
-  s.uchyb_stary_regulatora_opadania = s.uchyb_regulatora_opadania;
+  const IncrementLawTerms t =
+      increment_law(s.uchyb_regulatora_opadania, s.Kp_regulatora_opadania, s.Ti_regulatora_opadania,
+                    s.wy_I_regulatora_opadania, s.uchyb_stary_regulatora_opadania, kTimeStep_ticks);
+  s.Wy_reg_opadania = t.output;
 }
 
 void elevator_step(SimState& s) {

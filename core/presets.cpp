@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/units.h"
-#include "core/whole_number.h"
 
 namespace fd {
 
@@ -42,17 +41,17 @@ constexpr double kDiveLiftVerticalSpeed_mps = 136.6;
 
 }  // namespace
 
-void apply_preset(SimState& s, SetpointBars& bars, int index) {
+void apply_preset(SimState& s, int index) {
   if (index < 0 || index >= kPresetCount) return;
   const Preset& p = kPresets[static_cast<std::size_t>(index)];
   const bool dive = index == kDivePreset;
 
   s.wysokosc = p.altitude_m;
-  bars.move(Setpoint::Altitude, to_whole_number(p.altitude_m));
+  s.wysokosc_wartosc_zadana = setpoint_value(p.altitude_m, kAltitudeRange);
   s.kat_natarcia = p.angle_of_attack_deg;
   s.wy_I_regulatora_trymu = p.trim_integral_deg;
   s.V = p.speed_kmh / kKmhPerMps;
-  bars.move(Setpoint::Speed, to_whole_number(p.speed_kmh));
+  s.predkosc_wartosc_zadana = setpoint_value(p.speed_kmh, kSpeedRange);
   s.wy_I_regulatora_predkosci = p.speed_integral_percent;
   s.moc_do_wyswietlania = p.power_percent;
   s.uchyb_stary_reg_predkosci = 0;

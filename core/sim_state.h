@@ -6,6 +6,7 @@
 
 #include "core/modes.h"
 #include "core/row_text.h"
+#include "core/setpoints.h"
 
 namespace fd {
 
@@ -137,6 +138,13 @@ struct SimState {
 
   DiagTable diag_left{};
   DiagTable diag_right{};
+
+  // Two settings the panel's bars show that have no variable of their own: the throttle lever's
+  // position (%), set by the operator or moved by the autothrottle, and the vertical setpoint's
+  // range, which the altitude hold switches for the limiter. Saved flights and scripts know them
+  // by their bars' names: VScroll3.value, VScroll5.min and VScroll5.max.
+  int throttle_lever = 0;
+  SetpointRange vertical_range = kVerticalFull;
 };
 
 }  // namespace fd

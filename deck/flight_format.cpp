@@ -119,7 +119,7 @@ std::string read_flight(std::istream& in, FlightRecord& record) {
   }
   for (const auto& [name, l] : values)
     if (!l.used) return "line " + whole_text(l.number) + ": unknown name " + name;
-  return check_flight_record(record);
+  return finish_flight_record(record);
 }
 
 }  // namespace fd

@@ -51,7 +51,7 @@ void apply_flight(Sim& sim, const FlightRecord& r) {
     single_label(p, n) = r.label[n];
   for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
     const FlightRecord::Bar& b = r.vscroll[n];
-    p.vscroll[n].restore(b.min, b.max, b.large_step, b.value);
+    p.vscroll[n].set_large_step(b.large_step);
   }
   p.timers.restore_now(r.time);
   for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) p.timers.restore(n, r.timer[n]);

@@ -13,6 +13,8 @@ namespace fd {
 // applying it leaves the bindings (scroll bar handlers, timer handlers, the window's widgets)
 // as they are.
 struct FlightRecord {
+  // A bar as it showed: its range and value come from the state (the setpoints, the throttle
+  // lever and the vertical range), only the large step is the bar's own.
   struct Bar {
     int min = 0;
     int max = 0;

@@ -5,6 +5,7 @@
 
 #include "core/state_fields.h"
 #include "core/text_codec.h"
+#include "deck/setpoint_bars.h"
 
 namespace fd {
 
@@ -215,11 +216,26 @@ bool is_picture_row_name(std::string_view name, std::size_t picture) {
          name == picture_row_name(picture, static_cast<int>(y));
 }
 
-Reason check_flight_record(const FlightRecord& r) {
+Reason finish_flight_record(FlightRecord& r) {
   for (std::size_t n = 1; n < r.vscroll.size(); ++n) {
     const FlightRecord::Bar& b = r.vscroll[n];
     if (b.value < std::min(b.min, b.max) || b.value > std::max(b.min, b.max))
       return "VScroll" + std::to_string(n) + ".value lies outside its min and max";
+  }
+  r.s.throttle_lever = r.vscroll[ctl::kThrottleLever].value;
+  r.s.vertical_range = {r.vscroll[ctl::kVerticalBar].min, r.vscroll[ctl::kVerticalBar].max};
+  for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
+    // Every other line of a bar says again what the state says.
+    const FlightRecord::Bar& b = r.vscroll[static_cast<std::size_t>(n)];
+    const ScrollBar::Position shown = bar_position(r.s, n);
+    const std::string bar = "VScroll" + std::to_string(n);
+    if (b.min != shown.min || b.max != shown.max)
+      return bar + " has the range " + std::to_string(shown.min) + " to " +
+             std::to_string(shown.max) + " on this panel, not " + std::to_string(b.min) + " to " +
+             std::to_string(b.max);
+    if (b.value != shown.value)
+      return bar + ".value " + std::to_string(b.value) + " is not the " +
+             std::to_string(shown.value) + " its setpoint gives";
   }
   for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
     const Scheduler::Phase& t = r.timer[static_cast<std::size_t>(n)];

@@ -31,7 +31,9 @@ bool is_picture_row_name(std::string_view name, std::size_t picture);
 // The largest side a saved picture may declare, in pixels.
 inline constexpr int kMaxPictureSidePx = 16384;
 
-// What no single value can say: the relations between them. Empty when the record holds.
-Reason check_flight_record(const FlightRecord& r);
+// Once every value is read: puts what only the bars' lines say (the throttle lever, the vertical
+// range) into the state, and checks what no single value can say: the relations between them.
+// Empty when the record holds.
+Reason finish_flight_record(FlightRecord& r);
 
 }  // namespace fd

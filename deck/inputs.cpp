@@ -1,5 +1,6 @@
 #include "deck/inputs.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "autopilot/heading.h"
@@ -150,7 +151,9 @@ void click_label3(Sim& sim) {
 
 void operator_scroll(Sim& sim, int bar, int value) {
   if (bar < ctl::kFirstBar || bar > ctl::kLastBar) return;
-  sim.p.vscroll[bar].set_value(value);
+  const ScrollBar& scroll_bar = sim.p.vscroll[bar];
+  value = std::clamp(value, scroll_bar.low(), scroll_bar.high());
+  scroll_bar.operator_move(value);
   tell(sim, {.kind = Kind::scroll, .n = bar, .value = value});
 }
 

@@ -1,3 +1,4 @@
+#include "approach/ils.h"
 #include "approach/tower.h"
 #include "autopilot/heading.h"
 #include "autopilot/trim.h"
@@ -18,8 +19,8 @@ void main_tick(Sim& sim) {
   altitude_step(sim.s);         // 4
   vertical_speed_step(sim);     // 5
   elevator_step(sim.s);         // 6
-  glide_slope_step(sim);        // 7
-  localizer_step(sim);          // 8
+  glide_slope_step(sim.s);      // 7
+  localizer_step(sim.s);        // 8
   trim_step(sim.s);             // 9
   panel_refresh_step(sim);      // 10, ends with the charts
   diagnostics_print_step(sim);  // 11

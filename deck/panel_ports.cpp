@@ -13,30 +13,6 @@ constexpr const char* kSourceLocal = "L";
 constexpr Rgb kSourceLocalColour = kGrey;
 }  // namespace
 
-int PanelPorts::bar_number(Setpoint bar) {
-  switch (bar) {
-    case Setpoint::Course:
-      return ctl::kCourseBar;
-    case Setpoint::BankLimiter:
-      return ctl::kBankLimiterBar;
-    case Setpoint::Throttle:
-      return ctl::kThrottleLever;
-    case Setpoint::Speed:
-      return ctl::kSpeedBar;
-    case Setpoint::Vertical:
-      return ctl::kVerticalBar;
-    case Setpoint::Altitude:
-      break;
-  }
-  return ctl::kAltitudeBar;
-}
-
-void PanelPorts::move(Setpoint bar, long long value) {
-  p_.vscroll[bar_number(bar)].set_value(value);
-}
-
-int PanelPorts::position(Setpoint bar) const { return p_.vscroll[bar_number(bar)].value(); }
-
 void PanelPorts::run_flap_motion(bool running) { p_.timers.set_enabled(ctl::kFlapTimer, running); }
 
 void PanelPorts::run_gear_motion(bool running) { p_.timers.set_enabled(ctl::kGearTimer, running); }
@@ -57,12 +33,6 @@ void PanelPorts::show_signs() {
 }
 
 void PanelPorts::clear_signs() { p_.surface(ctl::kLimiterSigns).clear(); }
-
-void PanelPorts::set_range(int top, int bottom) {
-  ScrollBar& bar = p_.vscroll[ctl::kVerticalBar];
-  bar.set_max(bottom);
-  bar.set_min(top);
-}
 
 void PanelPorts::mark_local() {
   for (int n : {ctl::kAltitudeSourceIndicator, ctl::kCourseSourceIndicator}) {

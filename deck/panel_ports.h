@@ -3,26 +3,18 @@
 #include "approach/indicators.h"
 #include "autopilot/limiter_display.h"
 #include "core/fuel_flaps_gear.h"
-#include "core/ports.h"
 #include "panel/model/panel.h"
 
 namespace fd {
 
 // The steps' narrow views of the panel, carried out on its controls. Every operation acts at
 // once, so the effects of a step land in the order the step makes them.
-class PanelPorts final : public SetpointBars,
-                         public FlapGearMotion,
+class PanelPorts final : public FlapGearMotion,
                          public LimiterDisplay,
                          public SetpointSources,
                          public StallIndicators {
  public:
   explicit PanelPorts(Panel& panel) : p_(panel) {}
-
-  // The scroll bar's number for a setpoint bar.
-  static int bar_number(Setpoint bar);
-
-  void move(Setpoint bar, long long value) override;
-  int position(Setpoint bar) const override;
 
   void run_flap_motion(bool running) override;
   void run_gear_motion(bool running) override;
@@ -31,7 +23,6 @@ class PanelPorts final : public SetpointBars,
 
   void show_signs() override;
   void clear_signs() override;
-  void set_range(int top, int bottom) override;
 
   void mark_local() override;
 

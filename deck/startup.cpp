@@ -21,12 +21,10 @@ void form_load(Sim& sim) {
   s.klapy = 0;
   s.wy_I_regulatora_opadania = 0;
   s.Wy_reg_trymu = 13;
-  p.vscroll[ctl::kCourseBar].set_value(180);
+  s.kurs_wartosc_zadana = setpoint_value(180, kCourseRange);
   s.kurs = 180;
-  // VScroll2 already shows 30, so setting it reports no change: set the limiter itself.
-  p.vscroll[ctl::kBankLimiterBar].set_value(30);
-  s.ogranicznik_przechylu = 30;
-  p.vscroll[ctl::kVerticalBar].set_value(5);
+  s.ogranicznik_przechylu = setpoint_value(30, kBankLimiterRange);
+  s.opadanie_wartosc_zadana = setpoint_value(5, s.vertical_range);
   s.dk = 0;
   s.xp = p.surface(ctl::kMap).width_px() / 2.0;
   s.yp = p.surface(ctl::kMap).height_px() / 2.0;

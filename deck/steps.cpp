@@ -15,14 +15,13 @@
 
 namespace fd {
 
-void apply_preset(Sim& sim, int index) { apply_preset(sim.s, sim.ports, index); }
+void apply_preset(Sim& sim, int index) { apply_preset(sim.s, index); }
 void request_flaps(Sim& sim, int target) { request_flaps(sim.s, sim.ports, target); }
 void request_gear(Sim& sim, bool down) { request_gear(sim.s, sim.ports, down); }
 void flap_motion_step(Sim& sim) { flap_motion_step(sim.s, sim.ports); }
 void gear_motion_step(Sim& sim) { gear_motion_step(sim.s, sim.ports); }
 
-void autothrottle_step(Sim& sim) { autothrottle_step(sim.s, sim.ports); }
-void vertical_speed_step(Sim& sim) { vertical_speed_step(sim.s, sim.ports, sim.ports); }
+void vertical_speed_step(Sim& sim) { vertical_speed_step(sim.s, sim.ports); }
 void toggle_speed_mode(Sim& sim) { toggle_speed_mode(sim.s); }
 void toggle_course_mode(Sim& sim) { toggle_course_mode(sim.s); }
 
@@ -31,12 +30,10 @@ void toggle_ils_approach(Sim& sim) {
   ils_beam_detection(sim.s, sim.ports);
 }
 
-void toggle_vertical_speed_mode(Sim& sim) { toggle_vertical_speed_mode(sim.s, sim.ports); }
+void toggle_vertical_speed_mode(Sim& sim) { toggle_vertical_speed_mode(sim.s); }
 void toggle_altitude_mode(Sim& sim) { toggle_altitude_mode(sim.s, sim.ports); }
 
 void ils_beam_detection(Sim& sim) { ils_beam_detection(sim.s, sim.ports); }
-void glide_slope_step(Sim& sim) { glide_slope_step(sim.s, sim.ports); }
-void localizer_step(Sim& sim) { localizer_step(sim.s, sim.ports); }
 void stall_touchdown_step(Sim& sim) { stall_touchdown_step(sim.s, sim.ports); }
 
 void panel_refresh_step(Sim& sim) { panel_refresh_step(sim.s, sim.p); }

@@ -12,7 +12,6 @@ void request_gear(Sim& sim, bool down);
 void flap_motion_step(Sim& sim);
 void gear_motion_step(Sim& sim);
 
-void autothrottle_step(Sim& sim);
 void vertical_speed_step(Sim& sim);
 void toggle_speed_mode(Sim& sim);
 void toggle_course_mode(Sim& sim);
@@ -23,8 +22,6 @@ void toggle_vertical_speed_mode(Sim& sim);
 void toggle_altitude_mode(Sim& sim);
 
 void ils_beam_detection(Sim& sim);
-void glide_slope_step(Sim& sim);
-void localizer_step(Sim& sim);
 void stall_touchdown_step(Sim& sim);
 
 void panel_refresh_step(Sim& sim);

@@ -64,8 +64,7 @@ void numeric_windows(const SimState& s, Panel& p) {
   show(kCourseSetpointWindow, s.kurs_wartosc_zadana, "000.0");
   show(kHalfBankWindow, s.dk / 2, "000.0");
   show(kBankLimiterWindow, s.ogranicznik_przechylu, "00.0");
-  show(kThrottlePowerWindow, kPowerPerLever * p.vscroll[kThrottleLever].value() + kIdlePower_pct,
-       "0.0");
+  show(kThrottlePowerWindow, kPowerPerLever * s.throttle_lever + kIdlePower_pct, "0.0");
   show(kSpeedSetpointWindow, s.predkosc_wartosc_zadana, "0");
   show(kSpeedWindow, kKmhPerMps * s.V, "0");
   show(kAltitudeSetpointWindow, s.wysokosc_wartosc_zadana, "0");

@@ -48,7 +48,7 @@ TEST(Autothrottle, GainScheduleClampAndCommand) {
   };
   for (const Case& c : cases) {
     auto sim = flying(c.V_mps, c.setpoint_kmh);
-    autothrottle_step(*sim);
+    autothrottle_step(sim->s);
     EXPECT_NEAR(sim->s.Kp_regulatora_predkosci, c.gain, 1e-9) << c.setpoint_kmh;
     EXPECT_NEAR(sim->s.Wy_reg_predkosci, c.command, 1e-9) << c.setpoint_kmh;
     EXPECT_DOUBLE_EQ(sim->s.Ti_regulatora_predkosci, 15);
@@ -57,7 +57,7 @@ TEST(Autothrottle, GainScheduleClampAndCommand) {
 
 TEST(Autothrottle, ErrorIsClampedAtThirtyBeforeIntegralAndDifference) {
   auto sim = flying(100, 210);  // 150 above
-  autothrottle_step(*sim);
+  autothrottle_step(sim->s);
   EXPECT_DOUBLE_EQ(sim->s.wy_I_regulatora_predkosci, -30.0 / 15);
   EXPECT_DOUBLE_EQ(sim->s.uchyb_stary_reg_predkosci, -30);
 }
@@ -74,7 +74,7 @@ TEST(Autothrottle, IntegralFreezesWhileTheCommandStandsAtEitherEnd) {
     s.Wy_reg_predkosci = c.previous_command;
     s.wy_I_regulatora_predkosci = 20;
     s.uchyb_stary_reg_predkosci = 4;
-    autothrottle_step(*sim);
+    autothrottle_step(sim->s);
     const double e = c.frozen ? 0 : 5;
     EXPECT_DOUBLE_EQ(s.wy_I_regulatora_predkosci, 20 + e / 15) << c.previous_command;
     EXPECT_DOUBLE_EQ(s.uchyb_stary_reg_predkosci, e) << c.previous_command;
@@ -88,12 +88,12 @@ TEST(Autothrottle, LeavingTheClampTheDifferenceTermTakesTheWholeError) {
   SimState& s = sim->s;
   s.wy_I_regulatora_predkosci = -200;
   s.Wy_reg_predkosci = 0;  // command at the bottom: frozen, previous error becomes 0
-  autothrottle_step(*sim);
+  autothrottle_step(sim->s);
   EXPECT_DOUBLE_EQ(s.uchyb_stary_reg_predkosci, 0);
   EXPECT_DOUBLE_EQ(s.Wy_reg_predkosci, 0);
   s.wy_I_regulatora_predkosci = 0;
   s.Wy_reg_predkosci = 50;
-  autothrottle_step(*sim);
+  autothrottle_step(sim->s);
   EXPECT_NEAR(s.Wy_reg_predkosci, 40 + 10.0 / 15 + 3 * 10, 1e-12);
 }
 
@@ -102,8 +102,8 @@ TEST(Autothrottle, BankOfThirtyEitherWayAddsNine) {
     auto level = flying(100, 362);
     auto banked = flying(100, 362);
     banked->s.dk = bank;
-    autothrottle_step(*level);
-    autothrottle_step(*banked);
+    autothrottle_step(level->s);
+    autothrottle_step(banked->s);
     EXPECT_NEAR(banked->s.dodatek_dk, 9, 1e-12);
     EXPECT_NEAR(banked->s.Wy_reg_predkosci - level->s.Wy_reg_predkosci, 9, 1e-12) << bank;
   }
@@ -118,7 +118,7 @@ TEST(Autothrottle, PowerClosesHalfTheGapAndTheLeverTakesTheWholeCommand) {
   for (const Case& c : cases) {
     auto sim = flying(100, 360);
     sim->s.wy_I_regulatora_predkosci = c.integral;
-    autothrottle_step(*sim);
+    autothrottle_step(sim->s);
     EXPECT_DOUBLE_EQ(sim->s.Wy_reg_predkosci, c.integral);
     EXPECT_EQ(sim->p.vscroll[ctl::kThrottleLever].value(), c.lever) << c.integral;
     // The power target uses the unconverted command.
@@ -138,10 +138,10 @@ TEST(Autothrottle, ManualPowerFollowsTheLeverHalvingTheGap) {
     auto sim = flying(100, 360);
     SimState& s = sim->s;
     s.stan_auto_reg_prekosci = Mode::Manual;
-    sim->p.vscroll[ctl::kThrottleLever].set_value(c.lever);
+    sim->s.throttle_lever = c.lever;
     double gap = c.settles_at - s.moc_do_wyswietlania;
     for (int step = 0; step < 40; ++step) {
-      autothrottle_step(*sim);
+      autothrottle_step(sim->s);
       gap /= 2;
       ASSERT_NEAR(c.settles_at - s.moc_do_wyswietlania, gap, 1e-9) << c.lever;
     }
@@ -168,8 +168,8 @@ TEST(Autothrottle, IlsApproachLetsGoBelowTenMetresInTheSameStep) {
     SimState& s = sim->s;
     s.stan_auto_reg_ILS_wysokosci = c.ils_mode;
     s.wysokosc = c.altitude;
-    sim->p.vscroll[ctl::kThrottleLever].set_value(20);
-    autothrottle_step(*sim);
+    sim->s.throttle_lever = 20;
+    autothrottle_step(sim->s);
     EXPECT_EQ(s.stan_auto_reg_prekosci, c.speed_mode) << c.ils_mode << " " << c.altitude;
     if (s.stan_auto_reg_prekosci == Mode::Manual) {
       EXPECT_DOUBLE_EQ(s.moc_do_wyswietlania, 48.178 + (33 + 0.67 * 20 - 48.178) / 2);
@@ -184,10 +184,10 @@ TEST(Autothrottle, ClickBackToAutoNearTheGroundIsUndoneByTheNextStep) {
   auto sim = flying(70, 250);
   sim->s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
   sim->s.wysokosc = 5;
-  autothrottle_step(*sim);
+  autothrottle_step(sim->s);
   ASSERT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Manual);
   sim->s.stan_auto_reg_prekosci = Mode::Auto;
-  autothrottle_step(*sim);
+  autothrottle_step(sim->s);
   EXPECT_EQ(sim->s.stan_auto_reg_prekosci, Mode::Manual);
 }
 

@@ -29,15 +29,15 @@ const Flight kFlights[] = {
     {"preset 0, high and heavy", [](Sim& sim) { apply_preset(sim, 0); }},
     {"preset 6, fast", [](Sim& sim) { apply_preset(sim, 6); }},
     {"preset 9, the dive", [](Sim& sim) { apply_preset(sim, 9); }},
-    {"climbing to 3000 m", [](Sim& sim) { sim.p.vscroll[ctl::kAltitudeBar].set_value(3000); }},
-    {"descending to 200 m", [](Sim& sim) { sim.p.vscroll[ctl::kAltitudeBar].set_value(200); }},
+    {"climbing to 3000 m", [](Sim& sim) { sim.s.wysokosc_wartosc_zadana = 3000; }},
+    {"descending to 200 m", [](Sim& sim) { sim.s.wysokosc_wartosc_zadana = 200; }},
     {"vertical speed mode",
      [](Sim& sim) {
        toggle_vertical_speed_mode(sim);
-       sim.p.vscroll[ctl::kVerticalBar].set_value(-5);
+       sim.s.opadanie_wartosc_zadana = -5;
      }},
     {"heading hold off", [](Sim& sim) { toggle_course_mode(sim); }},
-    {"turning to 90", [](Sim& sim) { sim.p.vscroll[ctl::kCourseBar].set_value(90); }},
+    {"turning to 90", [](Sim& sim) { sim.s.kurs_wartosc_zadana = 90; }},
     {"an approach from inside the beam",
      [](Sim& sim) {
        SimState& s = sim.s;
@@ -45,8 +45,8 @@ const Flight kFlights[] = {
        s.drogaY = s.yp - 252;
        s.wysokosc = glide_slope_altitude(200);
        s.kurs = 270;
-       sim.p.vscroll[ctl::kCourseBar].set_value(270);
-       sim.p.vscroll[ctl::kSpeedBar].set_value(250);
+       sim.s.kurs_wartosc_zadana = 270;
+       sim.s.predkosc_wartosc_zadana = 250;
        toggle_ils_approach(sim);
      }},
 };
@@ -83,8 +83,8 @@ TEST(FloorTick, AgreesTickByTickWithTheAutothrottleRunning) {
       main_tick(*sim);
       floor_tick(floor);
       ASSERT_EQ(floor_differences(floor, *sim), "") << flight.what << ", tick " << tick;
-      autothrottle_step(*sim);
-      autothrottle_step(*sim);
+      autothrottle_step(sim->s);
+      autothrottle_step(sim->s);
     }
   }
 }

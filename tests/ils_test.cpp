@@ -99,7 +99,7 @@ TEST_F(IlsTest, BeamLossDropsTheApproachAndMarksBothSourcesLocal) {
   EXPECT_EQ(sim.p.okno[ctl::kCourseSourceIndicator].caption, "R");
   EXPECT_EQ(sim.p.okno[ctl::kAltitudeSourceIndicator].fore, kGreen);
 
-  sim.p.vscroll[ctl::kCourseBar].set_value(262);
+  sim.s.kurs_wartosc_zadana = 262;
   place(150, 263, 613);  // one pixel past the lower lateral bound
   ils_beam_detection(sim);
   EXPECT_EQ(sim.s.stan_wiazki_ILS, Beam::NotDetected);
@@ -206,10 +206,10 @@ TEST_F(IlsTest, GlideSlopeMovesTheAltitudeSetpointOnlyDownTheSlope) {
       {10, 0.5, -2},
   };
   for (const Case& c : cases) {
-    sim.p.vscroll[ctl::kAltitudeBar].set_value(777);
+    sim.s.wysokosc_wartosc_zadana = 777;
     place(c.mx, 251, c.altitude);
     sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
-    glide_slope_step(sim);
+    glide_slope_step(sim.s);
     EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), c.expected_bar)
         << c.mx << " " << c.altitude;
     EXPECT_EQ(sim.s.wysokosc_wartosc_zadana, c.expected_bar) << c.mx << " " << c.altitude;
@@ -228,21 +228,21 @@ TEST_F(IlsTest, GlideSlopeHalfMetreGoesToTheEvenWholeNumber) {
       {150.09249999999997, 613},
   };
   for (const Case& c : cases) {
-    sim.p.vscroll[ctl::kAltitudeBar].set_value(777);
+    sim.s.wysokosc_wartosc_zadana = 777;
     place(c.mx, 251, 900);
     sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
-    glide_slope_step(sim);
+    glide_slope_step(sim.s);
     EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), c.expected_bar) << c.mx;
   }
 }
 
 TEST_F(IlsTest, CouplingsLeaveTheSetpointsAloneWithoutTheApproach) {
-  sim.p.vscroll[ctl::kAltitudeBar].set_value(777);
-  sim.p.vscroll[ctl::kCourseBar].set_value(100);
+  sim.s.wysokosc_wartosc_zadana = 777;
+  sim.s.kurs_wartosc_zadana = 100;
   place(150, 261, 700);
   sim.s.stan_auto_reg_ILS_wysokosci = Mode::Manual;
-  glide_slope_step(sim);
-  localizer_step(sim);
+  glide_slope_step(sim.s);
+  localizer_step(sim.s);
   EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), 777);
   EXPECT_EQ(sim.p.vscroll[ctl::kCourseBar].value(), 100);
   EXPECT_EQ(sim.s.kurs_wartosc_zadana, 100);
@@ -260,8 +260,8 @@ TEST_F(IlsTest, TouchdownEndsTheApproachAndTheAutothrottle) {
     sim.s.stan_auto_reg_prekosci = Mode::Auto;
     sim.s.stan_auto_reg_kursu = Mode::Auto;
     sim.s.stan_auto_regulatora_wysokosci = Mode::Auto;
-    sim.p.vscroll[ctl::kAltitudeBar].set_value(500);
-    glide_slope_step(sim);
+    sim.s.wysokosc_wartosc_zadana = 500;
+    glide_slope_step(sim.s);
     EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), -2)
         << c.altitude;  // written before the end
     EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, c.ends ? Mode::Manual : Mode::Auto) << c.altitude;
@@ -272,9 +272,9 @@ TEST_F(IlsTest, TouchdownEndsTheApproachAndTheAutothrottle) {
   // The localizer of the same tick then writes nothing.
   place(40, 255, 0);
   sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
-  sim.p.vscroll[ctl::kCourseBar].set_value(180);
-  glide_slope_step(sim);
-  localizer_step(sim);
+  sim.s.kurs_wartosc_zadana = 180;
+  glide_slope_step(sim.s);
+  localizer_step(sim.s);
   EXPECT_EQ(sim.p.vscroll[ctl::kCourseBar].value(), 180);
 }
 
@@ -294,10 +294,10 @@ TEST_F(IlsTest, LocalizerCourseFollowsTheLateralOffset) {
   };
   for (const Case& c : cases) {
     for (double mx : {60.0, 150.0, 400.0}) {  // distance from the runway plays no part
-      sim.p.vscroll[ctl::kCourseBar].set_value(0);
+      sim.s.kurs_wartosc_zadana = 0;
       place(mx, c.my, 700);
       sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
-      localizer_step(sim);
+      localizer_step(sim.s);
       EXPECT_EQ(sim.p.vscroll[ctl::kCourseBar].value(), c.course) << c.my << " at " << mx;
       EXPECT_EQ(sim.s.kurs_wartosc_zadana, c.course) << c.my << " at " << mx;
     }

@@ -95,7 +95,7 @@ TEST(Modes, IlsToggleInsideTheBeamEngagesAndASecondClickDisengagesOnlyIt) {
   EXPECT_EQ(s.stan_wiazki_ILS, Beam::Active);
 
   s.stan_auto_regulatora_opadania = Mode::Active;
-  sim->p.vscroll[ctl::kAltitudeBar].set_value(700);
+  sim->s.wysokosc_wartosc_zadana = 700;
   toggle_ils_approach(*sim);
   EXPECT_EQ(modes_of(s), (Modes{Mode::Auto, Mode::Auto, Mode::Auto, Mode::Active, Mode::Manual}));
   EXPECT_DOUBLE_EQ(s.wysokosc_wartosc_zadana, 700);
@@ -118,9 +118,9 @@ TEST(Modes, VerticalSpeedToggle) {
   for (const Case& c : cases) {
     auto sim = started();
     SimState& s = sim->s;
-    ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
-    bar.set_max(-7);
-    bar.set_value(c.limiter_before);
+    const ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
+    s.vertical_range = kVerticalFull;
+    s.opadanie_wartosc_zadana = c.limiter_before;
     s.stan_auto_regulatora_opadania = c.vertical_before;
     s.stan_auto_regulatora_wysokosci = Mode::Auto;
     toggle_vertical_speed_mode(*sim);

@@ -183,17 +183,14 @@ TEST(Presets, LeaveEverythingElseAsItWas) {
   }
 }
 
-TEST(Presets, ApplyingTwiceGivesTheSameStateWithoutMovingABar) {
+TEST(Presets, ApplyingTwiceGivesTheSameState) {
   for (int i = 0; i < kPresetCount; ++i) {
     Sim sim;
     fly_somewhere(sim.s);
     apply_preset(sim, i);
     const SimState once = sim.s;
-    int changes = 0;
-    for (int bar : {4, 6}) sim.p.vscroll[bar].on_change([&changes](int) { ++changes; });
     apply_preset(sim, i);
     EXPECT_TRUE(differences(once, sim.s).empty()) << "preset " << i;
-    EXPECT_EQ(changes, 0) << "preset " << i;
   }
 }
 
@@ -220,30 +217,6 @@ TEST(Presets, IndexesOutsideTheTenDoNothing) {
     EXPECT_EQ(sim.p.vscroll[ctl::kAltitudeBar].value(), altitude_bar) << index;
     EXPECT_EQ(sim.p.vscroll[ctl::kSpeedBar].value(), speed_bar) << index;
   }
-}
-
-TEST(Presets, BarsMoveInTheirPlaceInTheAssignmentOrder) {
-  // The altitude bar follows the altitude and precedes the angle of attack; the speed bar
-  // follows the speed and precedes the speed integral.
-  Sim sim;
-  fly_somewhere(sim.s);
-  const SimState before = sim.s;
-  SimState at_altitude_bar, at_speed_bar;
-  sim.p.vscroll[ctl::kAltitudeBar].on_change([&](int v) {
-    sim.s.wysokosc_wartosc_zadana = v;
-    at_altitude_bar = sim.s;
-  });
-  sim.p.vscroll[ctl::kSpeedBar].on_change([&](int v) {
-    sim.s.predkosc_wartosc_zadana = v;
-    at_speed_bar = sim.s;
-  });
-  apply_preset(sim, 6);
-  EXPECT_EQ(at_altitude_bar.wysokosc, 9000);
-  EXPECT_EQ(at_altitude_bar.kat_natarcia, before.kat_natarcia);
-  EXPECT_EQ(at_speed_bar.V, 800 / 3.6);
-  EXPECT_EQ(at_speed_bar.wy_I_regulatora_trymu, -1.1329);
-  EXPECT_EQ(at_speed_bar.wy_I_regulatora_predkosci, before.wy_I_regulatora_predkosci);
-  EXPECT_EQ(at_speed_bar.zapas_paliwa, before.zapas_paliwa);
 }
 
 }  // namespace

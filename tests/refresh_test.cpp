@@ -73,7 +73,7 @@ TEST_F(RefreshTest, ThrottleLeverShownAsEnginePower) {
   };
   const Case cases[] = {{0, "33.0"}, {100, "100.0"}, {50, "66.5"}, {1, "33.7"}};
   for (const Case& c : cases) {
-    sim.p.vscroll[ctl::kThrottleLever].set_value(c.lever);
+    sim.s.throttle_lever = c.lever;
     refresh();
     EXPECT_EQ(okno(8).caption, c.text) << c.lever;
   }

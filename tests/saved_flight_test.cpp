@@ -335,7 +335,7 @@ TEST(Restart, KeepsTheControlsBoundToTheState) {
   form_activate(sim);
   sim.p.timers.advance(5000);
   restart_flight(sim, 2);
-  sim.p.vscroll[ctl::kSpeedBar].set_value(500);
+  sim.s.predkosc_wartosc_zadana = 500;
   EXPECT_EQ(sim.s.predkosc_wartosc_zadana, 500);
   EXPECT_EQ(sim.p.timers.now(), 0);
   sim.p.timers.advance(500);

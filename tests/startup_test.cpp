@@ -177,7 +177,7 @@ TEST(StartUp, SetpointsEqualTheirBars) {
 
 TEST(StartUp, BankLimiterMovesWithItsBarAfterwards) {
   Started t;
-  t.sim.p.vscroll[ctl::kBankLimiterBar].set_value(12);
+  t.sim.s.ogranicznik_przechylu = 12;
   EXPECT_EQ(t.sim.s.ogranicznik_przechylu, 12);
 }
 

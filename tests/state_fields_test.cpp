@@ -10,7 +10,7 @@
 namespace fd {
 namespace {
 
-// The record's members as the list alone makes them.
+// The record's members as the list makes them, and the two bar settings kept beside it.
 struct ListedOnly {
 #define FD_NUMBER(name) double name = 0;
 #define FD_TEXT(name) std::string name;
@@ -21,6 +21,8 @@ struct ListedOnly {
 #undef FD_CHOICE
   DiagTable diag_left{};
   DiagTable diag_right{};
+  int throttle_lever = 0;
+  SetpointRange vertical_range;
 };
 
 TEST(StateFields, EveryMemberOfTheRecordIsListedOnce) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "autopilot/autothrottle.h"
 #include "core/presets.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
@@ -62,7 +63,7 @@ TEST(SteadyTick, NoHeapWorkAfterTheFirstMinute) {
     long tick = 0, autothrottle = 0, timers = 0;
     for (int n = 0; n < kSteadyTicks; ++n) {
       tick += allocations_of([&] { main_tick(sim); });
-      autothrottle += allocations_of([&] { autothrottle_step(sim); });
+      autothrottle += allocations_of([&] { autothrottle_step(sim.s); });
       timers += allocations_of([&] { sim.p.timers.advance(kHalfSecondMs); });
     }
     EXPECT_EQ(tick, 0);

@@ -25,12 +25,10 @@ constexpr Range kFull{7, -7};
 std::unique_ptr<Sim> limiter_sim(Range range, int limiter, Mode altitude_mode = Mode::Auto,
                                  Mode vertical_mode = Mode::Waiting) {
   auto sim = std::make_unique<Sim>(testing::make_fake_surface);
-  ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
-  bar.set_max(-7);
-  bar.set_min(7);
-  bar.set_value(limiter);
-  bar.set_max(range.max);
-  bar.set_min(range.min);
+  // The limiter first in the full range, then brought into the one asked for.
+  sim->s.opadanie_wartosc_zadana = limiter;
+  sim->s.vertical_range = {range.min, range.max};
+  sim->s.opadanie_wartosc_zadana = setpoint_value(limiter, sim->s.vertical_range);
   sim->s.stan_auto_regulatora_wysokosci = altitude_mode;
   sim->s.stan_auto_regulatora_opadania = vertical_mode;
   return sim;

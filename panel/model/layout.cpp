@@ -160,19 +160,20 @@ constexpr PresetLabel kPresetLabels[] = {
     {{20280, 720, 1935, 255}, "1 km 800 km/h 5 t fuel"},
 };
 
+// The bars' places and large steps; their ranges and values are the simulation's setpoints.
 struct Bar {
   int n;
   Placement place;
-  int min, max, large_step, value;
+  int large_step;
 };
 
 constexpr Bar kBars[] = {
-    {ctl::kCourseBar, {13080, 1920, 375, 1335}, 360, 0, 10, 360},
-    {ctl::kBankLimiterBar, {13080, 4320, 375, 375}, 30, 0, 1, 30},
-    {ctl::kThrottleLever, {3960, 3360, 375, 1335}, 100, 0, 10, 0},
-    {ctl::kSpeedBar, {3960, 1920, 375, 1335}, 870, 40, 10, 40},
-    {ctl::kVerticalBar, {9720, 2010, 375, 1125}, 7, -7, 1, 0},
-    {ctl::kAltitudeBar, {7080, 1920, 375, 1335}, 9000, -5, 100, 360},
+    {ctl::kCourseBar, {13080, 1920, 375, 1335}, 10},
+    {ctl::kBankLimiterBar, {13080, 4320, 375, 375}, 1},
+    {ctl::kThrottleLever, {3960, 3360, 375, 1335}, 10},
+    {ctl::kSpeedBar, {3960, 1920, 375, 1335}, 10},
+    {ctl::kVerticalBar, {9720, 2010, 375, 1125}, 1},
+    {ctl::kAltitudeBar, {7080, 1920, 375, 1335}, 100},
 };
 
 const PictureDesign kPictures[] = {
@@ -297,8 +298,7 @@ void apply_design_layout(Panel& p, SurfaceFactory factory) {
   p.label3.back = kWindowBackground;
   p.label3.fore = kWindowText;
 
-  for (const Bar& b : kBars)
-    p.vscroll.at(b.n) = ScrollBar(b.place, b.min, b.max, b.large_step, b.value);
+  for (const Bar& b : kBars) p.vscroll.at(b.n) = ScrollBar(b.place, b.large_step);
 
   for (const PictureDesign& design : kPictures) {
     Picture& pic = p.picture.at(design.number);

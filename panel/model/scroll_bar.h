@@ -7,49 +7,50 @@
 namespace fd {
 
 // A vertical scroll bar with the classic semantics: Min is the value at the top end and may be
-// larger than Max at the bottom end; the value is a 16-bit whole number; the change event runs
-// synchronously whenever the value becomes different, whoever changes it, and never when the
-// value is set to what it already holds.
+// larger than Max at the bottom end; the value is a 16-bit whole number. The bar keeps no value
+// of its own: it shows what its owner gives it (the simulation binds every bar to the state),
+// and hands the operator's moves to its owner.
 class ScrollBar {
  public:
-  ScrollBar() = default;
-  ScrollBar(Placement place, int min, int max, int large_step, int value);
+  struct Position {
+    int min = 0;
+    int max = 0;
+    int value = 0;
+  };
 
-  int value() const { return value_; }
-  int min() const { return min_; }
-  int max() const { return max_; }
+  ScrollBar() = default;
+  ScrollBar(Placement place, int large_step) : place_(place), large_step_(large_step) {}
+
+  // What the bar shows from now on.
+  void show(std::function<Position()> source) { source_ = std::move(source); }
+  Position position() const { return source_ ? source_() : Position{}; }
+  int value() const { return position().value; }
+  int min() const { return position().min; }
+  int max() const { return position().max; }
   int small_step() const { return 1; }
   int large_step() const { return large_step_; }
   const Placement& place() const { return place_; }
 
   // The lower and upper ends of the range, whichever of Min and Max they are.
-  int low() const { return min_ < max_ ? min_ : max_; }
-  int high() const { return min_ < max_ ? max_ : min_; }
+  int low() const;
+  int high() const;
   bool in_range(long long v) const { return v >= low() && v <= high(); }
 
-  // Sets the value; one outside the range is brought to the nearest end. Raises the change
-  // event when the value becomes different.
-  void set_value(long long v);
-  // Changing an end may push the value to the nearest end of the new range: that is a change.
-  void set_min(int v);
-  void set_max(int v);
+  // Who takes the operator's moves.
+  void on_operator_move(std::function<void(int)> handler) { on_move_ = std::move(handler); }
+  // The operator moves the bar to `v`, which lies within its range.
+  void operator_move(int v) const {
+    if (on_move_) on_move_(v);
+  }
 
-  // Puts back a saved state as it was: the value is brought into the range but raises no change
-  // event, since the variables it feeds are restored with it.
-  void restore(int min, int max, int large_step, int value);
-
-  void on_change(std::function<void(int)> handler) { on_change_ = std::move(handler); }
+  // A saved flight puts back the bar's large step.
+  void set_large_step(int v) { large_step_ = v; }
 
  private:
-  void move_into_range();
-  void assign(int v);
-
   Placement place_;
-  int min_ = 0;
-  int max_ = 32767;
   int large_step_ = 1;
-  int value_ = 0;
-  std::function<void(int)> on_change_;
+  std::function<Position()> source_;
+  std::function<void(int)> on_move_;
 };
 
 }  // namespace fd

@@ -2,9 +2,9 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#include "app/instructor_controls.h"
 #include "deck/flight_file.h"
 #include "deck/flight_format.h"
-#include "app/instructor_controls.h"
 #include "panel_fixture.h"
 
 namespace fd {
@@ -116,7 +116,7 @@ class WindowSplitRun : public InstructorTest, public ::testing::WithParamInterfa
 TEST_P(WindowSplitRun, SavedAndOpenedFromTheWindowFliesOnAsStraightThrough) {
   const bool paused = GetParam().paused;
   next_path = dir.filePath("beam.flight");
-  sim->p.vscroll[ctl::kCourseBar].set_value(300);
+  sim->s.kurs_wartosc_zadana = 300;
   wall(7000);
   if (paused) {
     key(Qt::Key_Space);

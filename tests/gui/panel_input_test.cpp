@@ -283,7 +283,7 @@ TEST_F(InputTest, TheOperatorsDragWinsOverAProgramMoveDuringIt) {
   const QPoint thumb = bar_part(bar, QStyle::SC_ScrollBarSlider);
   press_at(thumb);
   move_to(thumb + QPoint(0, 15));
-  sim->p.vscroll[ctl::kCourseBar].set_value(100);  // the localizer coupling moves the bar meanwhile
+  sim->s.kurs_wartosc_zadana = 100;  // the localizer coupling moves the bar meanwhile
   window->sync();
   EXPECT_EQ(sim->s.kurs_wartosc_zadana, 100);
   release_at(thumb + QPoint(0, 15));
@@ -295,10 +295,9 @@ TEST_F(InputTest, TheOperatorsDragWinsOverAProgramMoveDuringIt) {
 TEST_F(InputTest, ProgramMovesShowWithoutComingBackAsOperatorInput) {
   count_operator_moves(1);
   count_operator_moves(5);
-  sim->p.vscroll[ctl::kCourseBar].set_value(90);
-  sim->p.vscroll[ctl::kVerticalBar].set_min(0);  // the climb range of the limiter: 5 stays
-  sim->p.vscroll[ctl::kVerticalBar].set_max(-7);
-  sim->p.vscroll[ctl::kVerticalBar].set_min(0);
+  sim->s.kurs_wartosc_zadana = 90;
+  sim->s.vertical_range = kLimiterDescent;  // the descent range of the limiter
+  sim->s.opadanie_wartosc_zadana = 0;
   window->sync();
   EXPECT_EQ(window->vscroll(1)->model_value(), 90);
   EXPECT_EQ(sim->s.kurs_wartosc_zadana, 90);

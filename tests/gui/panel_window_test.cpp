@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "view/look.h"
 #include "panel_fixture.h"
+#include "view/look.h"
 
 namespace fd {
 namespace {
@@ -295,9 +295,8 @@ TEST_F(PanelTest, ScrollBarsShowTheirModelWithMinAtTheTop) {
 }
 
 TEST_F(PanelTest, BarsWhoseMinIsTheLowerEndKeepMinAtTheTop) {
-  ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
-  bar.set_min(-7);
-  bar.set_max(0);
+  const ScrollBar& bar = sim->p.vscroll[ctl::kVerticalBar];
+  sim->s.vertical_range = {-7, 0};
   window->sync();
   const SetpointBar* w = window->vscroll(5);
   EXPECT_EQ(w->minimum(), -7);
