@@ -125,6 +125,11 @@ else
   work=$scratch/work
   mkdir -p "$work"
   extract_man_page "$scratch/page" || exit 1
+  # Every page has an EXAMPLES section; none found means the page or this reader went wrong.
+  if ! compgen -G "$blocks/*.meta" > /dev/null; then
+    echo "FAILED $name: no .nf block found, not even in EXAMPLES" >&2
+    exit 1
+  fi
 fi
 
 export PATH="$build/app:$build/batch:$build/sweep:$PATH"

@@ -6,12 +6,13 @@ runner=$1
 build=$2
 dir=$(mktemp -d "${TMPDIR:-/tmp}/fd-doc-runner.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
-failures=0
+checks=0 failures=0
 
 # check NAME STATUS MESSAGE: the document on standard input, run by the runner, ends with STATUS
 # and prints MESSAGE (a fixed text).
 check() {
   cat > "$dir/$1.md"
+  checks=$((checks + 1))
   local out status
   out=$(bash "$runner" "$build" "$dir/$1.md" 2>&1)
   status=$?
@@ -127,5 +128,5 @@ check unclosed 1 "FAILED unclosed.md:2: the block is not closed" <<'DOC'
 true
 DOC
 
-echo "$((9 - failures)) passed, $failures failed"
+echo "$((checks - failures)) passed, $failures failed"
 [[ $failures -eq 0 ]]
