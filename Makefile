@@ -1,5 +1,5 @@
-# make run      install what is missing, build the window and the batch tool in Release, start
-#               the panel (with ARGS, e.g. ARGS="--quit-after 5000")
+# make run      install what is missing, build the three programs (the window, the batch tool,
+#               the sweep tool) in Release, start the panel (with ARGS, e.g. ARGS="--quit-after 5000")
 # make test     the same set-up, build everything, then every test (headless), then the core
 #               tests under ASan+UBSan
 # make install  the programs, desktop entry, icon, manual pages and documentation under PREFIX
@@ -8,7 +8,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
-PROGRAMS   := flightdeck flightdeck-batch
+PROGRAMS   := flightdeck flightdeck-batch flightdeck-sweep
 ARGS       ?=
 
 .PHONY: all deps build programs run install package test test-release test-asan bench clean

@@ -8,8 +8,11 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev qt6-charts-dev libqt6opengl6-dev
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
-  # installing and packaging: the checks of the installed tree, dpkg-shlibdeps and its helpers
-  desktop-file-utils man-db groff-base dpkg-dev file gzip
+  # installing and packaging: the checks of the installed tree, dpkg-shlibdeps and its helpers,
+  # and lintian, which checks the package as a distribution would
+  desktop-file-utils man-db groff-base dpkg-dev file gzip lintian
+  # the README's examples: sweeps flown in parts side by side with GNU parallel
+  parallel
 )
 
 # One query for all of them keeps `make run` quick when nothing is missing.

@@ -126,9 +126,26 @@ std::vector<std::string> parse_values(std::string_view text) {
   return {std::string(text)};
 }
 
+// The line without a comment: one starts at a `#` that begins the line or follows a blank.
+std::string_view without_comment(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+      return trim(line.substr(0, i));
+  return line;
+}
+
+void check_known_key(std::string_view name, const std::map<std::string, long>& placeholders) {
+  if (placeholders.contains(std::string(name))) return;
+  std::string keys(kCollect);
+  for (const auto& [known, line] : placeholders) keys += ", " + known;
+  throw std::invalid_argument("unknown key " + std::string(name) + ": the template has no ${" +
+                              std::string(name) + "} (the keys are " + keys + ")");
+}
+
 }  // namespace
 
-SweepDefinition read_sweep_file(std::istream& in, const std::string& file) {
+SweepDefinition read_sweep_file(std::istream& in, const std::string& file,
+                                const std::map<std::string, long>* placeholders) {
   SweepDefinition text;
   std::set<std::string, std::less<>> seen;
   std::string raw;
@@ -136,8 +153,8 @@ SweepDefinition read_sweep_file(std::istream& in, const std::string& file) {
   for (long number = 1; std::getline(in, raw); ++number) {
     std::string_view line = raw;
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    line = trim(line);
-    if (line.empty() || line.front() == '#') continue;
+    line = without_comment(trim(line));
+    if (line.empty()) continue;
     try {
       const auto eq = line.find('=');
       if (eq == std::string_view::npos)
@@ -156,6 +173,7 @@ SweepDefinition read_sweep_file(std::istream& in, const std::string& file) {
         continue;
       }
       check_placeholder_name(name);
+      if (placeholders != nullptr) check_known_key(name, *placeholders);
       if (seen.contains(name))
         throw std::invalid_argument("placeholder " + std::string(name) + " is given twice");
       Placeholder p{std::string(name), parse_values(rest), number};

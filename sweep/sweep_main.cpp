@@ -28,13 +28,26 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: flightdeck-sweep [-j N] [--part K/N] [-o TABLE.csv] TEMPLATE SWEEP\n"
     "       flightdeck-sweep map [--reverse-y] [--title TEXT] TABLE.csv X Y VALUE OUT.png\n"
+    "       flightdeck-sweep --help | --version\n";
+
+constexpr std::string_view kHelp =
     "Flies every combination of the SWEEP file's placeholder values through the batch script\n"
-    "TEMPLATE (${name} stands for a value), N flights at a time (all cores by default), and\n"
-    "writes one CSV row per flight: the placeholders, the collected values, the status.\n"
-    "--part K/N flies only the K-th of N consecutive chunks of the flights. The map command\n"
-    "draws VALUE over the placeholders X and Y of a table into a PNG picture.\n";
+    "TEMPLATE (${name} stands for a value) and writes one CSV row per flight: the\n"
+    "placeholders, the collected values and the status.\n"
+    "  -j N, --jobs N          fly N flights at a time, 1 to 1024 (default: one per core)\n"
+    "  --part K/N              fly only the K-th of N consecutive chunks of the flights\n"
+    "  -o FILE, --output FILE  write the table to FILE instead of standard output\n"
+    "  -h, --help              print this help and exit\n"
+    "  --version               print the version and exit\n"
+    "The map command draws VALUE over the placeholders X and Y of a table into a PNG picture:\n"
+    "  --reverse-y             put small Y at the top, as map y is drawn\n"
+    "  --title TEXT            the picture's title\n"
+    "Exit status 0 once the table or the picture is written, whatever the flights gave; 2 for\n"
+    "a mistake on the command line, in the template or in the sweep file.\n";
 
 struct Options {
+  bool help = false;
+  bool version = false;
   int jobs = 0;
   std::int64_t part = 1;
   std::int64_t parts = 1;
@@ -50,37 +63,74 @@ std::optional<std::int64_t> whole(std::string_view text) {
   return v;
 }
 
+// Reads the command line's arguments one by one. An option with a value takes it in any of the
+// usual spellings: -j4, -j 4, --jobs=4, --jobs 4.
+class Arguments {
+ public:
+  Arguments(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  bool next() { return ++i_ < argc_; }
+  std::string_view current() const { return argv_[i_]; }
+
+  // The value when the current argument is the option `short_name` (may be empty) or
+  // `long_name`; nothing when it is another argument.
+  std::optional<std::string_view> value_of(std::string_view short_name,
+                                           std::string_view long_name) {
+    const std::string_view a = current();
+    if ((!short_name.empty() && a == short_name) || a == long_name) {
+      if (i_ + 1 >= argc_) throw SweepError(std::string(a) + " needs a value");
+      return std::string_view(argv_[++i_]);
+    }
+    if (!short_name.empty() && a.size() > short_name.size() && a.starts_with(short_name) &&
+        !a.starts_with("--"))
+      return a.substr(short_name.size());
+    if (a.size() > long_name.size() && a.starts_with(long_name) && a[long_name.size()] == '=')
+      return a.substr(long_name.size() + 1);
+    return std::nullopt;
+  }
+
+ private:
+  int argc_;
+  char** argv_;
+  int i_ = 0;
+};
+
 // Throws SweepError for a bad command line.
 Options parse_options(int argc, char** argv) {
   Options o;
   std::vector<std::string_view> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    const auto value = [&](std::string_view what) -> std::string_view {
-      if (i + 1 >= argc) throw SweepError(std::string(a) + " needs " + std::string(what));
-      return argv[++i];
-    };
-    if (a == "-j" || a == "--jobs") {
-      const std::string_view v = value("a number of jobs");
-      const auto n = whole(v);
+  Arguments args(argc, argv);
+  bool options_done = false;
+  while (args.next()) {
+    const std::string_view a = args.current();
+    if (options_done || a.size() < 2 || a.front() != '-') {
+      files.push_back(a);
+    } else if (a == "--") {
+      options_done = true;
+    } else if (a == "-h" || a == "--help") {
+      o.help = true;
+      return o;
+    } else if (a == "--version") {
+      o.version = true;
+      return o;
+    } else if (const auto v = args.value_of("-j", "--jobs")) {
+      const auto n = whole(*v);
       if (!n || *n < 1 || *n > 1024)
-        throw SweepError("-j takes a number of jobs from 1 to 1024, not " + std::string(v));
+        throw SweepError("-j takes a number of jobs from 1 to 1024, not " + std::string(*v));
       o.jobs = static_cast<int>(*n);
-    } else if (a == "--part") {
-      const std::string_view v = value("K/N");
-      const auto slash = v.find('/');
-      const auto k = whole(v.substr(0, slash));
-      const auto n = slash == std::string_view::npos ? std::nullopt : whole(v.substr(slash + 1));
+    } else if (const auto part = args.value_of("", "--part")) {
+      const std::string_view p = *part;
+      const auto slash = p.find('/');
+      const auto k = whole(p.substr(0, slash));
+      const auto n = slash == std::string_view::npos ? std::nullopt : whole(p.substr(slash + 1));
       if (!k || !n || *n < 1 || *n > kMaxFlights || *k < 1 || *k > *n)
-        throw SweepError("--part takes K/N with 1 <= K <= N, not " + std::string(v));
+        throw SweepError("--part takes K/N with 1 <= K <= N, not " + std::string(p));
       o.part = *k;
       o.parts = *n;
-    } else if (a == "-o" || a == "--output") {
-      o.output = value("a file name");
-    } else if (a.size() > 1 && a.front() == '-') {
-      throw SweepError("unknown option " + std::string(a));
+    } else if (const auto file = args.value_of("-o", "--output")) {
+      if (file->empty()) throw SweepError("-o needs a file name");
+      o.output = *file;
     } else {
-      files.push_back(a);
+      throw SweepError("unknown option " + std::string(a));
     }
   }
   if (files.size() != 2) throw SweepError("expected TEMPLATE and SWEEP");
@@ -101,8 +151,8 @@ std::string read_file(const std::string& path) {
 SweepPlan make_plan(const Options& o) {
   ScriptTemplate script(read_file(o.template_file), o.template_file);
   std::istringstream sweep(read_file(o.sweep_file));
-  return SweepPlan(std::move(script), read_sweep_file(sweep, o.sweep_file), o.template_file,
-                   o.sweep_file);
+  SweepDefinition definition = read_sweep_file(sweep, o.sweep_file, &script.placeholders());
+  return SweepPlan(std::move(script), std::move(definition), o.template_file, o.sweep_file);
 }
 
 std::vector<std::string> header(const SweepPlan& plan) {
@@ -152,12 +202,17 @@ int sweep_main(int argc, char** argv, const BatchOptions& options) {
   use_locale_decimal_separator();
   std::setlocale(LC_NUMERIC, "C");
 
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
   try {
-    return fly_sweep(parse_options(argc, argv), options);
+    const Options o = parse_options(argc, argv);
+    if (o.help) {
+      std::cout << kUsage << kHelp;
+      return 0;
+    }
+    if (o.version) {
+      std::cout << "flightdeck-sweep " FD_VERSION "\n";
+      return 0;
+    }
+    return fly_sweep(o, options);
   } catch (const SweepError& e) {
     std::cerr << "flightdeck-sweep: " << e.what() << "\n";
     if (argc < 3) std::cerr << kUsage;

@@ -4,6 +4,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 sweep="$build/sweep/flightdeck-sweep"
+if [[ ! -x "$sweep" ]]; then
+  echo "run.sh: $sweep is missing: build it with make run (or name the build folder)" >&2
+  exit 1
+fi
 start=$(date +%s.%N)
 "$sweep" -o "$here/approach.csv" "$here/approach.fds" "$here/approach.sweep"
 end=$(date +%s.%N)

@@ -19,6 +19,7 @@
 #include "panel/model/controls.h"
 #include "view/raster_surface.h"
 #include "panel/window_strip.h"
+#include "tests/gui/kept_picture.h"
 #include "tests/gui/panel_fixture.h"
 
 namespace fd {
@@ -39,7 +40,8 @@ struct Charts : ::testing::Test {
     form_load(sim);
     form_activate(sim);
   }
-  ~Charts() override { dump_pictures(); }
+  // In TearDown rather than the destructor, so that a picture it cannot keep fails this test.
+  void TearDown() override { dump_pictures(); }
 
   const RasterSurface& picture(int n) {
     return dynamic_cast<const RasterSurface&>(sim.p.surface(n));
@@ -51,11 +53,10 @@ struct Charts : ::testing::Test {
     if (dir == nullptr) return;
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (int n : {1, 2, 3, 5, 6, 7}) {
-      const std::string path = std::string(dir) + "/" + test + "_Picture" + std::to_string(n);
-      picture(n)
-          .image()
-          .scaled(picture(n).image().size() * (n == 3 || n == 7 ? 4 : 1))
-          .save(QString::fromStdString(path + ".png"));
+      const std::string file = test + "_Picture" + std::to_string(n) + ".png";
+      testing::keep_picture(
+          picture(n).image().scaled(picture(n).image().size() * (n == 3 || n == 7 ? 4 : 1)),
+          std::filesystem::path(dir) / file, "FD_CHARTS_PNG_DIR");
     }
   }
 

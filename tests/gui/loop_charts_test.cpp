@@ -13,6 +13,7 @@
 
 #include "deck/inputs.h"
 #include "view/loops_window.h"
+#include "tests/gui/kept_picture.h"
 #include "tests/gui/panel_fixture.h"
 
 namespace fd {
@@ -147,7 +148,8 @@ TEST_F(LoopsWindowTest, SamplesEveryMainTickAndShowsTheLoops) {
   const QImage image = loops->grab().toImage();
   const QPoint at = where(charts, 1, 1, 60.0, sim->s.wysokosc);
   EXPECT_TRUE(colour_near(image, charts.mapTo(loops.get(), at), ChartStack::line_colour(1)));
-  if (const char* out = std::getenv("FD_LOOPS_PNG")) image.save(out);
+  if (const char* out = std::getenv("FD_LOOPS_PNG"))
+    testing::keep_picture(image, out, "FD_LOOPS_PNG");
 
   // Closed, it leaves the clock nothing to do for it.
   EXPECT_EQ(sim->p.timers.samplers(), 1u);

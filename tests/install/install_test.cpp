@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "tests/install/shell.h"
 
 namespace fd::testing {
@@ -29,14 +31,26 @@ TEST_F(Installed, HoldsThePrograms_TheirDesktopFilesAndTheirDocumentation) {
   EXPECT_EQ(files_under(prefix_), installed_files());
   EXPECT_EQ(read_file(prefix_ / "share/icons/hicolor/scalable/apps/flightdeck.svg"),
             read_file(fs::path(FD_SOURCE_DIR) / "data/flightdeck.svg"));
-  for (const char* program : {"bin/flightdeck", "bin/flightdeck-batch"}) {
-    const auto perms = fs::status(prefix_ / program).permissions();
+  for (const std::string& program : programs()) {
+    const auto perms = fs::status(prefix_ / "bin" / program).permissions();
     EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none) << program;
   }
 }
 
+// The installed README's relative links lead to installed files, as they do in the source tree.
+TEST_F(Installed, ReadmeLinksLeadToInstalledFiles) {
+  const fs::path doc = prefix_ / "share/doc/flightdeck";
+  const std::string readme = read_file(doc / "README.md");
+  const std::regex link(R"(\]\(([^)#:]+)\))");
+  int links = 0;
+  for (auto m = std::sregex_iterator(readme.begin(), readme.end(), link);
+       m != std::sregex_iterator(); ++m, ++links)
+    EXPECT_TRUE(fs::is_regular_file(doc / (*m)[1].str())) << (*m)[1];
+  EXPECT_GE(links, 9);
+}
+
 TEST_F(Installed, ProgramsAnswerWithTheirVersionWithoutADisplay) {
-  for (const std::string program : {"flightdeck", "flightdeck-batch"}) {
+  for (const std::string& program : programs()) {
     const Outcome r = in_prefix("bin/" + program + " --version");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, program + " " FD_PROJECT_VERSION "\n");
@@ -65,8 +79,10 @@ TEST_F(Installed, DesktopEntryValidatesAndNamesTheInstalledProgramAndIcon) {
   EXPECT_TRUE(fs::exists(prefix_ / "bin/flightdeck"));
 }
 
-// Each manual page formats without a warning and names its program, version and options.
+// Each manual page formats without a warning and names its program, version and options, and
+// the documentation's folder under the prefix it was installed to.
 TEST_F(Installed, ManualPagesFormat) {
+  const std::string doc = (prefix_ / "share/doc/flightdeck").string();
   struct Page {
     std::string file;
     std::string name_line;
@@ -78,7 +94,11 @@ TEST_F(Installed, ManualPagesFormat) {
        {"--quit-after MS", "--help", "--version"}},
       {"flightdeck-batch.1.gz",
        "flightdeck-batch - run the flight-deck simulation headless",
-       {"--version", "snapshot PATH.png", "/usr/share/doc/flightdeck/examples/demo.fds"}},
+       {"--version", "snapshot PATH.png", doc + "/examples/demo.fds"}},
+      {"flightdeck-sweep.1.gz",
+       "flightdeck-sweep - fly many headless flights from one template",
+       {"-j N, --jobs N", "--part K/N", "-o FILE, --output FILE", "--reverse-y", "--version",
+        "d=" + doc + "/docs/envelope"}},
   };
   for (const Page& page : pages) {
     const Outcome r = in_prefix("MANWIDTH=100 man --warnings -l share/man/man1/" + page.file);

@@ -94,12 +94,25 @@ TEST_F(Package, HoldsTheInstalledTreeUnderUsr) {
 TEST_F(Package, ProgramsRunFromThePackage) {
   const Outcome unpack = sh("dpkg-deb -x " + quoted(deb().string()) + " root", scratch_->path());
   ASSERT_EQ(unpack.status, 0) << unpack.err;
-  for (const std::string program : {"flightdeck", "flightdeck-batch"}) {
+  for (const std::string& program : programs()) {
     const Outcome r = sh("root/usr/bin/" + program + " --version", scratch_->path());
     EXPECT_EQ(r.out, program + " " FD_PROJECT_VERSION "\n") << r.err;
     const Outcome kind = sh("file -b root/usr/bin/" + program, scratch_->path());
     EXPECT_NE(kind.out.find(", stripped"), std::string::npos) << kind.out;
   }
+}
+
+// What a distribution asks of a package, as lintian checks it at its default level: no error and
+// no warning (the licence and changelog, the maintainer's address, the description's width, the
+// hardening of the programs, the manual pages...). `make test` installs lintian; without it the
+// check is skipped, not passed.
+TEST_F(Package, LintianFindsNoErrorOrWarning) {
+  if (sh("command -v lintian", scratch_->path()).status != 0)
+    GTEST_SKIP() << "lintian is not installed (scripts/install-deps.sh installs it)";
+  const Outcome r = sh("lintian " + quoted(deb().string()), scratch_->path());
+  for (const std::string& line : split(r.out, "\n"))
+    EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
 }  // namespace

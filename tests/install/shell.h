@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fd::testing {
 
@@ -74,16 +75,34 @@ inline const std::set<std::string>& installed_files() {
   static const std::set<std::string> files = {
       "bin/flightdeck",
       "bin/flightdeck-batch",
+      "bin/flightdeck-sweep",
       "share/applications/flightdeck.desktop",
       "share/icons/hicolor/scalable/apps/flightdeck.svg",
       "share/man/man1/flightdeck.1.gz",
       "share/man/man1/flightdeck-batch.1.gz",
+      "share/man/man1/flightdeck-sweep.1.gz",
       "share/doc/flightdeck/README.md",
+      "share/doc/flightdeck/copyright",
+      "share/doc/flightdeck/changelog.gz",
       "share/doc/flightdeck/docs/panel.png",
       "share/doc/flightdeck/docs/charts.png",
+      "share/doc/flightdeck/docs/approach.png",
+      "share/doc/flightdeck/docs/loops.png",
+      "share/doc/flightdeck/docs/envelope/approach.fds",
+      "share/doc/flightdeck/docs/envelope/approach.sweep",
+      "share/doc/flightdeck/docs/envelope/approach.png",
+      "share/doc/flightdeck/bench/README.md",
+      "share/doc/flightdeck/bench/sweep/speedup.sh",
       "share/doc/flightdeck/examples/demo.fds",
   };
   return files;
+}
+
+// The three programs.
+inline const std::vector<std::string>& programs() {
+  static const std::vector<std::string> names = {"flightdeck", "flightdeck-batch",
+                                                 "flightdeck-sweep"};
+  return names;
 }
 
 inline std::set<std::string> files_under(const fs::path& root) {

@@ -137,6 +137,38 @@ TEST_F(SweepExe, TableEqualsFlightsRunOneByOneWhateverTheJobsOrParts) {
   EXPECT_EQ(joined, expected);
 }
 
+// Every spelling of the options with a value flies the same table into the named file.
+TEST_F(SweepExe, OptionsTakeTheirValueGluedOrApart) {
+  file("t.fds", kTemplate);
+  file("s.sweep", kSweep);
+  const Process reference = run(FD_SWEEP_EXE, "-j 1 t.fds s.sweep");
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  for (const char* options :
+       {"-j1 -otable.csv", "-j 2 -o table.csv", "--jobs=2 --output=table.csv",
+        "--jobs 1 --output table.csv --part 1/1", "--part=1/1 -o table.csv -- "}) {
+    fs::remove(dir_ / "table.csv");
+    const Process p = run(FD_SWEEP_EXE, std::string(options) + " t.fds s.sweep");
+    EXPECT_EQ(p.status, 0) << options << ": " << p.err;
+    EXPECT_EQ(p.out, "") << options;
+    EXPECT_EQ(read_file(dir_ / "table.csv"), reference.out) << options;
+  }
+}
+
+TEST_F(SweepExe, HelpNamesEveryOptionAndVersionIsThePackages) {
+  const Process help = run(FD_SWEEP_EXE, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* option :
+       {"-j N, --jobs N", "--part K/N", "-o FILE, --output FILE", "--help", "--version",
+        "map [--reverse-y] [--title TEXT]", "--reverse-y", "--title TEXT"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
+  EXPECT_EQ(run(FD_SWEEP_EXE, "-h").out, help.out);
+
+  const Process version = run(FD_SWEEP_EXE, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "flightdeck-sweep " FD_PROJECT_VERSION "\n");
+}
+
 TEST_F(SweepExe, BadInputIsRefusedBeforeAnyFlight) {
   file("t.fds", kTemplate);
   struct Case {
@@ -156,6 +188,14 @@ TEST_F(SweepExe, BadInputIsRefusedBeforeAnyFlight) {
        "flightdeck-sweep: -j takes a number of jobs from 1 to 1024, not 0\n"},
       {kSweep, "t.fds nothere.sweep",
        "flightdeck-sweep: cannot read nothere.sweep: No such file or directory\n"},
+      {"alt = 1\nspeed = 250\ncolect = wysokosc, V   # what to read\n", "t.fds s.sweep",
+       "flightdeck-sweep: s.sweep:3: unknown key colect: the template has no ${colect} (the "
+       "keys are collect, alt, speed)\n"},
+      {kSweep, "--jobs=x t.fds s.sweep",
+       "flightdeck-sweep: -j takes a number of jobs from 1 to 1024, not x\n"},
+      {kSweep, "--jobs t.fds s.sweep",
+       "flightdeck-sweep: -j takes a number of jobs from 1 to 1024, not t.fds\n"},
+      {kSweep, "--frobnicate t.fds s.sweep", "flightdeck-sweep: unknown option --frobnicate\n"},
   };
   for (const Case& c : cases) {
     file("s.sweep", c.sweep);

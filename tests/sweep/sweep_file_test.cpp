@@ -13,10 +13,13 @@
 namespace fd {
 namespace {
 
+// As flightdeck-sweep reads them: the template first, so the sweep file's keys are checked
+// against its placeholders.
 SweepPlan plan(const std::string& sweep, const std::string& script) {
+  ScriptTemplate t(script, "t.fds");
   std::istringstream in(sweep);
-  return SweepPlan(ScriptTemplate(script, "t.fds"), read_sweep_file(in, "s.sweep"), "t.fds",
-                   "s.sweep");
+  SweepDefinition definition = read_sweep_file(in, "s.sweep", &t.placeholders());
+  return SweepPlan(std::move(t), std::move(definition), "t.fds", "s.sweep");
 }
 
 struct ValuesCase {
@@ -46,7 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ValuesCase{"v = 5..5 step 3", {"5"}},
                       ValuesCase{"v = [220, 250,280]", {"220", "250", "280"}},
                       ValuesCase{"v = [\xC5\x82, A]", {"\xC5\x82", "A"}},
-                      ValuesCase{"v = 7", {"7"}}));
+                      ValuesCase{"v = 7", {"7"}},
+                      // A comment starts at a # that begins a word; a # inside one is kept.
+                      ValuesCase{"v = 60..100 step 20   # a range", {"60", "80", "100"}},
+                      ValuesCase{"v = 1..2\t#step 1", {"1", "2"}},
+                      ValuesCase{"v = [a#1, b] # a list", {"a#1", "b"}},
+                      ValuesCase{"v = 7# # seven", {"7#"}}));
+
+TEST(SweepFile, CollectTakesACommentAtTheEndOfItsLines) {
+  std::istringstream in("collect = wysokosc, V  # where and how fast\ncollect = kurs #\n");
+  const SweepDefinition definition = read_sweep_file(in, "s.sweep");
+  std::vector<std::string> names;
+  for (const Collected& c : definition.collected) names.push_back(c.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"wysokosc", "V", "kurs"}));
+}
 
 struct BadCase {
   std::string sweep;
@@ -71,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
     Mistakes, BadSweep,
     ::testing::Values(
         BadCase{"x = 1\ny = 2\nz = 3\n", kScript,
-                "s.sweep:3: unknown placeholder z: the template has no ${z}"},
+                "s.sweep:3: unknown key z: the template has no ${z} (the keys are collect, x, "
+                "y)"},
+        BadCase{"x = 1\ny = 2\ncolect = wysokosc, V\n", kScript,
+                "s.sweep:3: unknown key colect: the template has no ${colect} (the keys are "
+                "collect, x, y)"},
         BadCase{"x = 1\n", kScript,
                 "t.fds:3: placeholder ${y} is not given by the sweep file "
                 "s.sweep"},
