@@ -42,9 +42,9 @@ void touchdown_assessment(SimState& s, StallIndicators& indicators) {
 }  // namespace
 
 const char* touchdown_verdict(double vs) {
-  if (vs < kCatastropheBelow_mps) return "catastrophe";
-  if (vs < kHardLandingBelow_mps) return "hard landing";
-  if (vs < 0) return "touchdown correct";
+  if (vs < kCatastropheBelow_mps) return kCatastrophe;
+  if (vs < kHardLandingBelow_mps) return kHardLanding;
+  if (vs < 0) return kTouchdownCorrect;
   return "";
 }
 

@@ -2,23 +2,6 @@
 
 namespace fd {
 
-namespace {
-// Label1 ... Label4 by number, so that the record can keep them in one array.
-template <typename P>
-auto& single_label(P& p, int n) {
-  switch (n) {
-    case ctl::kTickIntervalLabel:
-      return p.label1;
-    case ctl::kJoystickXLabel:
-      return p.label2;
-    case ctl::kClearMapsLabel:
-      return p.label3;
-    default:
-      return p.label4;
-  }
-}
-}  // namespace
-
 FlightRecord capture_flight(const Sim& sim) {
   const Panel& p = sim.p;
   FlightRecord r;
@@ -28,7 +11,7 @@ FlightRecord capture_flight(const Sim& sim) {
   r.etykietka = p.etykietka;
   r.gotowy_zestaw = p.gotowy_zestaw;
   for (int n = ctl::kFirstSingleLabel; n <= ctl::kLastSingleLabel; ++n)
-    r.label[n] = single_label(p, n);
+    r.label[n] = p.single_label(n);
   for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
     const ScrollBar& b = p.vscroll[n];
     r.vscroll[n] = {b.min(), b.max(), b.large_step(), b.value()};
@@ -48,7 +31,7 @@ void apply_flight(Sim& sim, const FlightRecord& r) {
   p.etykietka = r.etykietka;
   p.gotowy_zestaw = r.gotowy_zestaw;
   for (int n = ctl::kFirstSingleLabel; n <= ctl::kLastSingleLabel; ++n)
-    single_label(p, n) = r.label[n];
+    p.single_label(n) = r.label[n];
   for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
     const FlightRecord::Bar& b = r.vscroll[n];
     p.vscroll[n].set_large_step(b.large_step);

@@ -6,6 +6,7 @@
 #include "core/state_fields.h"
 #include "core/text_codec.h"
 #include "deck/setpoint_bars.h"
+#include "panel/model/control_names.h"
 
 namespace fd {
 
@@ -91,13 +92,12 @@ void add_label(std::vector<FlightField>& t, const std::string& name, auto get) {
 }
 
 template <std::size_t N>
-void add_label_array(std::vector<FlightField>& t, std::string_view name,
-                     const std::array<Label, N>& shape,
+void add_label_array(std::vector<FlightField>& t, Control array, const std::array<Label, N>& shape,
                      std::array<Label, N> FlightRecord::*member) {
   for (std::size_t n = 0; n < N; ++n) {
     if (!shape[n].exists) continue;
     add_label(
-        t, std::string(name) + "[" + std::to_string(n) + "]",
+        t, control_name(array, static_cast<int>(n)),
         [ member, n ](auto& r) -> auto& { return (r.*member)[n]; });
   }
 }
@@ -124,7 +124,7 @@ std::vector<FlightField> flight_fields(const FlightRecord& shape) {
   t.push_back(whole(
       "time", [](auto& r) -> auto& { return r.time; }, 0, kInt64Max));
   for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
-    const std::string p = "Timer" + std::to_string(n) + ".";
+    const std::string p = control_name(Control::Timer, n) + ".";
     auto timer = [n](auto& r) -> auto& { return r.timer[static_cast<std::size_t>(n)]; };
     t.push_back(flag(
         p + "enabled", [timer](auto& r) -> auto& { return timer(r).enabled; }));
@@ -153,27 +153,29 @@ std::vector<FlightField> flight_fields(const FlightRecord& shape) {
     };
     t.push_back(std::move(text_field));
   }
-  add_diag(t, "diag_left", &SimState::diag_left);
-  add_diag(t, "diag_right", &SimState::diag_right);
+  add_diag(t, kDiagLeftName, &SimState::diag_left);
+  add_diag(t, kDiagRightName, &SimState::diag_right);
 
   t.push_back(text(
-      "Form1.caption", [](auto& r) -> auto& { return r.form.caption; }));
+      std::string(kFormName) + ".caption", [](auto& r) -> auto& { return r.form.caption; }));
   t.push_back(colour(
-      "Form1.background", [](auto& r) -> auto& { return r.form.background; }));
+      std::string(kFormName) + ".background", [](auto& r) -> auto& { return r.form.background; }));
   t.push_back(whole(
-      "Form1.width", [](auto& r) -> auto& { return r.form.width_twips; }, 0, kIntMax));
+      std::string(kFormName) + ".width", [](auto& r) -> auto& { return r.form.width_twips; }, 0,
+      kIntMax));
   t.push_back(whole(
-      "Form1.height", [](auto& r) -> auto& { return r.form.height_twips; }, 0, kIntMax));
+      std::string(kFormName) + ".height", [](auto& r) -> auto& { return r.form.height_twips; }, 0,
+      kIntMax));
 
-  add_label_array(t, "Okno_wyswietlania", shape.okno, &FlightRecord::okno);
-  add_label_array(t, "Etykietka", shape.etykietka, &FlightRecord::etykietka);
-  add_label_array(t, "gotowy_zestaw", shape.gotowy_zestaw, &FlightRecord::gotowy_zestaw);
+  add_label_array(t, Control::DisplayWindow, shape.okno, &FlightRecord::okno);
+  add_label_array(t, Control::CaptionLabel, shape.etykietka, &FlightRecord::etykietka);
+  add_label_array(t, Control::PresetLabel, shape.gotowy_zestaw, &FlightRecord::gotowy_zestaw);
   for (int n = ctl::kFirstSingleLabel; n <= ctl::kLastSingleLabel; ++n)
     add_label(
-        t, "Label" + std::to_string(n), [n](auto& r) -> auto& { return r.label[n]; });
+        t, control_name(Control::SingleLabel, n), [n](auto& r) -> auto& { return r.label[n]; });
 
   for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
-    const std::string p = "VScroll" + std::to_string(n) + ".";
+    const std::string p = control_name(Control::Bar, n) + ".";
     auto bar = [n](auto& r) -> auto& { return r.vscroll[n]; };
     t.push_back(whole(
         p + "min", [bar](auto& r) -> auto& { return bar(r).min; }, kInt16Min, kInt16Max));
@@ -186,7 +188,7 @@ std::vector<FlightField> flight_fields(const FlightRecord& shape) {
   }
 
   for (std::size_t n = 1; n < shape.picture.size(); ++n) {
-    const std::string p = "Picture" + std::to_string(n) + ".";
+    const std::string p = control_name(Control::Picture, static_cast<int>(n)) + ".";
     auto pic = [n](auto& r) -> auto& { return r.picture[n]; };
     t.push_back(whole(
         p + "width", [pic](auto& r) -> auto& { return pic(r).width; }, 0, kMaxPictureSidePx));
@@ -201,15 +203,15 @@ std::vector<FlightField> flight_fields(const FlightRecord& shape) {
 }
 
 std::string picture_image_name(std::size_t picture) {
-  return "Picture" + std::to_string(picture) + ".image";
+  return control_name(Control::Picture, static_cast<int>(picture)) + ".image";
 }
 
 std::string picture_row_name(std::size_t picture, int row) {
-  return "Picture" + std::to_string(picture) + ".row" + std::to_string(row);
+  return control_name(Control::Picture, static_cast<int>(picture)) + ".row" + std::to_string(row);
 }
 
 bool is_picture_row_name(std::string_view name, std::size_t picture) {
-  const std::string prefix = "Picture" + std::to_string(picture) + ".row";
+  const std::string prefix = control_name(Control::Picture, static_cast<int>(picture)) + ".row";
   std::int64_t y = 0;
   return name.starts_with(prefix) &&
          read_whole(name.substr(prefix.size()), 0, kMaxPictureSidePx - 1, y).empty() &&
@@ -220,7 +222,8 @@ Reason finish_flight_record(FlightRecord& r) {
   for (std::size_t n = 1; n < r.vscroll.size(); ++n) {
     const FlightRecord::Bar& b = r.vscroll[n];
     if (b.value < std::min(b.min, b.max) || b.value > std::max(b.min, b.max))
-      return "VScroll" + std::to_string(n) + ".value lies outside its min and max";
+      return control_name(Control::Bar, static_cast<int>(n)) +
+             ".value lies outside its min and max";
   }
   r.s.throttle_lever = r.vscroll[ctl::kThrottleLever].value;
   r.s.vertical_range = {r.vscroll[ctl::kVerticalBar].min, r.vscroll[ctl::kVerticalBar].max};
@@ -228,7 +231,7 @@ Reason finish_flight_record(FlightRecord& r) {
     // Every other line of a bar says again what the state says.
     const FlightRecord::Bar& b = r.vscroll[static_cast<std::size_t>(n)];
     const ScrollBar::Position shown = bar_position(r.s, n);
-    const std::string bar = "VScroll" + std::to_string(n);
+    const std::string bar = control_name(Control::Bar, n);
     if (b.min != shown.min || b.max != shown.max)
       return bar + " has the range " + std::to_string(shown.min) + " to " +
              std::to_string(shown.max) + " on this panel, not " + std::to_string(b.min) + " to " +
@@ -240,12 +243,12 @@ Reason finish_flight_record(FlightRecord& r) {
   for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
     const Scheduler::Phase& t = r.timer[static_cast<std::size_t>(n)];
     if (t.enabled && t.interval > 0 && t.due < r.time)
-      return "Timer" + std::to_string(n) + ".due lies before the time";
+      return control_name(Control::Timer, n) + ".due lies before the time";
   }
   for (std::size_t n = 1; n < r.picture.size(); ++n) {
     const SurfaceImage& p = r.picture[n];
     if (p.scale_width < 0 || p.scale_height < 0)
-      return "Picture" + std::to_string(n) + " has a negative scale";
+      return control_name(Control::Picture, static_cast<int>(n)) + " has a negative scale";
   }
   return {};
 }

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "deck/script_error.h"
-#include "panel/model/controls.h"
+#include "panel/model/control_names.h"
 
 namespace fd {
 
@@ -13,9 +13,12 @@ namespace {
 constexpr int kDiagRows = static_cast<int>(std::tuple_size_v<DiagTable>);
 
 const std::array kLabelArrays{
-    LabelArray{"Okno_wyswietlania", [](Panel& p) { return std::span<Label>(p.okno); }},
-    LabelArray{"Etykietka", [](Panel& p) { return std::span<Label>(p.etykietka); }},
-    LabelArray{"gotowy_zestaw", [](Panel& p) { return std::span<Label>(p.gotowy_zestaw); }},
+    LabelArray{Control::DisplayWindow, family_of(Control::DisplayWindow).name,
+               [](Panel& p) { return std::span<Label>(p.okno); }},
+    LabelArray{Control::CaptionLabel, family_of(Control::CaptionLabel).name,
+               [](Panel& p) { return std::span<Label>(p.etykietka); }},
+    LabelArray{Control::PresetLabel, family_of(Control::PresetLabel).name,
+               [](Panel& p) { return std::span<Label>(p.gotowy_zestaw); }},
 };
 
 // A name's head: `base`, or `base[index]`.
@@ -98,21 +101,17 @@ NamedValue array_member(const LabelArray& array, Panel& panel, const Head& h, st
   const auto get = array.members;
   return label_property(
       [get, n](Sim& sim) -> Label& { return get(sim.p)[static_cast<std::size_t>(n)]; },
-      std::string(array.name) + "[" + std::to_string(n) + "]", prop, whole);
+      control_name(array.control, n), prop, whole);
 }
 
 NamedValue single_label(int n, std::string_view prop, std::string_view whole) {
-  return label_property(
-      [n](Sim& sim) -> Label& {
-        Panel& p = sim.p;
-        return n == 1 ? p.label1 : n == 2 ? p.label2 : n == 3 ? p.label3 : p.label4;
-      },
-      "Label" + std::to_string(n), prop, whole);
+  return label_property([n](Sim& sim) -> Label& { return sim.p.single_label(n); },
+                        control_name(Control::SingleLabel, n), prop, whole);
 }
 
 NamedValue scroll_bar(int n, std::string_view prop, std::string_view whole) {
   NamedValue v;
-  v.name = "VScroll" + std::to_string(n) + "." + std::string(prop);
+  v.name = control_name(Control::Bar, n) + "." + std::string(prop);
   const auto bar = [n](Sim& sim) -> const ScrollBar& { return sim.p.vscroll.at(n); };
   if (prop == "value")
     v.read = [bar](Sim& sim) -> Value { return std::int64_t{bar(sim).value()}; };
@@ -127,7 +126,7 @@ NamedValue scroll_bar(int n, std::string_view prop, std::string_view whole) {
 
 NamedValue timer(int n, std::string_view prop, std::string_view whole) {
   NamedValue v;
-  v.name = "Timer" + std::to_string(n) + "." + std::string(prop);
+  v.name = control_name(Control::Timer, n) + "." + std::string(prop);
   if (prop == "enabled")
     v.read = [n](Sim& sim) -> Value { return sim.p.timers.enabled(n); };
   else if (prop == "interval")
@@ -138,7 +137,7 @@ NamedValue timer(int n, std::string_view prop, std::string_view whole) {
 }
 
 NamedValue diag_cell(bool left, const Head& h, std::string_view prop, std::string_view whole) {
-  const std::string table = left ? "diag_left" : "diag_right";
+  const std::string table(left ? kDiagLeftName : kDiagRightName);
   if (!h.indexed) throw ScriptError(std::string(whole) + " needs a row index: " + table + "[R]");
   int row = 0;
   if (!parse_small(h.index, row)) throw ScriptError("malformed index in " + std::string(whole));
@@ -157,15 +156,6 @@ NamedValue diag_cell(bool left, const Head& h, std::string_view prop, std::strin
   else
     unknown_property(whole, "label, value");
   return v;
-}
-
-// The number after `prefix` in `base` when it is one of [first, last], else 0.
-int numbered(std::string_view base, std::string_view prefix, int first, int last) {
-  if (!base.starts_with(prefix)) return 0;
-  int n = 0;
-  if (!parse_small(base.substr(prefix.size()), n) || n < first || n > last) return 0;
-  if (std::to_string(n) != base.substr(prefix.size())) return 0;  // no leading zeros
-  return n;
 }
 
 }  // namespace
@@ -187,13 +177,11 @@ int member_index(const LabelArray& array, Panel& panel, std::string_view word) {
   return n;
 }
 
-int control_number(std::string_view word, std::string_view prefix, int first, int last) {
-  const int n = numbered(word, prefix, first, last);
-  if (n == 0)
-    throw ScriptError("unknown control " + std::string(word) + " (" + std::string(prefix) +
-                      std::to_string(first) + " to " + std::string(prefix) + std::to_string(last) +
-                      ")");
-  return n;
+int control_number(std::string_view word, Control family) {
+  if (const auto n = numbered_member(family, word)) return *n;
+  const ControlFamily& f = family_of(family);
+  throw ScriptError("unknown control " + std::string(word) + " (" + control_name(family, f.first) +
+                    " to " + control_name(family, f.last) + ")");
 }
 
 NamedValue find_name(std::string_view name, Panel& panel) {
@@ -222,24 +210,24 @@ NamedValue find_name(std::string_view name, Panel& panel) {
     needs_property("caption, fore, back, visible, font_size, bold");
     return array_member(*array, panel, h, prop, name);
   }
-  if (const int n = numbered(h.base, "Label", ctl::kFirstSingleLabel, ctl::kLastSingleLabel)) {
+  if (const auto n = numbered_member(Control::SingleLabel, h.base)) {
     no_index();
     needs_property("caption, fore, back, visible, font_size, bold");
-    return single_label(n, prop, name);
+    return single_label(*n, prop, name);
   }
-  if (const int n = numbered(h.base, "VScroll", ctl::kFirstBar, ctl::kLastBar)) {
+  if (const auto n = numbered_member(Control::Bar, h.base)) {
     no_index();
     needs_property("value, min, max");
-    return scroll_bar(n, prop, name);
+    return scroll_bar(*n, prop, name);
   }
-  if (const int n = numbered(h.base, "Timer", Scheduler::kFirst, Scheduler::kLast)) {
+  if (const auto n = numbered_member(Control::Timer, h.base)) {
     no_index();
     needs_property("enabled, interval");
-    return timer(n, prop, name);
+    return timer(*n, prop, name);
   }
-  if (h.base == "diag_left" || h.base == "diag_right") {
+  if (h.base == kDiagLeftName || h.base == kDiagRightName) {
     needs_property("label, value");
-    return diag_cell(h.base == "diag_left", h, prop, name);
+    return diag_cell(h.base == kDiagLeftName, h, prop, name);
   }
   throw ScriptError("unknown name " + std::string(name));
 }

@@ -8,6 +8,7 @@
 #include "core/state_fields.h"
 #include "deck/sim.h"
 #include "deck/values.h"
+#include "panel/model/control_names.h"
 
 namespace fd {
 
@@ -26,6 +27,7 @@ NamedValue find_name(std::string_view name, Panel& panel);
 
 // One of the panel's label arrays, by the name scripts use for it.
 struct LabelArray {
+  Control control;
   std::string_view name;
   std::span<Label> (*members)(Panel&);
 };
@@ -33,8 +35,8 @@ const LabelArray* find_label_array(std::string_view name);
 // The index written in `word` of a member that exists in the array; throws ScriptError otherwise.
 int member_index(const LabelArray& array, Panel& panel, std::string_view word);
 
-// The number in a control's name with the given prefix ("VScroll" + "4"), within [first, last];
-// throws ScriptError when `word` is not such a name.
-int control_number(std::string_view word, std::string_view prefix, int first, int last);
+// The number in the name of a numbered control ("VScroll4" gives 4); throws ScriptError when
+// `word` is not a member of that family.
+int control_number(std::string_view word, Control family);
 
 }  // namespace fd

@@ -120,8 +120,7 @@ class ScriptCommands::Impl {
   }
 
   void fire(Args& args) {
-    const int timer =
-        control_number(args.word("timer"), "Timer", Scheduler::kFirst, Scheduler::kLast);
+    const int timer = control_number(args.word("timer"), Control::Timer);
     const std::int64_t n = count(args);
     args.done();
     for (std::int64_t i = 0; i < n; ++i) sim_.p.timers.fire(timer);
@@ -132,31 +131,34 @@ class ScriptCommands::Impl {
     if (const LabelArray* array = find_label_array(name)) {
       const int n = member_index(*array, sim_.p, args.word("member index"));
       args.done();
-      if (name == "Okno_wyswietlania")
+      if (array->control == Control::DisplayWindow)
         click_display_window(sim_, n);
-      else if (name == "Etykietka")
+      else if (array->control == Control::CaptionLabel)
         click_caption_label(sim_, n);
       else
         click_preset_label(sim_, n);
       return;
     }
-    if (name == "Label1" || name == "Label3") {
+    if (const auto label = numbered_member(Control::SingleLabel, name)) {
       args.done();
-      if (name == "Label1")
-        click_label1(sim_);
-      else
-        click_label3(sim_);
-      return;
+      if (*label == ctl::kTickIntervalLabel) return click_label1(sim_);
+      if (*label == ctl::kClearMapsLabel) return click_label3(sim_);
+      throw ScriptError(name + " takes no clicks");
     }
-    if (name == "Label2" || name == "Label4") throw ScriptError(name + " takes no clicks");
-    throw ScriptError("unknown control " + name +
-                      " (Okno_wyswietlania N, Etykietka N, gotowy_zestaw N, Label1, Label3)");
+    const auto array = [](Control c) { return std::string(family_of(c).name) + " N, "; };
+    throw ScriptError("unknown control " + name + " (" + array(Control::DisplayWindow) +
+                      array(Control::CaptionLabel) + array(Control::PresetLabel) +
+                      control_name(Control::SingleLabel, ctl::kTickIntervalLabel) + ", " +
+                      control_name(Control::SingleLabel, ctl::kClearMapsLabel) + ")");
   }
 
   int caption_label(Args& args) {
     const std::string& name = args.word("control");
-    if (name != "Etykietka") throw ScriptError("only Etykietka N can be pressed, not " + name);
-    const int n = member_index(*find_label_array(name), sim_.p, args.word("member index"));
+    const LabelArray* array = find_label_array(name);
+    if (array == nullptr || array->control != Control::CaptionLabel)
+      throw ScriptError("only " + std::string(family_of(Control::CaptionLabel).name) +
+                        " N can be pressed, not " + name);
+    const int n = member_index(*array, sim_.p, args.word("member index"));
     args.done();
     return n;
   }
@@ -164,10 +166,10 @@ class ScriptCommands::Impl {
   void release(Args& args) { release_caption_label(sim_, caption_label(args)); }
 
   void scroll(Args& args) {
-    const int n = control_number(args.word("scroll bar"), "VScroll", ctl::kFirstBar, ctl::kLastBar);
+    const int n = control_number(args.word("scroll bar"), Control::Bar);
     const ScrollBar& bar = sim_.p.vscroll.at(n);
     const std::int64_t v = parse_whole(args.word("value"), bar.low(), bar.high(),
-                                       "VScroll" + std::to_string(n) + " value");
+                                       control_name(Control::Bar, n) + " value");
     args.done();
     operator_scroll(sim_, n, static_cast<int>(v));
   }
@@ -216,14 +218,13 @@ class ScriptCommands::Impl {
   }
 
   void pixel(Args& args) {
-    const int n =
-        control_number(args.word("picture"), "Picture", ctl::kFirstPicture, ctl::kLastPicture);
+    const int n = control_number(args.word("picture"), Control::Picture);
     Surface& surface = sim_.p.surface(n);
     const std::int64_t x = parse_whole(args.word("x"), 0, surface.width_px() - 1LL, "x");
     const std::int64_t y = parse_whole(args.word("y"), 0, surface.height_px() - 1LL, "y");
     args.done();
     const Rgb c = surface.pixel(static_cast<int>(x), static_cast<int>(y));
-    out_ << "Picture" << n << "(" << format_value(x) << "," << format_value(y)
+    out_ << control_name(Control::Picture, n) << "(" << format_value(x) << "," << format_value(y)
          << ")=" << format_value(c) << "\n";
   }
 

@@ -28,57 +28,57 @@ struct Runner {
   ScriptCommands commands;
 };
 
-void report(std::ostream& out, std::ostream& err, std::string_view message) {
-  out.flush();
-  err << kProgram << ": " << message << "\n";
-  err.flush();
-}
-
 }  // namespace
 
-int run_script(std::istream& script, std::ostream& out, std::ostream& err,
-               const BatchOptions& options) {
+ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const BatchOptions& options,
+                            const std::function<void(Sim&)>& at_end) {
+  const auto failed = [&out](std::string message) {
+    out.flush();
+    return ScriptEnd{2, std::move(message)};
+  };
   std::unique_ptr<Runner> runner;
   try {
     runner = std::make_unique<Runner>(out, options);
   } catch (const std::exception& e) {
-    report(out, err, std::string("start-up failed: ") + e.what());
-    return 2;
+    return failed(std::string("start-up failed: ") + e.what());
   }
   std::string line;
   for (long long number = 1;; ++number) {
     const LineStatus status = read_line(script, line, kMaxLineBytes);
     if (status == LineStatus::End) break;
     const std::string where = "line " + std::to_string(number) + ": ";
-    if (status == LineStatus::Unreadable) {
-      report(out, err, "cannot read the script at " + where.substr(0, where.size() - 2));
-      return 2;
-    }
+    if (status == LineStatus::Unreadable)
+      return failed("cannot read the script at " + where.substr(0, where.size() - 2));
     try {
       if (status == LineStatus::TooLong)
         throw ScriptError("longer than " + std::to_string(kMaxLineBytes) + " bytes");
       runner->commands.run_line(line, number);
     } catch (const ScriptError& e) {
-      report(out, err, where + e.what());
-      return 2;
+      return failed(where + e.what());
     } catch (const std::exception& e) {
-      report(out, err, where + "internal error: " + e.what());
-      return 2;
+      return failed(where + "internal error: " + e.what());
     }
     out.flush();
-    if (!out) {
-      report(out, err, "cannot write the output");
-      return 2;
-    }
+    if (!out) return failed("cannot write the output");
   }
   try {
     runner->commands.finish();
   } catch (const ScriptError& e) {
-    report(out, err, e.what());
-    return 2;
+    return failed(e.what());
   }
   out.flush();
-  return 0;
+  if (at_end) at_end(runner->sim);
+  return {};
+}
+
+int run_script(std::istream& script, std::ostream& out, std::ostream& err,
+               const BatchOptions& options) {
+  const ScriptEnd end = run_script_to_end(script, out, options);
+  if (end.status != 0) {
+    err << kProgram << ": " << end.error << "\n";
+    err.flush();
+  }
+  return end.status;
 }
 
 }  // namespace fd

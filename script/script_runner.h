@@ -37,8 +37,19 @@ struct BatchOptions {
   bool allow_files = true;
 };
 
-// Runs a script of the batch language against a fresh simulation, writing its output to `out`
-// and errors to `err`. Returns the process exit status: 0, or 2 when a line fails.
+// How a script ended: status 0, or 2 with the reason ("line 3: unknown command jump").
+struct ScriptEnd {
+  int status = 0;
+  std::string error;
+};
+
+// Runs a script of the batch language against a fresh simulation, writing its output to `out`.
+// When every line has run, `at_end` is handed the simulation as the script left it.
+ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const BatchOptions& options,
+                            const std::function<void(Sim&)>& at_end = {});
+
+// The same, with a failure reported on `err` as the batch tool reports it. Returns the process
+// exit status: 0, or 2 when a line fails.
 int run_script(std::istream& script, std::ostream& out, std::ostream& err,
                const BatchOptions& options = {});
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/text_codec.h"
-#include "panel/model/controls.h"
+#include "panel/model/control_names.h"
 
 namespace fd {
 
@@ -20,26 +20,30 @@ std::string absolute(const std::string& path) {
   return ec ? path : full.string();
 }
 
+// A label array's member as a script names it: the array, then the index.
+std::string member(Control array, int n) {
+  return std::string(family_of(array).name) + " " + std::to_string(n);
+}
+
 std::string input_line(const OperatorInput& in) {
   using Kind = OperatorInput::Kind;
-  const std::string n = std::to_string(in.n);
   switch (in.kind) {
     case Kind::click_display_window:
-      return "click Okno_wyswietlania " + n;
+      return "click " + member(Control::DisplayWindow, in.n);
     case Kind::press_caption_label:
-      return "press Etykietka " + n;
+      return "press " + member(Control::CaptionLabel, in.n);
     case Kind::release_caption_label:
-      return "release Etykietka " + n;
+      return "release " + member(Control::CaptionLabel, in.n);
     case Kind::click_caption_label:
-      return "click Etykietka " + n;
+      return "click " + member(Control::CaptionLabel, in.n);
     case Kind::click_preset_label:
-      return "click gotowy_zestaw " + n;
+      return "click " + member(Control::PresetLabel, in.n);
     case Kind::click_label1:
-      return "click Label1";
+      return "click " + control_name(Control::SingleLabel, ctl::kTickIntervalLabel);
     case Kind::click_label3:
-      return "click Label3";
+      return "click " + control_name(Control::SingleLabel, ctl::kClearMapsLabel);
     case Kind::scroll:
-      return "scroll VScroll" + n + " " + std::to_string(in.value);
+      return "scroll " + control_name(Control::Bar, in.n) + " " + std::to_string(in.value);
     case Kind::restart:
       return in.preset ? "restart " + std::to_string(*in.preset) : "restart";
     case Kind::open:

@@ -15,6 +15,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "approach/stall_touchdown.h"
+#include "core/text_codec.h"
+
 namespace fd {
 
 namespace {
@@ -28,10 +31,11 @@ constexpr int kBands = 8;
 
 // The verdicts of a landing keep one meaning in every picture.
 const std::map<std::string, QColor>& fixed_colours() {
+  // A collected text stands in the table as `print` writes it.
   static const std::map<std::string, QColor> colours{
-      {"\"touchdown correct\"", QColor(40, 170, 60)},
-      {"\"hard landing\"", QColor(250, 160, 20)},
-      {"\"catastrophe\"", QColor(210, 30, 30)},
+      {quote_text(kTouchdownCorrect), QColor(40, 170, 60)},
+      {quote_text(kHardLanding), QColor(250, 160, 20)},
+      {quote_text(kCatastrophe), QColor(210, 30, 30)},
       {kFailedCell, QColor(120, 120, 120)},
   };
   return colours;

@@ -14,8 +14,8 @@ struct FlightResult {
   std::string status;
 };
 
-// Flies `script` on a fresh simulation; its last `collected.size()` output lines are the
-// `print` of the collected names. Safe to call from several threads at once.
+// Flies `script` on a fresh simulation and reads the collected names where it ends. Safe to
+// call from several threads at once.
 FlightResult fly(const std::string& script, const std::vector<std::string>& collected,
                  const BatchOptions& options);
 

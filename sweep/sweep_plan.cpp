@@ -54,13 +54,7 @@ std::string SweepPlan::script(std::int64_t index) const {
   const std::vector<std::string> v = values(index);
   std::map<std::string, std::string> named;
   for (std::size_t i = 0; i < v.size(); ++i) named.emplace(definition_.placeholders[i].name, v[i]);
-  std::string text = template_.fill(named);
-  if (!collected_.empty()) {
-    text += "\nprint";
-    for (const std::string& name : collected_) text += " " + name;
-    text += "\n";
-  }
-  return text;
+  return template_.fill(named);
 }
 
 FlightRange part_range(std::int64_t count, std::int64_t k, std::int64_t n) {

@@ -26,7 +26,7 @@ class SweepPlan {
 
   // The values of the placeholders in flight `index`, in the sweep file's order.
   std::vector<std::string> values(std::int64_t index) const;
-  // The script flight `index` runs, ending with a `print` of the collected names.
+  // The script flight `index` runs.
   std::string script(std::int64_t index) const;
 
  private:

@@ -11,14 +11,14 @@
 namespace fd {
 
 PanelWindow::PanelWindow(Sim& sim, QWidget* parent) : QWidget(parent), sim_(sim) {
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QString::fromUtf8(kFormName.data(), static_cast<qsizetype>(kFormName.size())));
   setAttribute(Qt::WA_OpaquePaintEvent);
   Panel& p = sim_.p;
 
   // Labels first: the pictures and scroll bars are windows of their own and lie above them.
   for (int n = 0; n < static_cast<int>(p.okno.size()); ++n) {
     if (!p.okno[n].exists) continue;
-    LabelWidget* w = make_label(p.okno[n], "Okno_wyswietlania", n);
+    LabelWidget* w = make_label(p.okno[n], Control::DisplayWindow, n);
     w->on_click = [this, n] {
       click_display_window(sim_, n);
       input_done();
@@ -27,7 +27,7 @@ PanelWindow::PanelWindow(Sim& sim, QWidget* parent) : QWidget(parent), sim_(sim)
   }
   for (int n = 0; n < static_cast<int>(p.etykietka.size()); ++n) {
     if (!p.etykietka[n].exists) continue;
-    LabelWidget* w = make_label(p.etykietka[n], "Etykietka", n);
+    LabelWidget* w = make_label(p.etykietka[n], Control::CaptionLabel, n);
     w->on_press = [this, n] {
       press_caption_label(sim_, n);
       input_done();
@@ -43,34 +43,34 @@ PanelWindow::PanelWindow(Sim& sim, QWidget* parent) : QWidget(parent), sim_(sim)
     etykietka_[n] = w;
   }
   for (int n = 0; n < static_cast<int>(p.gotowy_zestaw.size()); ++n) {
-    LabelWidget* w = make_label(p.gotowy_zestaw[n], "gotowy_zestaw", n);
+    LabelWidget* w = make_label(p.gotowy_zestaw[n], Control::PresetLabel, n);
     w->on_click = [this, n] {
       click_preset_label(sim_, n);
       input_done();
     };
     gotowy_zestaw_[n] = w;
   }
-  labels_[1] = make_label(p.label1, "Label1", -1);
+  labels_[1] = make_label(p.label1, Control::SingleLabel, 1);
   labels_[1]->on_click = [this] {
     click_label1(sim_);
     input_done();
   };
-  labels_[2] = make_label(p.label2, "Label2", -1);
-  labels_[3] = make_label(p.label3, "Label3", -1);
+  labels_[2] = make_label(p.label2, Control::SingleLabel, 2);
+  labels_[3] = make_label(p.label3, Control::SingleLabel, 3);
   labels_[3]->on_click = [this] {
     click_label3(sim_);
     input_done();
   };
-  labels_[4] = make_label(p.label4, "Label4", -1);
+  labels_[4] = make_label(p.label4, Control::SingleLabel, 4);
 
   for (int n = 1; n < static_cast<int>(p.picture.size()); ++n) {
     if (!p.picture[n].surface) continue;
     pictures_[n] = new PictureWidget(p.picture[n], this);
-    pictures_[n]->setObjectName(QStringLiteral("Picture%1").arg(n));
+    pictures_[n]->setObjectName(QString::fromStdString(control_name(Control::Picture, n)));
   }
   for (int n = 1; n < static_cast<int>(p.vscroll.size()); ++n) {
     SetpointBar* bar = new SetpointBar(p.vscroll[n], this);
-    bar->setObjectName(QStringLiteral("VScroll%1").arg(n));
+    bar->setObjectName(QString::fromStdString(control_name(Control::Bar, n)));
     bar->on_operator_move = [this, n](int value) {
       operator_scroll(sim_, n, value);
       input_done();
@@ -83,10 +83,12 @@ PanelWindow::PanelWindow(Sim& sim, QWidget* parent) : QWidget(parent), sim_(sim)
   sync();
 }
 
-LabelWidget* PanelWindow::make_label(const Label& label, const char* name, int index) {
+LabelWidget* PanelWindow::make_label(const Label& label, Control family, int n) {
   auto* w = new LabelWidget(this);
-  w->setObjectName(index < 0 ? QString::fromLatin1(name)
-                             : QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index));
+  // An array's members as Qt can name objects: Okno_wyswietlania_4.
+  const ControlFamily& f = family_of(family);
+  w->setObjectName(QString::fromStdString(f.indexed ? std::string(f.name) + "_" + std::to_string(n)
+                                                    : control_name(family, n)));
   w->show_label(label);
   return w;
 }

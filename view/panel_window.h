@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deck/sim.h"
+#include "panel/model/control_names.h"
 #include "view/label_widget.h"
 #include "view/picture_widget.h"
 #include "view/setpoint_bar.h"
@@ -47,18 +48,18 @@ class PanelWindow final : public QWidget {
     return n >= 0 && static_cast<std::size_t>(n) < N ? widgets[static_cast<std::size_t>(n)]
                                                      : nullptr;
   }
-  LabelWidget* make_label(const Label& label, const char* name, int index);
+  LabelWidget* make_label(const Label& label, Control family, int n);
   void input_done();
   void sync_form();
   void apply_outer_size();
 
   Sim& sim_;
-  std::array<LabelWidget*, 37> okno_{};
-  std::array<LabelWidget*, 22> etykietka_{};
-  std::array<LabelWidget*, 10> gotowy_zestaw_{};
-  std::array<LabelWidget*, 5> labels_{};  // [1] .. [4]
-  std::array<SetpointBar*, 7> vscroll_{};
-  std::array<PictureWidget*, 8> pictures_{};
+  std::array<LabelWidget*, ctl::kDisplayWindowCount> okno_{};
+  std::array<LabelWidget*, ctl::kCaptionLabelCount> etykietka_{};
+  std::array<LabelWidget*, ctl::kPresetLabelCount> gotowy_zestaw_{};
+  std::array<LabelWidget*, ctl::kLastSingleLabel + 1> labels_{};  // [1] .. [4]
+  std::array<SetpointBar*, ctl::kLastBar + 1> vscroll_{};
+  std::array<PictureWidget*, ctl::kLastPicture + 1> pictures_{};
 
   std::string caption_;
   Rgb background_;

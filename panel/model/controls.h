@@ -107,5 +107,7 @@ inline constexpr int kGearTimer = 5;
 inline constexpr int kFlapTimer = 6;
 inline constexpr int kAutothrottleTimer = 7;
 inline constexpr int kJoystickTimer = 8;
+inline constexpr int kFirstTimer = kMainTickTimer;
+inline constexpr int kLastTimer = kJoystickTimer;
 
 }  // namespace fd::ctl

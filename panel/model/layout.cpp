@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "panel/model/control_names.h"
 #include "panel/model/controls.h"
 #include "panel/model/panel.h"
 
@@ -229,11 +230,11 @@ void set_font(Label& l, const Font& f) {
   l.bold = f.bold;
 }
 
-Label plain_label(Placement place, const char* caption, bool visible) {
+Label plain_label(Placement place, std::string caption, bool visible) {
   Label l;
   l.exists = true;
   l.place = place;
-  l.caption = caption;
+  l.caption = std::move(caption);
   l.fore = kWindowText;
   l.back = kPanelGrey;
   l.transparent = true;
@@ -288,9 +289,11 @@ void apply_design_layout(Panel& p, SurfaceFactory factory) {
     l.fore = kPaleGrey;
   }
 
-  p.label1 = plain_label({4200, 6480, 1335, 375}, "Label1", false);
-  p.label2 = plain_label({12600, 5760, 615, 255}, "Label2", false);
-  p.label4 = plain_label({12600, 6000, 615, 375}, "Label4", false);
+  // An unnamed label shows its own name until something writes it.
+  const auto own_name = [](int n) { return control_name(Control::SingleLabel, n); };
+  p.label1 = plain_label({4200, 6480, 1335, 375}, own_name(ctl::kTickIntervalLabel), false);
+  p.label2 = plain_label({12600, 5760, 615, 255}, own_name(ctl::kJoystickXLabel), false);
+  p.label4 = plain_label({12600, 6000, 615, 375}, own_name(ctl::kJoystickYLabel), false);
   p.label3 = plain_label({20640, 8400, 975, 255}, "Clear maps", true);
   p.label3.framed = true;
   p.label3.align = Align::Centre;

@@ -67,6 +67,14 @@ struct Panel {
   std::array<Picture, ctl::kLastPicture + 1> picture;  // Picture1..Picture7; [0] unused
   Scheduler timers;                                    // Timer2..Timer8
 
+  // Label1 ... Label4 by number.
+  Label& single_label(int n) {
+    return n == 1 ? label1 : n == 2 ? label2 : n == 3 ? label3 : label4;
+  }
+  const Label& single_label(int n) const {
+    return n == 1 ? label1 : n == 2 ? label2 : n == 3 ? label3 : label4;
+  }
+
   // Picture n's surface; throws std::out_of_range for a picture the panel does not have.
   // Inline: the tick asks for its pictures' surfaces a dozen times.
   Surface& surface(int n) {

@@ -137,7 +137,7 @@ TEST(ScriptTemplate, RefusesMalformedPlaceholdersAndSnapshots) {
   }
 }
 
-TEST(SweepPlan, LastPlaceholderVariesFastestAndScriptsEndWithThePrint) {
+TEST(SweepPlan, LastPlaceholderVariesFastest) {
   const SweepPlan p =
       plan("x = 1..2\ny = [a, b, c]\ncollect = wysokosc,Okno_wyswietlania[25].caption\n",
            "set xp ${x} ${y}$HOME ${x}\n");
@@ -145,7 +145,7 @@ TEST(SweepPlan, LastPlaceholderVariesFastestAndScriptsEndWithThePrint) {
   EXPECT_EQ(p.values(0), (std::vector<std::string>{"1", "a"}));
   EXPECT_EQ(p.values(2), (std::vector<std::string>{"1", "c"}));
   EXPECT_EQ(p.values(4), (std::vector<std::string>{"2", "b"}));
-  EXPECT_EQ(p.script(4), "set xp 2 b$HOME 2\n\nprint wysokosc Okno_wyswietlania[25].caption\n");
+  EXPECT_EQ(p.script(4), "set xp 2 b$HOME 2\n");
 }
 
 TEST(SweepPlan, PartsCoverEveryFlightOnceInOrder) {
