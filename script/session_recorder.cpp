@@ -2,58 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
-#include "core/text_codec.h"
-#include "panel/model/control_names.h"
+#include "script/script_writer.h"
 
 namespace fd {
-
-namespace {
-// The longest `run` the batch tool takes on one line; longer spans are split.
-constexpr std::int64_t kLongestRun_ms = 1'000'000'000;
-
-// The batch tool reads a relative name from its own working folder, not the window's.
-std::string absolute(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  return ec ? path : full.string();
-}
-
-// A label array's member as a script names it: the array, then the index.
-std::string member(Control array, int n) {
-  return std::string(family_of(array).name) + " " + std::to_string(n);
-}
-
-std::string input_line(const OperatorInput& in) {
-  using Kind = OperatorInput::Kind;
-  switch (in.kind) {
-    case Kind::click_display_window:
-      return "click " + member(Control::DisplayWindow, in.n);
-    case Kind::press_caption_label:
-      return "press " + member(Control::CaptionLabel, in.n);
-    case Kind::release_caption_label:
-      return "release " + member(Control::CaptionLabel, in.n);
-    case Kind::click_caption_label:
-      return "click " + member(Control::CaptionLabel, in.n);
-    case Kind::click_preset_label:
-      return "click " + member(Control::PresetLabel, in.n);
-    case Kind::click_label1:
-      return "click " + control_name(Control::SingleLabel, ctl::kTickIntervalLabel);
-    case Kind::click_label3:
-      return "click " + control_name(Control::SingleLabel, ctl::kClearMapsLabel);
-    case Kind::scroll:
-      return "scroll " + control_name(Control::Bar, in.n) + " " + std::to_string(in.value);
-    case Kind::restart:
-      return in.preset ? "restart " + std::to_string(*in.preset) : "restart";
-    case Kind::open:
-      return "load " + quote_text(absolute(in.path));
-    case Kind::step:
-      return "step";
-  }
-  return {};
-}
-}  // namespace
 
 SessionRecorder::SessionRecorder(Sim& sim, const std::string& path, const RecordingStart& start,
                                  std::string_view version)
@@ -63,12 +15,12 @@ SessionRecorder::SessionRecorder(Sim& sim, const std::string& path, const Record
     error_ = "cannot record to " + path + ": " + std::strerror(errno);
     return;
   }
-  line("# flightdeck " + std::string(version) + ": a session at the panel, recorded");
-  line("# started from " + start.how);
+  line(comment_line("flightdeck " + std::string(version) + ": a session at the panel, recorded"));
+  line(comment_line("started from " + start.how));
   if (start.kind == RecordingStart::Kind::preset)
-    line("restart " + std::to_string(start.preset));
+    line(restart_line(start.preset));
   else if (start.kind == RecordingStart::Kind::flight)
-    line("load " + quote_text(absolute(start.path)));
+    line(load_line(start.path));
   written_ms_ = sim_.p.timers.now();
   written_events_ = sim_.p.timers.events_run();
   if (!error_.empty()) return;
@@ -81,7 +33,7 @@ void SessionRecorder::stop() {
   sim_.remove_observer(this);
   if (!file_) return;
   run_to(sim_.p.timers.now(), sim_.p.timers.events_run());
-  line("# stopped at " + std::to_string(sim_.p.timers.now()) + " ms");
+  line(comment_line("stopped at " + std::to_string(sim_.p.timers.now()) + " ms"));
   std::fclose(file_);
   file_ = nullptr;
 }
@@ -96,12 +48,7 @@ void SessionRecorder::run_to(std::int64_t at_ms, std::uint64_t events) {
   // The window's clock runs every event due up to where it stands (a step aside), as `run`
   // does; when no time passed and no event ran since the last line, nothing needs saying.
   if (at_ms <= written_ms_ && events == written_events_) return;
-  std::int64_t left = at_ms > written_ms_ ? at_ms - written_ms_ : 0;
-  do {
-    const std::int64_t part = left < kLongestRun_ms ? left : kLongestRun_ms;
-    line("run " + std::to_string(part));
-    left -= part;
-  } while (left > 0);
+  for (const std::string& run : run_lines(at_ms > written_ms_ ? at_ms - written_ms_ : 0)) line(run);
   written_ms_ = at_ms;
   written_events_ = events;
 }

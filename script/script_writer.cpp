@@ -1,0 +1,88 @@
+#include "script/script_writer.h"
+
+#include <filesystem>
+
+#include "core/text_codec.h"
+#include "panel/model/control_names.h"
+#include "script/script_runner.h"
+
+namespace fd {
+
+namespace {
+
+// The batch tool reads a relative name from its own working folder, not the window's.
+std::string absolute(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.string();
+}
+
+// A label array's member as a script names it: the array, then the index.
+std::string member(Control array, int n) {
+  return std::string(family_of(array).name) + " " + std::to_string(n);
+}
+
+}  // namespace
+
+std::string input_line(const OperatorInput& in) {
+  using Kind = OperatorInput::Kind;
+  switch (in.kind) {
+    case Kind::click_display_window:
+      return "click " + member(Control::DisplayWindow, in.n);
+    case Kind::press_caption_label:
+      return "press " + member(Control::CaptionLabel, in.n);
+    case Kind::release_caption_label:
+      return "release " + member(Control::CaptionLabel, in.n);
+    case Kind::click_caption_label:
+      return "click " + member(Control::CaptionLabel, in.n);
+    case Kind::click_preset_label:
+      return "click " + member(Control::PresetLabel, in.n);
+    case Kind::click_label1:
+      return "click " + control_name(Control::SingleLabel, ctl::kTickIntervalLabel);
+    case Kind::click_label3:
+      return "click " + control_name(Control::SingleLabel, ctl::kClearMapsLabel);
+    case Kind::scroll:
+      return "scroll " + control_name(Control::Bar, in.n) + " " + std::to_string(in.value);
+    case Kind::restart:
+      return restart_line(in.preset);
+    case Kind::open:
+      return load_line(in.path);
+    case Kind::step:
+      return "step";
+  }
+  return {};
+}
+
+std::string restart_line(std::optional<int> preset) {
+  return preset ? "restart " + std::to_string(*preset) : "restart";
+}
+
+std::string load_line(const std::string& path) { return "load " + quote_text(absolute(path)); }
+
+std::vector<std::string> run_lines(std::int64_t ms) {
+  std::vector<std::string> lines;
+  std::int64_t left = ms > 0 ? ms : 0;
+  do {
+    const std::int64_t part = left < kMaxRunMs ? left : kMaxRunMs;
+    lines.push_back("run " + std::to_string(part));
+    left -= part;
+  } while (left > 0);
+  return lines;
+}
+
+std::string comment_line(std::string_view text) {
+  // A quoted text escapes what could end the line; the comment keeps the rest as it is.
+  const std::string quoted = quote_text(text);
+  std::string line = "# ";
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    const char c = quoted[i];
+    if (c == '\\' && (quoted[i + 1] == '"' || quoted[i + 1] == '\\')) {
+      line += quoted[++i];
+      continue;
+    }
+    line += c;
+  }
+  return line;
+}
+
+}  // namespace fd

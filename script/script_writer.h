@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deck/input_observer.h"
+
+namespace fd {
+
+// The batch language as a recording writes it; the reader that carries these lines out is
+// script_commands. Every line this writes is one line, whatever texts it holds.
+
+// The command that carries out an operator's input (a saved flight named by its full path, so
+// the script replays from any folder).
+std::string input_line(const OperatorInput& input);
+// `restart`, or `restart N`.
+std::string restart_line(std::optional<int> preset);
+// `load "PATH"`, the path made absolute.
+std::string load_line(const std::string& path);
+// The `run` lines for `ms` of virtual time: one, or several when it exceeds what a line may ask.
+std::vector<std::string> run_lines(std::int64_t ms);
+// A comment: `# TEXT`, its line breaks and other control bytes escaped.
+std::string comment_line(std::string_view text);
+
+}  // namespace fd
