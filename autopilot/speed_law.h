@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace fd {
 
 // The autothrottle's law, position form with a difference term and a bank compensation: the
@@ -23,9 +25,38 @@ struct SpeedLawTerms {
   double output_pct = 0;  // clamped to 0 .. 100
 };
 
+namespace speed_law_detail {
+// Well below the setpoint the gain grows with the error.
+constexpr double kGainScheduleStep_kmh = 10;
+constexpr double kErrorClamp_kmh = 30;
+constexpr double kCommandMin_pct = 0;
+constexpr double kCommandMax_pct = 100;
+// Extra throttle per degree of bank, for the drag of the turn.
+constexpr double kBankCompensation_pct_per_deg = 0.3;
+}  // namespace speed_law_detail
+
 // `integral` and `last_error_kmh` are the law's own memory (wy_I_regulatora_predkosci and
 // uchyb_stary_reg_predkosci).
-SpeedLawTerms speed_law(const SpeedLawInputs& in, double& integral, double& last_error_kmh,
-                        double dt_steps);
+inline SpeedLawTerms speed_law(const SpeedLawInputs& in, double& integral, double& last_error_kmh,
+                               double dt_steps) {
+  using namespace speed_law_detail;
+  SpeedLawTerms t;
+  double e = in.setpoint_kmh - in.speed_kmh;
+  t.kp = in.kp;
+  if (e / kGainScheduleStep_kmh > 1) t.kp *= e / kGainScheduleStep_kmh;
+  if (e > kErrorClamp_kmh) e = kErrorClamp_kmh;
+  if (e < -kErrorClamp_kmh) e = -kErrorClamp_kmh;
+  t.proportional = e * t.kp;
+  if (in.last_output_pct >= kCommandMax_pct || in.last_output_pct <= kCommandMin_pct) e = 0;
+  integral += dt_steps * e / in.ti_steps;
+  t.integral = integral;
+  t.difference = in.derivative_weight * (e - last_error_kmh) / dt_steps;
+  last_error_kmh = e;
+  t.bank_compensation_pct = kBankCompensation_pct_per_deg * std::fabs(in.bank_deg);
+  t.output_pct = t.proportional + integral + t.difference + t.bank_compensation_pct;
+  if (t.output_pct >= kCommandMax_pct) t.output_pct = kCommandMax_pct;
+  if (t.output_pct <= kCommandMin_pct) t.output_pct = kCommandMin_pct;
+  return t;
+}
 
 }  // namespace fd

@@ -44,7 +44,7 @@ void BM_MainTickFloor(benchmark::State& state) {
 BENCHMARK(BM_MainTickFloor);
 
 void BM_AutothrottleStep(benchmark::State& state) {
-  fly(state, kAutothrottleStepsPerHour, nullptr, [](Sim& sim) { autothrottle_step(sim); });
+  fly(state, kAutothrottleStepsPerHour, nullptr, [](Sim& sim) { autothrottle_step(sim.s); });
 }
 BENCHMARK(BM_AutothrottleStep);
 
