@@ -2,7 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
+#include <utility>
 
+#include "core/state_labels.h"
 #include "deck/script_error.h"
 #include "panel/model/control_names.h"
 
@@ -184,7 +187,47 @@ int control_number(std::string_view word, Control family) {
                     " to " + control_name(family, f.last) + ")");
 }
 
-NamedValue find_name(std::string_view name, Panel& panel) {
+namespace {
+
+// The control and member a canonical name such as "Etykietka[1]" or "VScroll3" stands for.
+std::optional<std::pair<Control, int>> member_of(std::string_view head) {
+  const auto open = head.find('[');
+  if (open != std::string_view::npos) {
+    const ControlFamily* f = family_named(head.substr(0, open));
+    int n = 0;
+    if (f == nullptr || !parse_small(head.substr(open + 1, head.size() - open - 2), n))
+      return std::nullopt;
+    return std::pair{f->control, n};
+  }
+  for (const ControlFamily& f : kControlFamilies)
+    if (const auto n = numbered_member(f.control, head)) return std::pair{f.control, *n};
+  return std::nullopt;
+}
+
+// The user's words for a resolved name: a state variable's label, or a control's for what
+// it shows (a caption, a bar's value).
+void give_plain_words(NamedValue& v) {
+  v.label = v.name;
+  if (v.field != nullptr) {
+    if (const PlainLabel* plain = state_label(v.field->name)) {
+      v.label = std::string(plain->label);
+      v.unit = std::string(plain->unit);
+    }
+    return;
+  }
+  const auto dot = v.name.find('.');
+  if (dot == std::string::npos) return;
+  const std::string_view prop = std::string_view(v.name).substr(dot + 1);
+  if (prop != "caption" && prop != "value") return;
+  if (const auto member = member_of(std::string_view(v.name).substr(0, dot))) {
+    if (const ControlLabel* l = control_label(member->first, member->second)) {
+      v.label = std::string(l->label);
+      v.unit = std::string(l->unit);
+    }
+  }
+}
+
+NamedValue resolve(std::string_view name, Panel& panel) {
   if (const StateField* f = find_state_field(name)) return state_variable(*f);
   if (name == "time") {
     NamedValue v;
@@ -230,6 +273,19 @@ NamedValue find_name(std::string_view name, Panel& panel) {
     return diag_cell(h.base == kDiagLeftName, h, prop, name);
   }
   throw ScriptError("unknown name " + std::string(name));
+}
+
+}  // namespace
+
+NamedValue find_name(std::string_view name, Panel& panel) {
+  NamedValue v = resolve(name, panel);
+  if (v.name == "time") {
+    v.label = "time";
+    v.unit = "ms";
+  } else {
+    give_plain_words(v);
+  }
+  return v;
 }
 
 }  // namespace fd

@@ -18,6 +18,10 @@ struct NamedValue {
   std::string name;  // the canonical spelling, as printed
   std::function<Value(Sim&)> read;
   const StateField* field = nullptr;  // set for state variables only: what `set` may assign
+  // What it is in the user's words, for pictures and tables ("altitude", "m"); the name itself,
+  // without a unit, where it has no words of its own.
+  std::string label;
+  std::string unit;
 };
 
 // Resolves a name such as `wysokosc`, `time`, `Okno_wyswietlania[4].caption`, `Label3.visible`,

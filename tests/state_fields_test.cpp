@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/state_labels.h"
 #include "tests/support/state_text.h"
 
 namespace fd {
@@ -56,6 +57,16 @@ TEST(StateFields, EachNameReachesItsOwnVariable) {
   }
   EXPECT_EQ(find_state_field("diag_left"), nullptr);
   EXPECT_EQ(find_state_field("wysokość"), nullptr);
+}
+
+TEST(StateFields, EveryVariableHasAPlainLabel) {
+  for (const StateField& f : state_fields()) {
+    const PlainLabel* plain = state_label(f.name);
+    ASSERT_NE(plain, nullptr) << f.name;
+    EXPECT_FALSE(plain->label.empty()) << f.name;
+  }
+  EXPECT_EQ(state_label("wysokosc")->unit, "m");
+  EXPECT_EQ(state_label("time"), nullptr);
 }
 
 }  // namespace
