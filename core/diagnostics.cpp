@@ -5,7 +5,7 @@
 namespace fd {
 
 std::string DiagRow::value() const {
-  return pattern.empty() ? std::string() : format_number(number, pattern);
+  return pattern.empty() ? std::string() : format_number(shown(), pattern);
 }
 
 }  // namespace fd

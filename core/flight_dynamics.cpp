@@ -147,6 +147,8 @@ void map_position(SimState& s, StepTerms& t) {
   s.drogaY = s.drogaY + s.kurs_Y;
 }
 
+double sine(double radians) { return std::sin(radians); }
+
 void diagnostics(SimState& s, const StepTerms& t) {
   DiagTable& l = s.diag_left;
   write_diag_row(l, 1, "kąt_natarcia", s.kat_natarcia, "0.0");
@@ -160,7 +162,7 @@ void diagnostics(SimState& s, const StepTerms& t) {
   write_diag_row(l, 9, "kąt lotu", s.kat_lotu, "0.0000");
   write_diag_row(l, 10, "cos kąta lotu", t.path_cos, "0.0000");
   // The row's label promises more than its value: the angle is read as radians, alone.
-  write_diag_row(l, 17, "Sin (kąt_lotu) * V", std::sin(s.kat_lotu), "0.0000");
+  write_diag_row_of(l, 17, "Sin (kąt_lotu) * V", s.kat_lotu, sine, "0.0000");
   write_diag_row(l, 18, "cos_kąta_przech", t.bank_factor, "0.0000");
 
   DiagTable& r = s.diag_right;

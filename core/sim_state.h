@@ -14,8 +14,12 @@ namespace fd {
 // rewrites every row but the table is rarely read, so the text is made when it is read.
 struct DiagRow {
   RowText label;
-  double number = 0;
-  RowText pattern;  // empty until the row is written
+  double number = 0;  // the value shown, or what `shown_from` makes it from
+  RowText pattern;    // empty until the row is written
+  // A value only the table shows is worked out when read, not every tick: the tick keeps what
+  // it is made from.
+  double (*shown_from)(double) = nullptr;
+  double shown() const { return shown_from ? shown_from(number) : number; }
   std::string value() const;
 };
 using DiagTable = std::array<DiagRow, 21>;

@@ -109,8 +109,16 @@ void add_diag(std::vector<FlightField>& t, std::string_view name, DiagTable SimS
     t.push_back(field(
         p + "label", [row](auto& r) -> auto& { return row(r).label; },
         [](const RowText& v) { return quote_text(v); }, read_row_text));
-    t.push_back(number(
-        p + "number", [row](auto& r) -> auto& { return row(r).number; }));
+    // A row keeps the value it shows, whenever that is worked out.
+    FlightField number_field;
+    number_field.name = p + "number";
+    number_field.write = [row](const FlightRecord& r) { return number_text(row(r).shown()); };
+    number_field.read = [row](FlightRecord& r, std::string_view text) -> Reason {
+      DiagRow& d = row(r);
+      d.shown_from = nullptr;
+      return read_number(text, d.number);
+    };
+    t.push_back(std::move(number_field));
     t.push_back(field(
         p + "pattern", [row](auto& r) -> auto& { return row(r).pattern; },
         [](const RowText& v) { return quote_text(v); }, read_row_pattern));

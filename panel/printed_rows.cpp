@@ -20,7 +20,7 @@ void draw_rows(Surface& surface, const DiagTable& table, const RowsLayout& layou
   for (int r = 0; r < rows; ++r) {
     const DiagRow& row = table[r];
     const std::string value =
-        row.pattern.empty() ? std::string() : format_number(row.number, row.pattern, separator);
+        row.pattern.empty() ? std::string() : format_number(row.shown(), row.pattern, separator);
     surface.text(layout.value_x, row_y(layout, r), value, layout.size_pt, layout.bold,
                  layout.colour);
   }
