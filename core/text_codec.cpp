@@ -19,6 +19,15 @@ int hex_value(char c) {
   return -1;
 }
 
+std::string csv_quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
 }  // namespace
 
 std::string quote_text(std::string_view text) {
@@ -108,15 +117,6 @@ Unquoted unquote_text(std::string_view in) {
   }
   u.error = "unterminated quote";
   return u;
-}
-
-std::string csv_quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
 }
 
 std::string csv_field(std::string_view text) {

@@ -29,8 +29,6 @@ Unquoted unquote_text(std::string_view in);
 // One CSV field as RFC 4180 writes it: in double quotes only when it holds a comma, a quote, a
 // line break or an outer space, with the quotes inside doubled.
 std::string csv_field(std::string_view text);
-// The same, always in double quotes.
-std::string csv_quoted(std::string_view text);
 
 // A number as the shortest decimal text that reads back to the same double ("1e-04",
 // "97.22222222222221"), and a whole number in decimal digits; both with a decimal point and no

@@ -11,15 +11,6 @@ namespace fd {
 
 namespace {
 
-// A value as one field of a row, the way spreadsheets and data-frame readers take it: numbers as
-// `print` writes them, texts and colours (rgb(R,G,B) holds commas) in double quotes, flags as
-// true/false.
-std::string row_field(const Value& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return csv_quoted(*text);
-  if (std::holds_alternative<Rgb>(value)) return csv_quoted(format_value(value));
-  return format_value(value);
-}
-
 double plot_number(const Value& v) {
   if (const auto* d = std::get_if<double>(&v)) return *d;
   if (const auto* w = std::get_if<std::int64_t>(&v)) return static_cast<double>(*w);
@@ -65,7 +56,7 @@ void Trace::write_row(std::int64_t time) {
   for (const NamedValue& c : columns_) values.push_back(c.read(sim_));
   if (good_) {
     std::string row = std::to_string(time);
-    for (const Value& v : values) row += ',' + row_field(v);
+    for (const Value& v : values) row += ',' + csv_field(plain_value_text(v));
     row += '\n';
     file_ << row;
     if (!file_) good_ = false;

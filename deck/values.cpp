@@ -29,6 +29,11 @@ std::string format_value(const Value& value) {
                     value);
 }
 
+std::string plain_value_text(const Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  return format_value(value);
+}
+
 double parse_number(std::string_view word) {
   double v = 0;
   switch (number_from_text(word, v)) {

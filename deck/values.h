@@ -17,6 +17,10 @@ using Value = std::variant<double, std::int64_t, std::string, Rgb, bool>;
 // texts quoted (core/text_codec.h), colours as rgb(R,G,B), flags as true/false. Independent of
 // the locale.
 std::string format_value(const Value& value);
+// The value as plain text, for a table or a trace: as printed, but a text as it stands, without
+// quotes. A CSV field is then made of it by csv_field (core/text_codec.h), so that every table
+// and trace writes a value the same way.
+std::string plain_value_text(const Value& value);
 
 // A finite decimal number ("12", "-0.5", "1e3"); throws ScriptError otherwise.
 double parse_number(std::string_view word);

@@ -14,7 +14,7 @@ FlightResult fly(const std::string& script, const std::vector<std::string>& coll
   FlightResult result;
   const ScriptEnd end = run_script_to_end(in, out, options, [&](Sim& sim) {
     for (const std::string& name : collected)
-      result.values.push_back(format_value(find_name(name, sim.p).read(sim)));
+      result.values.push_back(plain_value_text(find_name(name, sim.p).read(sim)));
   });
   if (end.status != 0) {
     result.values.clear();

@@ -7,8 +7,8 @@
 
 namespace fd {
 
-// What one flight of a sweep gives: the collected values as `print` writes them, and "ok" or
-// the script's error (with its line), in which case the values are empty.
+// What one flight of a sweep gives: the collected values as plain text (plain_value_text), and
+// "ok" or the script's error (with its line), in which case the values are empty.
 struct FlightResult {
   std::vector<std::string> values;
   std::string status;

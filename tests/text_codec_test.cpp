@@ -59,7 +59,6 @@ TEST(TextCodec, CsvFieldsAreQuotedOnlyWhereCsvNeedsIt) {
       {"Wiązka aktywna", "Wiązka aktywna"},
   };
   for (const auto& [text, field] : cases) EXPECT_EQ(csv_field(text), field) << text;
-  EXPECT_EQ(csv_quoted("A"), "\"A\"");
 }
 
 TEST(TextCodec, NumbersAreReadWholeAndFinite) {

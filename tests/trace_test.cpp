@@ -142,14 +142,14 @@ TEST_F(Trace, RowsShowWhatPrintShowsAfterARunEndingThere) {
   }
 }
 
-TEST_F(Trace, TextsAndColoursAreQuotedNumbersAndFlagsBare) {
+TEST_F(Trace, ValuesAreQuotedOnlyWhereCsvNeedsIt) {
   const Outcome o = run("set zadanie_kursu \"say \\\"hi\\\", then\"\ntrace " + path("q.csv") +
                         " 500 zadanie_kursu stan_wiazki_ILS Okno_wyswietlania[12].fore V "
                         "Timer2.enabled\n");
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(read_file(path("q.csv")),
             "time,zadanie_kursu,stan_wiazki_ILS,Okno_wyswietlania[12].fore,V,Timer2.enabled\n"
-            "0,\"say \"\"hi\"\", then\",\"\",\"rgb(80,170,80)\",97.22222222222221,true\n");
+            "0,\"say \"\"hi\"\", then\",,\"rgb(80,170,80)\",97.22222222222221,true\n");
 }
 
 TEST_F(Trace, SeveralTracesRunAtOnceAndOffClosesThem) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_codec.h"
 #include "tests/support/files.h"
 
 namespace fd {
@@ -91,7 +92,9 @@ std::string table_flown_one_by_one(const std::function<Process(const std::string
         for (std::size_t i = 0; i < 3; ++i) {
           const std::string& l = all[all.size() - 3 + i];
           EXPECT_EQ(l.substr(0, kCollected[i].size() + 1), kCollected[i] + "=");
-          row += "," + field(l.substr(kCollected[i].size() + 1));
+          // The table holds a text as it stands, where `print` quotes it.
+          const std::string printed = l.substr(kCollected[i].size() + 1);
+          row += "," + field(printed.starts_with('"') ? unquote_text(printed).text : printed);
         }
         row += ",ok";
       } else {
