@@ -288,4 +288,17 @@ NamedValue find_name(std::string_view name, Panel& panel) {
   return v;
 }
 
+std::string plain_value_words(const NamedValue& value, std::string_view text, const Panel& panel) {
+  const std::string verdict =
+      control_name(Control::CaptionLabel, ctl::kTouchdownVerdict) + ".caption";
+  if (value.name == verdict) {
+    // The label keeps its design caption until the first touchdown; a touchdown flown level or
+    // climbing (a bounce) gets no verdict.
+    if (text == panel.etykietka[ctl::kTouchdownVerdict].caption.str()) return "no touchdown";
+    if (text.empty()) return "on the ground, no verdict";
+  }
+  if (text.empty()) return "(empty)";
+  return std::string(text);
+}
+
 }  // namespace fd

@@ -29,6 +29,12 @@ struct NamedValue {
 // member (in `panel`) or property does not exist.
 NamedValue find_name(std::string_view name, Panel& panel);
 
+// A value's text as a picture's legend says it: what the touchdown verdict label shows before
+// any touchdown ("no touchdown") and after one that earned no verdict ("on the ground, no
+// verdict"); an empty text "(empty)"; any other text as it stands. `panel` gives the design
+// captions.
+std::string plain_value_words(const NamedValue& value, std::string_view text, const Panel& panel);
+
 // One of the panel's label arrays, by the name scripts use for it.
 struct LabelArray {
   Control control;

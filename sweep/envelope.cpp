@@ -1,13 +1,13 @@
 #include "sweep/envelope.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
+#include <QFont>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
-#include <QLegend>
 #include <QPainter>
 #include <QScatterSeries>
-#include <QValueAxis>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -16,7 +16,6 @@
 #include <stdexcept>
 
 #include "approach/stall_touchdown.h"
-#include "core/text_codec.h"
 
 namespace fd {
 
@@ -26,16 +25,18 @@ constexpr int kMaxPlotPx = 720;
 constexpr int kMinCellPx = 4;
 constexpr int kMaxCellPx = 48;
 constexpr int kMaxSpan = kMaxPlotPx / kMinCellPx;
-constexpr int kLeft = 90, kTop = 50, kBottom = 70, kLegendWidth = 230;
+constexpr int kLeft = 90, kTop = 50, kBottom = 70, kLegendWidth = 260;
+constexpr int kLegendGapPx = 24, kLegendSquarePx = 14, kLegendPitchPx = 10, kLegendFontPx = 13;
+// About this many labels along an evenly spaced axis.
+constexpr int kAxisLabels = 8;
 constexpr int kBands = 8;
 
 // The verdicts of a landing keep one meaning in every picture.
 const std::map<std::string, QColor>& fixed_colours() {
-  // A collected text stands in the table as `print` writes it.
   static const std::map<std::string, QColor> colours{
-      {quote_text(kTouchdownCorrect), QColor(40, 170, 60)},
-      {quote_text(kHardLanding), QColor(250, 160, 20)},
-      {quote_text(kCatastrophe), QColor(210, 30, 30)},
+      {kTouchdownCorrect, QColor(40, 170, 60)},
+      {kHardLanding, QColor(250, 160, 20)},
+      {kCatastrophe, QColor(210, 30, 30)},
       {kFailedCell, QColor(120, 120, 120)},
   };
   return colours;
@@ -58,21 +59,80 @@ bool as_number(const std::string& text, double& v) {
 
 QString short_number(double v) { return QString::number(v, 'g', 6); }
 
-// The grid step of sorted distinct values: the smallest gap, and how many steps they span.
-void grid(const std::set<double>& values, double& start, double& step, int& count) {
-  start = *values.begin();
-  step = 0;
-  for (auto a = values.begin(), b = std::next(a); b != values.end(); ++a, ++b)
-    if (step == 0 || *b - *a < step) step = *b - *a;
-  if (step == 0) {
-    step = 1;
-    count = 1;
+// Values evenly spaced to within this part of a step lie on a number axis.
+constexpr double kEvenTolerance = 1e-6;
+
+}  // namespace
+
+int EnvelopePicture::Layout::cell(double shown) const {
+  if (!listed) return static_cast<int>(std::lround((shown - start) / step));
+  const auto at = std::lower_bound(values.begin(), values.end(), shown);
+  return static_cast<int>(at - values.begin());
+}
+
+namespace {
+
+// How a set of distinct values lies along an axis: evenly by the smallest gap when every value
+// falls on that grid and the grid is not much longer than the values, else one after the other.
+template <typename Layout>
+Layout lay_out(const std::set<double>& values) {
+  Layout l;
+  l.values.assign(values.begin(), values.end());
+  l.start = l.values.front();
+  l.count = static_cast<int>(l.values.size());
+  if (l.values.size() < 2) return l;
+  double step = 0;
+  for (std::size_t i = 1; i < l.values.size(); ++i) {
+    const double gap = l.values[i] - l.values[i - 1];
+    if (step == 0 || gap < step) step = gap;
+  }
+  for (const double v : l.values) {
+    const double steps = (v - l.start) / step;
+    if (std::fabs(steps - std::round(steps)) > kEvenTolerance) l.listed = true;
+  }
+  const double span = (l.values.back() - l.start) / step;
+  // A gap of more than one missing value: the list is shown as it is, without the gap.
+  if (!l.listed && !(span < kMaxSpan && std::lround(span) + 1 <= 2 * l.count - 1)) l.listed = true;
+  if (!l.listed) {
+    l.step = step;
+    l.count = static_cast<int>(std::lround(span)) + 1;
+  }
+  return l;
+}
+
+// A label step of 1, 2, 2.5 or 5 times a power of ten that gives about `labels` labels.
+double round_step(double span, int labels) {
+  const double raw = span / labels;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+    if (m * power >= raw) return m * power;
+  return 10 * power;
+}
+
+// A listed axis labels every value at its cell; an even one labels round values where they
+// fall between the cells' centres.
+template <typename Layout>
+void label_axis(QCategoryAxis& axis, const Layout& l) {
+  axis.setRange(-0.5, l.count - 0.5);
+  axis.setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  axis.setGridLineVisible(false);
+  if (l.listed || l.count < 2) {
+    for (int i = 0; i < l.count; ++i)
+      axis.append(QString::number(l.values[static_cast<std::size_t>(i)], 'g', 6), i);
     return;
   }
-  const double span = (*values.rbegin() - start) / step;
-  if (!(span < kMaxSpan))
-    throw std::invalid_argument("the values are too irregular to lay out as a grid");
-  count = static_cast<int>(std::lround(span)) + 1;
+  const double last = l.start + (l.count - 1) * l.step;
+  const double step = round_step(std::fabs(last - l.start), kAxisLabels);
+  const double low = std::min(l.start, last), high = std::max(l.start, last);
+  // Positions must rise along the axis: a negative scale runs the values the other way.
+  std::vector<std::pair<double, double>> marks;  // position, value
+  for (double v = std::ceil(low / step - kEvenTolerance) * step; v <= high + step * kEvenTolerance;
+       v += step) {
+    const double value = std::fabs(v) < step * kEvenTolerance ? 0.0 : v;
+    marks.emplace_back((value - l.start) / l.step, value);
+  }
+  std::sort(marks.begin(), marks.end());
+  for (const auto& [position, value] : marks) axis.append(QString::number(value, 'g', 6), position);
 }
 
 }  // namespace
@@ -82,15 +142,15 @@ EnvelopePicture::EnvelopePicture(std::vector<EnvelopeCell> cells, EnvelopeOption
   if (cells_.empty()) throw std::invalid_argument("the table has no flight to map");
   std::set<double> xs, ys;
   for (const EnvelopeCell& c : cells_) {
-    if (!std::isfinite(c.x) || !std::isfinite(c.y))
+    if (!std::isfinite(shown_x(c.x)) || !std::isfinite(shown_y(c.y)))
       throw std::invalid_argument("a placeholder value is not a finite number");
-    xs.insert(c.x);
-    ys.insert(c.y);
+    xs.insert(shown_x(c.x));
+    ys.insert(shown_y(c.y));
   }
-  grid(xs, x0_, dx_, columns_);
-  grid(ys, y0_, dy_, rows_);
-  cell_px_ = std::clamp(kMaxPlotPx / std::max(columns_, rows_), kMinCellPx, kMaxCellPx);
-  plot_ = QRect(kLeft, kTop, columns_ * cell_px_, rows_ * cell_px_);
+  columns_ = lay_out<Layout>(xs);
+  rows_ = lay_out<Layout>(ys);
+  cell_px_ = std::clamp(kMaxPlotPx / std::max(columns_.count, rows_.count), kMinCellPx, kMaxCellPx);
+  plot_ = QRect(kLeft, kTop, columns_.count * cell_px_, rows_.count * cell_px_);
   size_ = QSize(kLeft + plot_.width() + kLegendWidth, kTop + plot_.height() + kBottom);
 
   // Numbers get a scale, anything else a colour per text.
@@ -127,8 +187,13 @@ EnvelopePicture::EnvelopePicture(std::vector<EnvelopeCell> cells, EnvelopeOption
     }
     return;
   }
+  // The verdicts first, best to worst, then the other texts.
+  std::vector<std::string> ordered;
+  for (const char* verdict : {kTouchdownCorrect, kHardLanding, kCatastrophe})
+    if (texts.erase(verdict) > 0) ordered.emplace_back(verdict);
+  ordered.insert(ordered.end(), texts.begin(), texts.end());
   std::size_t next_colour = 0;
-  for (const std::string& t : texts) {
+  for (const std::string& t : ordered) {
     texts_.push_back(t);
     const auto fixed = fixed_colours().find(t);
     const QColor colour = fixed != fixed_colours().end()
@@ -160,24 +225,41 @@ QColor EnvelopePicture::colour_of(const std::string& value) const {
 }
 
 QString EnvelopePicture::label_of(const std::string& value) const {
-  std::string text = value;
-  // Texts are collected as `print` writes them, in double quotes.
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-    text = text.substr(1, text.size() - 2);
-  return text.empty() ? QStringLiteral("(empty text)") : QString::fromStdString(text);
+  const auto words = options_.words.find(value);
+  if (words != options_.words.end()) return words->second;
+  return value.empty() ? QStringLiteral("(empty)") : QString::fromStdString(value);
 }
 
 QPoint EnvelopePicture::cell_centre(double x, double y) const {
-  const int column = static_cast<int>(std::lround((x - x0_) / dx_));
-  const int row = static_cast<int>(std::lround((y - y0_) / dy_));
+  const int column = columns_.cell(shown_x(x));
+  const int row = rows_.cell(shown_y(y));
   const int px = plot_.left() + column * cell_px_ + cell_px_ / 2;
-  const int down = options_.reverse_y ? row : rows_ - 1 - row;
+  const int down = options_.reverse_y ? row : rows_.count - 1 - row;
   return QPoint(px, plot_.top() + down * cell_px_ + cell_px_ / 2);
+}
+
+void EnvelopePicture::paint_legend(QImage& image) const {
+  // Drawn here rather than by the chart, so that every square lines up under the others.
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font = painter.font();
+  font.setPixelSize(kLegendFontPx);
+  painter.setFont(font);
+  const int left = plot_.right() + kLegendGapPx;
+  int top = plot_.top();
+  for (const Band& b : bands_) {
+    painter.fillRect(QRect(left, top, kLegendSquarePx, kLegendSquarePx), b.colour);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(left + kLegendSquarePx + 8, top - 2, kLegendWidth - kLegendGapPx - 30,
+                           kLegendSquarePx + 4),
+                     Qt::AlignLeft | Qt::AlignVCenter, b.label);
+    top += kLegendSquarePx + kLegendPitchPx;
+  }
 }
 
 QImage EnvelopePicture::render() const {
   auto* chart = new QChart;
-  // The legend has no heading of its own: the collected name goes in the title.
+  // The legend has no heading of its own: what the cells show goes in the title.
   chart->setTitle(options_.title.isEmpty() ? options_.value_name
                                            : options_.title + ": " + options_.value_name);
   chart->setBackgroundRoundness(0);
@@ -194,29 +276,21 @@ QImage EnvelopePicture::render() const {
     s->setPen(Qt::NoPen);
     series.push_back(s);
   }
+  // The cells are plotted by their column and row; the axes' labels give the values.
   for (const EnvelopeCell& c : cells_) {
     const int b = band_of(c.value);
-    if (b >= 0) series[static_cast<std::size_t>(b)]->append(c.x, c.y);
+    if (b >= 0)
+      series[static_cast<std::size_t>(b)]->append(columns_.cell(shown_x(c.x)),
+                                                  rows_.cell(shown_y(c.y)));
   }
 
-  auto* x_axis = new QValueAxis;
-  auto* y_axis = new QValueAxis;
-  x_axis->setRange(x0_ - dx_ / 2, x0_ + dx_ * (columns_ - 0.5));
-  y_axis->setRange(y0_ - dy_ / 2, y0_ + dy_ * (rows_ - 0.5));
+  auto* x_axis = new QCategoryAxis;
+  auto* y_axis = new QCategoryAxis;
+  label_axis(*x_axis, columns_);
+  label_axis(*y_axis, rows_);
   y_axis->setReverse(options_.reverse_y);
-  x_axis->setTitleText(options_.x_name);
-  y_axis->setTitleText(options_.y_name);
-  // Ticks on cell centres, about eight of them.
-  x_axis->setTickType(QValueAxis::TicksDynamic);
-  x_axis->setTickAnchor(x0_);
-  x_axis->setTickInterval(dx_ * std::max(1, (columns_ + 7) / 8));
-  y_axis->setTickType(QValueAxis::TicksDynamic);
-  y_axis->setTickAnchor(y0_);
-  y_axis->setTickInterval(dy_ * std::max(1, (rows_ + 7) / 8));
-  x_axis->setLabelFormat("%g");
-  y_axis->setLabelFormat("%g");
-  x_axis->setGridLineVisible(false);
-  y_axis->setGridLineVisible(false);
+  x_axis->setTitleText(options_.x.title);
+  y_axis->setTitleText(options_.y.title);
   chart->addAxis(x_axis, Qt::AlignBottom);
   chart->addAxis(y_axis, Qt::AlignLeft);
   for (QScatterSeries* s : series) {
@@ -224,12 +298,7 @@ QImage EnvelopePicture::render() const {
     s->attachAxis(x_axis);
     s->attachAxis(y_axis);
   }
-
-  QLegend* legend = chart->legend();
-  legend->detachFromChart();
-  legend->setAlignment(Qt::AlignRight);
-  legend->setGeometry(QRectF(plot_.right() + 20, plot_.top(), kLegendWidth - 30,
-                             std::max(plot_.height(), 40 * static_cast<int>(bands_.size()))));
+  chart->legend()->hide();
 
   QGraphicsScene scene;
   scene.addItem(chart);
@@ -248,6 +317,7 @@ QImage EnvelopePicture::render() const {
   scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size_)),
                QRectF(QPointF(0, 0), QSizeF(size_)));
   painter.end();
+  paint_legend(image);
   return image;
 }
 

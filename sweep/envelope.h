@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,32 @@ struct EnvelopeCell {
 
 inline constexpr const char* kFailedCell = "(failed)";
 
+// An axis of the map: its title, and how a placeholder's value v is shown: (v - origin) * scale,
+// so that map pixels can read as kilometres from the runway's threshold.
+struct EnvelopeAxis {
+  QString title;
+  double origin = 0;
+  double scale = 1;
+};
+
 struct EnvelopeOptions {
   QString title;
-  QString x_name;
-  QString y_name;
-  QString value_name;
-  bool reverse_y = false;  // y grows downward, as map y does
+  EnvelopeAxis x;
+  EnvelopeAxis y;
+  QString value_name;  // what the cells show, in the user's words
+  // The legend's words for a value where they are not the value itself.
+  std::map<std::string, QString> words;
+  bool reverse_y = false;  // small y at the top
 };
 
 // A map of one collected value over two placeholders: a square cell per flight, coloured by
 // its text (the touchdown verdicts in their own colours), or by a scale of eight bands when
-// every value is a number, with axes and a legend, drawn with Qt Charts.
+// every value is a number, with axes and a legend, drawn with Qt Charts. Evenly spaced values
+// lie on a number axis; values that are not (a list such as 250, 300, 900) lie side by side,
+// each labelled, with no gap for the values they skip.
 class EnvelopePicture {
  public:
-  // Throws std::invalid_argument when there is no cell, or the placeholder values are too
-  // irregular to lay out as a grid.
+  // Throws std::invalid_argument when there is no cell, or a value is not a finite number.
   EnvelopePicture(std::vector<EnvelopeCell> cells, EnvelopeOptions options);
 
   QImage render() const;
@@ -51,7 +63,20 @@ class EnvelopePicture {
     QString label;
     QColor colour;
   };
+  // Where an axis's cells lie: evenly from `start` by `step`, or one after the other in
+  // `values`' order when they are not evenly spaced.
+  struct Layout {
+    bool listed = false;
+    double start = 0;
+    double step = 1;
+    int count = 1;
+    std::vector<double> values;  // shown values, sorted
+    int cell(double shown) const;
+  };
   int band_of(const std::string& value) const;
+  double shown_x(double x) const { return (x - options_.x.origin) * options_.x.scale; }
+  double shown_y(double y) const { return (y - options_.y.origin) * options_.y.scale; }
+  void paint_legend(QImage& image) const;
 
   std::vector<EnvelopeCell> cells_;
   EnvelopeOptions options_;
@@ -59,8 +84,8 @@ class EnvelopePicture {
   std::vector<std::string> texts_;  // the texts in band order, when the values are texts
   bool numeric_ = false;
   double low_ = 0, high_ = 0;  // the numbers' range
-  double x0_ = 0, y0_ = 0, dx_ = 1, dy_ = 1;
-  int columns_ = 1, rows_ = 1, cell_px_ = 8;
+  Layout columns_, rows_;
+  int cell_px_ = 8;
   QRect plot_;
   QSize size_;
 };

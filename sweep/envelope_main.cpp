@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_codec.h"
+#include "deck/names.h"
+#include "deck/script_error.h"
+#include "deck/sim.h"
 #include "sweep/csv.h"
 #include "sweep/envelope.h"
 
@@ -16,7 +20,17 @@ namespace fd {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: flightdeck-sweep map [--reverse-y] [--title TEXT] TABLE.csv X Y VALUE OUT.png\n";
+    "usage: flightdeck-sweep map [--title TEXT] [--reverse-y] [--x-title TEXT] [--x-origin V]\n"
+    "         [--x-scale F] [--y-title TEXT] [--y-origin V] [--y-scale F]\n"
+    "         TABLE.csv X Y VALUE OUT.png\n";
+
+double option_number(std::string_view option, const char* text) {
+  double v = 0;
+  const std::string_view t = text;
+  if (number_from_text(t, v) != NumberProblem::None)
+    throw std::invalid_argument(std::string(option) + " needs a number, not \"" + text + "\"");
+  return v;
+}
 
 std::size_t column(const std::vector<std::string>& header, const std::string& name) {
   for (std::size_t i = 0; i < header.size(); ++i)
@@ -35,14 +49,27 @@ double number(const std::string& text, const std::string& column, std::size_t ro
 
 int draw(int argc, char** argv) {
   EnvelopeOptions options;
+  bool x_titled = false, y_titled = false;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
+    const auto value = [&]() -> const char* {
+      if (i + 1 >= argc) throw std::invalid_argument(std::string(a) + " needs a value");
+      return argv[++i];
+    };
     if (a == "--reverse-y") {
       options.reverse_y = true;
     } else if (a == "--title") {
-      if (i + 1 >= argc) throw std::invalid_argument("--title needs a text");
-      options.title = QString::fromUtf8(argv[++i]);
+      options.title = QString::fromUtf8(value());
+    } else if (a == "--x-title" || a == "--y-title") {
+      (a[2] == 'x' ? options.x : options.y).title = QString::fromUtf8(value());
+      (a[2] == 'x' ? x_titled : y_titled) = true;
+    } else if (a == "--x-origin" || a == "--y-origin") {
+      (a[2] == 'x' ? options.x : options.y).origin = option_number(a, value());
+    } else if (a == "--x-scale" || a == "--y-scale") {
+      const double f = option_number(a, value());
+      if (f == 0) throw std::invalid_argument(std::string(a) + " cannot be 0");
+      (a[2] == 'x' ? options.x : options.y).scale = f;
     } else {
       args.emplace_back(a);
     }
@@ -72,9 +99,25 @@ int draw(int argc, char** argv) {
     cells.push_back({number(row[x], args[1], r), number(row[y], args[2], r),
                      row[status] == "ok" ? row[value] : kFailedCell});
   }
-  options.x_name = QString::fromStdString(args[1]);
-  options.y_name = QString::fromStdString(args[2]);
-  options.value_name = QString::fromStdString(args[3]);
+  if (!x_titled) options.x.title = QString::fromStdString(args[1]);
+  if (!y_titled) options.y.title = QString::fromStdString(args[2]);
+  // The collected value in the user's words, and its texts as the legend says them.
+  Sim sim;
+  NamedValue named;
+  named.name = args[3];
+  named.label = args[3];
+  try {
+    named = find_name(args[3], sim.p);
+  } catch (const ScriptError&) {
+    // A column that is no name of the panel keeps its own words.
+  }
+  options.value_name = QString::fromStdString(
+      named.unit.empty() ? named.label : named.label + " [" + named.unit + "]");
+  for (const EnvelopeCell& c : cells) {
+    if (c.value == kFailedCell) continue;
+    const std::string words = plain_value_words(named, c.value, sim.p);
+    if (words != c.value) options.words.emplace(c.value, QString::fromStdString(words));
+  }
   const EnvelopePicture picture(std::move(cells), options);
   if (!picture.render().save(QString::fromStdString(args[4]), "PNG"))
     throw std::invalid_argument("cannot write " + args[4]);

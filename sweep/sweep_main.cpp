@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: flightdeck-sweep [-j N] [--part K/N] [-o TABLE.csv] TEMPLATE SWEEP\n"
-    "       flightdeck-sweep map [--reverse-y] [--title TEXT] TABLE.csv X Y VALUE OUT.png\n"
+    "       flightdeck-sweep map [OPTIONS] TABLE.csv X Y VALUE OUT.png\n"
     "       flightdeck-sweep --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -40,8 +40,12 @@ constexpr std::string_view kHelp =
     "  -h, --help              print this help and exit\n"
     "  --version               print the version and exit\n"
     "The map command draws VALUE over the placeholders X and Y of a table into a PNG picture:\n"
-    "  --reverse-y             put small Y at the top, as map y is drawn\n"
-    "  --title TEXT            the picture's title\n"
+    "  --title TEXT            the picture's title (the value's plain name follows it)\n"
+    "  --reverse-y             put small Y at the top\n"
+    "  --x-title TEXT          the X axis's title (default: the placeholder's name)\n"
+    "  --x-origin V            the X value shown as 0 (default 0)\n"
+    "  --x-scale F             X axis units per placeholder unit (default 1)\n"
+    "  --y-title, --y-origin, --y-scale   the same for Y\n"
     "Exit status 0 once the table or the picture is written, whatever the flights gave; 2 for\n"
     "a mistake on the command line, in the template or in the sweep file.\n";
 

@@ -12,6 +12,10 @@ start=$(date +%s.%N)
 "$sweep" -o "$here/approach.csv" "$here/approach.fds" "$here/approach.sweep"
 end=$(date +%s.%N)
 flights=$(($(wc -l < "$here/approach.csv") - 1))
-"$sweep" map --reverse-y --title "ILS approach from start points, 600 m, 250 km/h" \
+# Map pixels read as kilometres from the runway's threshold (map x 55, map y 251; 62.5 m each),
+# north up: a smaller map y lies further north.
+"$sweep" map --title "ILS approach from start points, 600 m, 250 km/h" \
+  --x-title "distance east of the threshold [km]" --x-origin 55 --x-scale 0.0625 \
+  --y-title "distance north of the centre line [km]" --y-origin 251 --y-scale -0.0625 \
   "$here/approach.csv" map_x map_y 'Etykietka[1].caption' "$here/approach.png"
 printf '%d flights in %.1f s on %d cores\n' "$flights" "$(awk "BEGIN { print $end - $start }")" "$(nproc)"

@@ -39,16 +39,13 @@ TEST_P(EnvelopeCells, TheOddCellLiesWhereItsValuesSay) {
       for (std::size_t i = 0; i < g.xs.size(); ++i)
         for (std::size_t j = 0; j < g.ys.size(); ++j)
           cells.push_back(
-              {g.xs[i], g.ys[j],
-               i == odd_x && j == odd_y ? "\"hard landing\"" : "\"touchdown correct\""});
-      const EnvelopePicture picture(cells, {.title = "t",
-                                            .x_name = "x",
-                                            .y_name = "y",
-                                            .value_name = "v",
-                                            .reverse_y = g.reverse_y});
+              {g.xs[i], g.ys[j], i == odd_x && j == odd_y ? "hard landing" : "touchdown correct"});
+      const EnvelopePicture picture(
+          cells,
+          {.title = "t", .x = {"x"}, .y = {"y"}, .value_name = "v", .reverse_y = g.reverse_y});
       const QImage image = picture.render();
-      const QColor green = picture.colour_of("\"touchdown correct\"");
-      const QColor orange = picture.colour_of("\"hard landing\"");
+      const QColor green = picture.colour_of("touchdown correct");
+      const QColor orange = picture.colour_of("hard landing");
       ASSERT_NE(green, orange);
       EXPECT_EQ(green, QColor(40, 170, 60)) << "the verdicts keep their colours";
 
@@ -77,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
     Grids, EnvelopeCells,
     ::testing::Values(Grid{{60, 80, 100, 120}, {240, 250, 260}, true, "MapYDown"},
                       Grid{{60, 80, 100, 120}, {240, 250, 260}, false, "YUp"},
-                      Grid{{-1, -0.5, 0}, {1, 2, 3, 4, 5}, false, "Fractions"}),
+                      Grid{{-1, -0.5, 0}, {1, 2, 3, 4, 5}, false, "Fractions"},
+                      // A list with a wide gap lies cell by cell, without the gap.
+                      Grid{{250, 300, 900}, {1, 2, 3}, false, "ListWithoutGaps"},
+                      Grid{{0.1, 0.2, 0.35, 0.5}, {7, 9}, false, "UnevenList"}),
     [](const ::testing::TestParamInfo<Grid>& info) { return info.param.name; });
 
 // Numbers get a scale from the lowest to the highest: each cell's pixel has the colour of the
@@ -87,8 +87,7 @@ TEST(Envelope, NumbersGetAColourScale) {
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 2; ++y) cells.push_back({double(x), double(y), std::to_string(x * 10 + y)});
   cells.push_back({8, 0, kFailedCell});
-  const EnvelopePicture picture(cells,
-                                {.title = "", .x_name = "x", .y_name = "y", .value_name = "v"});
+  const EnvelopePicture picture(cells, {.title = "", .x = {"x"}, .y = {"y"}, .value_name = "v"});
   const QImage image = picture.render();
   for (const EnvelopeCell& c : cells)
     EXPECT_EQ(image.pixelColor(picture.cell_centre(c.x, c.y)), picture.colour_of(c.value))

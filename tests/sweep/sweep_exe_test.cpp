@@ -163,7 +163,8 @@ TEST_F(SweepExe, HelpNamesEveryOptionAndVersionIsThePackages) {
   EXPECT_EQ(help.err, "");
   for (const char* option :
        {"-j N, --jobs N", "--part K/N", "-o FILE, --output FILE", "--help", "--version",
-        "map [--reverse-y] [--title TEXT]", "--reverse-y", "--title TEXT"})
+        "map [OPTIONS]", "--reverse-y", "--title TEXT", "--x-title TEXT", "--x-origin V",
+        "--x-scale F", "--y-title, --y-origin, --y-scale"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
   EXPECT_EQ(run(FD_SWEEP_EXE, "-h").out, help.out);
 
