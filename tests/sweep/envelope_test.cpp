@@ -87,7 +87,8 @@ TEST(Envelope, NumbersGetAColourScale) {
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 2; ++y) cells.push_back({double(x), double(y), std::to_string(x * 10 + y)});
   cells.push_back({8, 0, kFailedCell});
-  const EnvelopePicture picture(cells, {.title = "", .x = {"x"}, .y = {"y"}, .value_name = "v"});
+  const EnvelopePicture picture(
+      cells, {.title = "", .x = {"x"}, .y = {"y"}, .value_name = "v", .words = {}});
   const QImage image = picture.render();
   for (const EnvelopeCell& c : cells)
     EXPECT_EQ(image.pixelColor(picture.cell_centre(c.x, c.y)), picture.colour_of(c.value))
