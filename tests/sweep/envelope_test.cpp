@@ -40,9 +40,12 @@ TEST_P(EnvelopeCells, TheOddCellLiesWhereItsValuesSay) {
         for (std::size_t j = 0; j < g.ys.size(); ++j)
           cells.push_back(
               {g.xs[i], g.ys[j], i == odd_x && j == odd_y ? "hard landing" : "touchdown correct"});
-      const EnvelopePicture picture(
-          cells,
-          {.title = "t", .x = {"x"}, .y = {"y"}, .value_name = "v", .reverse_y = g.reverse_y});
+      const EnvelopePicture picture(cells, {.title = "t",
+                                            .x = {"x"},
+                                            .y = {"y"},
+                                            .value_name = "v",
+                                            .words = {},
+                                            .reverse_y = g.reverse_y});
       const QImage image = picture.render();
       const QColor green = picture.colour_of("touchdown correct");
       const QColor orange = picture.colour_of("hard landing");
