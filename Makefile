@@ -53,9 +53,12 @@ test-asan:
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
-# make bench  Release build with the benchmarks, then runs them (the raster ones offscreen)
+# make bench  Release build with the benchmarks, then runs them (the raster ones offscreen), and
+#             times 100 simulated hours of the window build's batch tool beside the headless one's
 # make fuzz   builds the script reader's fuzzer with clang and runs it for FUZZ_SECONDS
 BENCH_BUILD  ?= build-bench
+# The headless build's batch tool, timed beside the window build's.
+HEADLESS_BENCH_BUILD ?= build-bench-headless
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # A hang is an input that runs longer than this; raise it on a loaded machine.
@@ -75,10 +78,14 @@ soak: build
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFD_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks flightdeck-batch
 	$(BENCH_BUILD)/bench/flightdeck-bench
 	if [ -x $(BENCH_BUILD)/bench/flightdeck-bench-raster ]; then \
 	  QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/flightdeck-bench-raster; fi
+	cmake -S . -B $(HEADLESS_BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFD_WITH_QT=OFF
+	cmake --build $(HEADLESS_BENCH_BUILD) -j $(JOBS) --target flightdeck-batch
+	bench/batch/builds.sh $(BENCH_BUILD)/batch/flightdeck-batch \
+	  $(HEADLESS_BENCH_BUILD)/batch/flightdeck-batch
 
 fuzz: deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
