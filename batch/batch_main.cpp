@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string_view>
 
 #include "batch/fd_input.h"
 #include "core/format.h"
+#include "script/picture_use.h"
 
 namespace fd {
 
@@ -28,8 +31,23 @@ constexpr std::string_view kUsage =
     "trace PATH.csv EVERY_MS NAME..., trace off, plot PATH.png NAME.... Exit status 0, or 2\n"
     "on any error.\n";
 
+using OptionsFor = std::function<BatchOptions(bool may_read_pictures)>;
+
+// A script that is a regular file is read whole first, so that its options can follow what it
+// asks for; a read error in it must not pass for its end.
+int run_whole(std::istream& in, std::string_view name, const OptionsFor& options_for) {
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) {
+    std::cerr << "flightdeck-batch: cannot read " << name << "\n";
+    return 2;
+  }
+  std::istringstream script(std::move(text));
+  return run_script(script, std::cout, std::cerr,
+                    options_for(script_may_read_pictures(script.view())));
+}
+
 // Standard input may be closed or a folder; a read error in it must not pass for its end.
-int run_standard_input(const BatchOptions& options) {
+int run_standard_input(const OptionsFor& options_for) {
   struct stat info {};
   if (::fstat(STDIN_FILENO, &info) != 0) {
     std::cerr << "flightdeck-batch: cannot read standard input: " << std::strerror(errno) << "\n";
@@ -41,12 +59,17 @@ int run_standard_input(const BatchOptions& options) {
   }
   FdInputBuffer buffer(STDIN_FILENO);
   std::istream in(&buffer);
-  return run_script(in, std::cout, std::cerr, options);
+  if (S_ISREG(info.st_mode)) return run_whole(in, "standard input", options_for);
+  return run_script(in, std::cout, std::cerr, options_for(true));
 }
 
 }  // namespace
 
 int batch_main(int argc, char** argv, const BatchOptions& options) {
+  return batch_main(argc, argv, [&options](bool) { return options; });
+}
+
+int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   // Shown texts follow the user's locale; script numbers are read and written the same
   // everywhere.
   std::setlocale(LC_ALL, "");
@@ -66,7 +89,7 @@ int batch_main(int argc, char** argv, const BatchOptions& options) {
     std::cout << "flightdeck-batch " FD_VERSION "\n";
     return 0;
   }
-  if (path == "-") return run_standard_input(options);
+  if (path == "-") return run_standard_input(options_for);
 
   std::error_code ec;
   if (std::filesystem::is_directory(std::filesystem::path(path), ec)) {
@@ -78,7 +101,10 @@ int batch_main(int argc, char** argv, const BatchOptions& options) {
     std::cerr << "flightdeck-batch: cannot read " << path << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  return run_script(file, std::cout, std::cerr, options);
+  struct stat info {};
+  if (::stat(std::string(path).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    return run_whole(file, path, options_for);
+  return run_script(file, std::cout, std::cerr, options_for(true));
 }
 
 }  // namespace fd

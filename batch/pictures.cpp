@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
 #include "batch/batch_main.h"
 #include "view/loop_charts.h"
@@ -28,11 +29,15 @@ int batch_main_with_pictures(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(quiet_qt_messages);
   int qt_argc = 1;  // the arguments are the script's, not Qt's
-  QApplication app(qt_argc, argv);
-  // A script seldom reads a picture, so the pictures draw only when one is read.
-  return batch_main(
-      argc, argv,
-      {.surfaces = make_recording_surface, .snapshot = snapshot_png, .plot = plot_file});
+  std::unique_ptr<QApplication> app;
+  return batch_main(argc, argv, [&](bool may_read_pictures) -> BatchOptions {
+    // A script that cannot read a picture runs as the headless build does, without Qt: its
+    // output is the same, and it spares the pictures' drawing every tick.
+    if (!may_read_pictures) return {};
+    app = std::make_unique<QApplication>(qt_argc, argv);
+    // A script seldom reads a picture, so the pictures draw only when one is read.
+    return {.surfaces = make_recording_surface, .snapshot = snapshot_png, .plot = plot_file};
+  });
 }
 
 }  // namespace fd

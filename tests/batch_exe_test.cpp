@@ -89,6 +89,24 @@ std::string long_script() {
   return s;
 }
 
+// A script file that reads no picture runs with the pictures drawing nothing, as the headless
+// build runs it; through a pipe, where the tool cannot look ahead, the pictures draw. Both print
+// the same, and so does a script that does read a picture.
+TEST_F(BatchExe, PicturesDrawnOrNotTheScriptPrintsTheSame) {
+  for (const std::string& script :
+       {long_script(), long_script() + "pixel Picture3 50 40\npixel Picture1 240 147\n"}) {
+    file("s.fds", script);
+    const Process whole = run("s.fds");
+    const Process redirected = run("-", (dir_ / "s.fds").string());
+    const std::string pipe = "cd " + quoted(dir_.path().string()) + " && cat s.fds | " +
+                             quoted(FD_BATCH_EXE) + " - > piped.txt";
+    ASSERT_EQ(std::system(pipe.c_str()), 0);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(redirected.out, whole.out);
+    EXPECT_EQ(read_file(dir_ / "piped.txt"), whole.out);
+  }
+}
+
 TEST_F(BatchExe, ReadsTheScriptFile) {
   file("short.fds", kShortScript);
   const Process p = run("short.fds");
