@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/format.h"
+#include "script/picture_use.h"
 #include "sweep/csv.h"
 #include "sweep/progress.h"
 #include "sweep/run_flights.h"
@@ -152,11 +153,22 @@ std::string read_file(const std::string& path) {
   return text;
 }
 
-SweepPlan make_plan(const Options& o) {
-  ScriptTemplate script(read_file(o.template_file), o.template_file);
-  std::istringstream sweep(read_file(o.sweep_file));
+struct Sweep {
+  SweepPlan plan;
+  bool may_read_pictures;
+};
+
+Sweep read_sweep(const Options& o) {
+  std::string template_text = read_file(o.template_file);
+  const std::string sweep_text = read_file(o.sweep_file);
+  // A value of the sweep file may stand for a word of the template.
+  const bool pictures =
+      script_may_read_pictures(template_text) || script_may_read_pictures(sweep_text);
+  ScriptTemplate script(std::move(template_text), o.template_file);
+  std::istringstream sweep(sweep_text);
   SweepDefinition definition = read_sweep_file(sweep, o.sweep_file, &script.placeholders());
-  return SweepPlan(std::move(script), std::move(definition), o.template_file, o.sweep_file);
+  return {SweepPlan(std::move(script), std::move(definition), o.template_file, o.sweep_file),
+          pictures};
 }
 
 std::vector<std::string> header(const SweepPlan& plan) {
@@ -168,7 +180,11 @@ std::vector<std::string> header(const SweepPlan& plan) {
 }
 
 int fly_sweep(const Options& o, const BatchOptions& options) {
-  const SweepPlan plan = make_plan(o);
+  const Sweep sweep = read_sweep(o);
+  const SweepPlan& plan = sweep.plan;
+  // Flights that cannot read a picture draw none, as the headless build's.
+  BatchOptions flight_options = options;
+  if (!sweep.may_read_pictures) flight_options.surfaces = nullptr;
   std::ofstream file;
   if (!o.output.empty()) {
     file.open(o.output, std::ios::binary | std::ios::trunc);
@@ -182,7 +198,7 @@ int fly_sweep(const Options& o, const BatchOptions& options) {
   progress.update(0);
   const std::size_t columns = plan.placeholders().size() + plan.collected().size() + 1;
   run_flights(
-      plan, range, o.jobs, options,
+      plan, range, o.jobs, flight_options,
       [&](std::int64_t index, const FlightResult& result) {
         std::vector<std::string> fields = plan.values(index);
         for (const std::string& v : result.values) fields.push_back(v);
