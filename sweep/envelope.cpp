@@ -37,6 +37,7 @@ const std::map<std::string, QColor>& fixed_colours() {
       {quote_text(kHardLanding), QColor(250, 160, 20)},
       {quote_text(kCatastrophe), QColor(210, 30, 30)},
       {kFailedCell, QColor(120, 120, 120)},
+      {kNoValueCell, QColor(205, 205, 205)},
   };
   return colours;
 }
@@ -99,7 +100,7 @@ EnvelopePicture::EnvelopePicture(std::vector<EnvelopeCell> cells, EnvelopeOption
   std::set<std::string> texts;
   for (const EnvelopeCell& c : cells_) {
     double v = 0;
-    if (c.value == kFailedCell) {
+    if (c.value == kFailedCell || c.value == kNoValueCell) {
       texts.insert(c.value);
       continue;
     }
@@ -121,9 +122,12 @@ EnvelopePicture::EnvelopePicture(std::vector<EnvelopeCell> cells, EnvelopeOption
       bands_.push_back({n == 1 ? short_number(a) : short_number(a) + " to " + short_number(b),
                         kScale[n == 1 ? kBands / 2 : i]});
     }
-    if (texts.contains(kFailedCell)) {
-      texts_ = {kFailedCell};
-      bands_.push_back({label_of(kFailedCell), fixed_colours().at(kFailedCell)});
+    numeric_bands_ = static_cast<int>(bands_.size());
+    // Flights without a number keep their own colours beside the scale.
+    for (const char* other : {kNoValueCell, kFailedCell}) {
+      if (!texts.contains(other)) continue;
+      texts_.push_back(other);
+      bands_.push_back({label_of(other), fixed_colours().at(other)});
     }
     return;
   }
@@ -146,8 +150,7 @@ int EnvelopePicture::band_of(const std::string& value) const {
   }
   const auto it = std::find(texts_.begin(), texts_.end(), value);
   if (it == texts_.end()) return -1;
-  return static_cast<int>(it - texts_.begin()) +
-         (numeric_ ? static_cast<int>(bands_.size()) - 1 : 0);
+  return static_cast<int>(it - texts_.begin()) + (numeric_ ? numeric_bands_ : 0);
 }
 
 QColor EnvelopePicture::colour_of(const std::string& value) const {
@@ -160,6 +163,7 @@ QColor EnvelopePicture::colour_of(const std::string& value) const {
 }
 
 QString EnvelopePicture::label_of(const std::string& value) const {
+  if (value == kNoValueCell) return QStringLiteral("(no value)");
   std::string text = value;
   // Texts are collected as `print` writes them, in double quotes.
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')

@@ -18,6 +18,9 @@ struct EnvelopeCell {
 };
 
 inline constexpr const char* kFailedCell = "(failed)";
+// A name with no value where the flight ended (an approach's score when the beam was never
+// captured) is collected as an empty field.
+inline constexpr const char* kNoValueCell = "";
 
 struct EnvelopeOptions {
   QString title;
@@ -29,7 +32,8 @@ struct EnvelopeOptions {
 
 // A map of one collected value over two placeholders: a square cell per flight, coloured by
 // its text (the touchdown verdicts in their own colours), or by a scale of eight bands when
-// every value is a number, with axes and a legend, drawn with Qt Charts.
+// every value is a number (flights with no value and failed ones in grey beside it), with axes
+// and a legend, drawn with Qt Charts.
 class EnvelopePicture {
  public:
   // Throws std::invalid_argument when there is no cell, or the placeholder values are too
@@ -59,6 +63,7 @@ class EnvelopePicture {
   std::vector<std::string> texts_;  // the texts in band order, when the values are texts
   bool numeric_ = false;
   double low_ = 0, high_ = 0;  // the numbers' range
+  int numeric_bands_ = 0;      // the scale's bands, before those of texts_
   double x0_ = 0, y0_ = 0, dx_ = 1, dy_ = 1;
   int columns_ = 1, rows_ = 1, cell_px_ = 8;
   QRect plot_;

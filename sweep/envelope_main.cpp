@@ -10,6 +10,7 @@
 
 #include "sweep/csv.h"
 #include "sweep/envelope.h"
+#include "sweep/flight.h"
 
 namespace fd {
 
@@ -69,8 +70,10 @@ int draw(int argc, char** argv) {
       throw std::invalid_argument("row " + std::to_string(r) + " has " +
                                   std::to_string(row.size()) + " fields, the header " +
                                   std::to_string(header.size()));
-    cells.push_back({number(row[x], args[1], r), number(row[y], args[2], r),
-                     row[status] == "ok" ? row[value] : kFailedCell});
+    // A flight whose checks failed flew to its end: its values stand.
+    const bool flew = row[status] == "ok" || row[status].starts_with(kFailedChecks);
+    cells.push_back(
+        {number(row[x], args[1], r), number(row[y], args[2], r), flew ? row[value] : kFailedCell});
   }
   options.x_name = QString::fromStdString(args[1]);
   options.y_name = QString::fromStdString(args[2]);
