@@ -12,10 +12,16 @@ namespace fd {
 
 void ApproachScore::after_tick(const SimState& s) {
   const bool engaged = s.stan_auto_reg_ILS_wysokosci == Mode::Auto;
-  if (phase_ == Phase::none || phase_ == Phase::landed) {
+  if (phase_ != Phase::approach) {
     if (!engaged || s.wysokosc <= 0) return;
     reset();
     phase_ = Phase::approach;
+  }
+  // Over the threshold the beam ends a few metres up, as the autothrottle lets go: the approach
+  // goes on to the ground. Dropped higher up, it was lost.
+  if (!engaged && s.wysokosc >= kIlsLetGoAltitude_m) {
+    phase_ = Phase::lost;
+    return;
   }
   sample(s);
   if (s.wysokosc <= 0) {

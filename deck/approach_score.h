@@ -16,8 +16,9 @@ namespace fd {
 // approach engaged (the beam captured, since the beam check drops the approach outside it) to
 // the first that ends on the ground, every tick's distance from the localizer centre line and
 // from the glide path, in metres; then the vertical speed, the distance past the threshold and
-// the verdict of the touchdown. A capture after a touchdown starts a new score; a restart or an
-// opened flight starts with none.
+// the verdict of the touchdown. An approach that drops out above the autothrottle's let-go
+// height is lost: its score stops there, with no touchdown. A capture after a touchdown or a
+// loss starts a new score; a restart or an opened flight starts with none.
 class ApproachScore {
  public:
   // After every main tick.
@@ -26,6 +27,7 @@ class ApproachScore {
 
   bool captured() const { return phase_ != Phase::none; }
   bool landed() const { return phase_ == Phase::landed; }
+  bool lost() const { return phase_ == Phase::lost; }
 
   // The last tick's distances: from the centre line, positive toward growing map y; from the
   // glide path, positive above it.
@@ -44,7 +46,7 @@ class ApproachScore {
   std::string_view verdict() const { return verdict_; }
 
  private:
-  enum class Phase { none, approach, landed };
+  enum class Phase { none, approach, landed, lost };
   void sample(const SimState& s);
 
   Phase phase_ = Phase::none;
