@@ -153,8 +153,9 @@ std::optional<Rgb> colour_from(std::string_view word) {
 struct Condition::Node {
   enum class Kind { all, any, negation, comparison };
   Kind kind = Kind::comparison;
-  std::unique_ptr<Node> left;
-  std::unique_ptr<Node> right;
+  // all, any: every part, in order (a chain of `and` or `or` is one node, however long);
+  // negation: one.
+  std::vector<std::unique_ptr<Node>> parts;
   // A comparison: names_[name] op literal.
   std::size_t name = 0;
   Op op = Op::equal;
@@ -184,45 +185,59 @@ class Parser {
   using Node = Condition::Node;
 
   const Token* peek() const { return next_ < tokens_.size() ? &tokens_[next_] : nullptr; }
-  bool take_word(std::string_view word) {
+  bool peek_word(std::string_view word) const {
     const Token* t = peek();
-    if (t == nullptr || t->kind != Token::Kind::word || t->text != word) return false;
+    return t != nullptr && t->kind == Token::Kind::word && t->text == word;
+  }
+  bool take_word(std::string_view word) {
+    if (!peek_word(word)) return false;
     ++next_;
     return true;
   }
   // The word before the present one, for messages.
   std::string after() const { return next_ == 0 ? std::string() : shown(tokens_[next_ - 1]); }
 
-  static std::unique_ptr<Node> join(Node::Kind kind, std::unique_ptr<Node> a,
-                                    std::unique_ptr<Node> b) {
-    auto n = std::make_unique<Node>();
-    n->kind = kind;
-    n->left = std::move(a);
-    n->right = std::move(b);
-    return n;
-  }
+  // Parentheses and `not` nest the reading; a line may hold thousands of them.
+  static constexpr int kMaxNesting = 100;
+  struct Deeper {
+    explicit Deeper(int& depth) : depth_(depth) {
+      if (++depth_ > kMaxNesting)
+        throw ScriptError("nested deeper than " + std::to_string(kMaxNesting) +
+                          " parentheses and nots");
+    }
+    ~Deeper() { --depth_; }
+    int& depth_;
+  };
 
-  std::unique_ptr<Node> any_of() {
-    auto node = all_of();
-    while (take_word("or")) node = join(Node::Kind::any, std::move(node), all_of());
+  // A chain of parts joined by `word`, as one node.
+  std::unique_ptr<Node> chain(Node::Kind kind, std::string_view word,
+                              std::unique_ptr<Node> (Parser::*part)()) {
+    auto first = (this->*part)();
+    if (!peek_word(word)) return first;
+    auto node = std::make_unique<Node>();
+    node->kind = kind;
+    node->parts.push_back(std::move(first));
+    while (take_word(word)) node->parts.push_back((this->*part)());
     return node;
   }
 
-  std::unique_ptr<Node> all_of() {
-    auto node = negation();
-    while (take_word("and")) node = join(Node::Kind::all, std::move(node), negation());
-    return node;
-  }
+  std::unique_ptr<Node> any_of() { return chain(Node::Kind::any, "or", &Parser::all_of); }
+  std::unique_ptr<Node> all_of() { return chain(Node::Kind::all, "and", &Parser::negation); }
 
   std::unique_ptr<Node> negation() {
-    if (take_word("not")) return join(Node::Kind::negation, negation(), nullptr);
-    return primary();
+    if (!take_word("not")) return primary();
+    const Deeper deeper(depth_);
+    auto node = std::make_unique<Node>();
+    node->kind = Node::Kind::negation;
+    node->parts.push_back(negation());
+    return node;
   }
 
   std::unique_ptr<Node> primary() {
     const Token* t = peek();
     if (t == nullptr) throw ScriptError("missing condition after " + after());
     if (t->kind == Token::Kind::open) {
+      const Deeper deeper(depth_);
       ++next_;
       auto node = any_of();
       const Token* close = peek();
@@ -305,6 +320,7 @@ class Parser {
 
   const std::vector<Token>& tokens_;
   std::size_t next_ = 0;
+  int depth_ = 0;
   std::vector<NamedValue>& names_;
   Panel& panel_;
 };
@@ -350,11 +366,13 @@ bool evaluate(const Condition::Node& n, const std::vector<NamedValue>& names, Si
   using Kind = Condition::Node::Kind;
   switch (n.kind) {
     case Kind::all:
-      return evaluate(*n.left, names, sim) && evaluate(*n.right, names, sim);
+      return std::all_of(n.parts.begin(), n.parts.end(),
+                         [&](const auto& p) { return evaluate(*p, names, sim); });
     case Kind::any:
-      return evaluate(*n.left, names, sim) || evaluate(*n.right, names, sim);
+      return std::any_of(n.parts.begin(), n.parts.end(),
+                         [&](const auto& p) { return evaluate(*p, names, sim); });
     case Kind::negation:
-      return !evaluate(*n.left, names, sim);
+      return !evaluate(*n.parts.front(), names, sim);
     case Kind::comparison:
       return compares(names[n.name].read(sim), n.op, n.literal);
   }

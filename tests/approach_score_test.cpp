@@ -201,13 +201,12 @@ TEST(ApproachScore, EmptyBeforeCaptureAndAfterARestartOrAnOpenedFlight) {
   ASSERT_TRUE(dir.made());
   const std::string csv = (dir / "score.csv").string();
   const std::string flight = (dir / "landed.flight").string();
-  const Outcome o = run("trace \"" + csv + "\" 500 score_glide_path score_verdict\n" + kApproach +
-                        "run 599000\nprint score_verdict\nsave \"" + flight +
-                        "\"\nrestart\nprint score_verdict\nload \"" + flight +
-                        "\"\nprint score_verdict\n");
+  const Outcome o =
+      run("trace \"" + csv + "\" 500 score_glide_path score_verdict\n" + kApproach +
+          "run 599000\nprint score_verdict\nsave \"" + flight +
+          "\"\nrestart\nprint score_verdict\nload \"" + flight + "\"\nprint score_verdict\n");
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out,
-            "score_verdict=\"touchdown correct\"\nscore_verdict=\nscore_verdict=\n");
+  EXPECT_EQ(o.out, "score_verdict=\"touchdown correct\"\nscore_verdict=\nscore_verdict=\n");
   const std::vector<std::string> rows = lines_of(testing::read_file(csv));
   ASSERT_GT(rows.size(), 10u);
   EXPECT_EQ(rows[0], "time,score_glide_path,score_verdict");

@@ -192,8 +192,7 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
   const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
   for (const auto& l : lessons) {
     const std::string lesson = quoted(docs + l.lesson + ".fds");
-    const Process good =
-        run("--student " + quoted(docs + l.lesson + "-good.fds") + " " + lesson);
+    const Process good = run("--student " + quoted(docs + l.lesson + "-good.fds") + " " + lesson);
     EXPECT_EQ(good.status, 0) << l.lesson << "\n" << good.err;
     EXPECT_EQ(good.err, "") << l.lesson;
     EXPECT_NE(good.out.find("say: "), std::string::npos) << l.lesson;
@@ -220,8 +219,7 @@ TEST_F(BatchExe, StudentScriptMistakesAreReportedBeforeTheLessonRuns) {
             "release, scroll) and runs the clock (run MS), not set\n");
   const Process missing = run("--student nowhere.fds lesson.fds");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err.rfind("flightdeck-batch: cannot read nowhere.fds: ", 0), 0u)
-      << missing.err;
+  EXPECT_EQ(missing.err.rfind("flightdeck-batch: cannot read nowhere.fds: ", 0), 0u) << missing.err;
   for (const char* args : {"--student", "--student a.fds --student b.fds lesson.fds"}) {
     const Process usage = run(args);
     EXPECT_EQ(usage.status, 2) << args;

@@ -46,10 +46,12 @@ TEST(LessonLines, AFailedCheckNamesItsLineConditionAndValuesAndTheScriptGoesOn) 
   EXPECT_EQ(o.out, "time=1500\n");
   EXPECT_EQ(o.err,
             "flightdeck-batch: line 2: expected wysokosc > 2000 and kurs == 180 or wysokosc > 3000 "
-            "(wysokosc=" + altitude + ", kurs=180)\n"
-            "flightdeck-batch: line 4: VScroll1.value == 90 not met within 500 ms "
-            "(VScroll1.value=180)\n"
-            "flightdeck-batch: 2 of 3 checks failed\n");
+            "(wysokosc=" +
+                altitude +
+                ", kurs=180)\n"
+                "flightdeck-batch: line 4: VScroll1.value == 90 not met within 500 ms "
+                "(VScroll1.value=180)\n"
+                "flightdeck-batch: 2 of 3 checks failed\n");
 }
 
 TEST(LessonLines, ALineErrorAfterAFailedCheckStillEndsTheRunWithStatusTwo) {
@@ -86,11 +88,11 @@ TEST(LessonLines, ScoreIsEmptyWithoutAnApproach) {
 // condition becomes true, `whenever` each time, both at the first event after the input (the
 // joystick poll's, every 100 ms).
 TEST(LessonLines, WhenActsOnceAndWheneverEachTime) {
-  const Outcome o = run(
-      "when Timer3.enabled == true do say \"first press\"\n"
-      "whenever Timer3.enabled == true do print time\n"
-      "press Etykietka 5\nrun 300\nrelease Etykietka 5\nrun 300\n"
-      "press Etykietka 5\nrun 300\nrelease Etykietka 5\nrun 300\n");
+  const Outcome o =
+      run("when Timer3.enabled == true do say \"first press\"\n"
+          "whenever Timer3.enabled == true do print time\n"
+          "press Etykietka 5\nrun 300\nrelease Etykietka 5\nrun 300\n"
+          "press Etykietka 5\nrun 300\nrelease Etykietka 5\nrun 300\n");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, "say: first press\ntime=100\ntime=700\n");
 }
@@ -98,9 +100,9 @@ TEST(LessonLines, WhenActsOnceAndWheneverEachTime) {
 // A condition that holds already when its line is read has not become true: it acts only after
 // it has not held at some event.
 TEST(LessonLines, AConditionHoldingAlreadyWaitsToBecomeTrueAgain) {
-  const Outcome o = run(
-      "whenever Timer3.enabled == false do print time\nrun 1000\n"
-      "press Etykietka 5\nrun 300\nrelease Etykietka 5\nrun 300\n");
+  const Outcome o =
+      run("whenever Timer3.enabled == false do print time\nrun 1000\n"
+          "press Etykietka 5\nrun 300\nrelease Etykietka 5\nrun 300\n");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, "time=1400\n");
 }
@@ -109,8 +111,9 @@ TEST(LessonLines, AConditionHoldingAlreadyWaitsToBecomeTrueAgain) {
 // placed after a `run` to that instant.
 TEST(LessonLines, WhenCommandsActAsTheSameLinesAfterARun) {
   const std::vector<std::string> commands = {
-      "click Okno_wyswietlania 20", "click Okno_wyswietlania 4", "press Etykietka 6",
-      "release Etykietka 6",        "scroll VScroll1 90",        "set zapas_paliwa 5000",
+      "click Okno_wyswietlania 20", "click Okno_wyswietlania 4",
+      "press Etykietka 6",          "release Etykietka 6",
+      "scroll VScroll1 90",         "set zapas_paliwa 5000",
       "print time wysokosc",        "say \"now\""};
   for (const std::string& command : commands) {
     const Outcome inline_line = run("run 250\n" + command + "\nrun 3000\ndump\n");
@@ -145,10 +148,11 @@ TEST(LessonLines, AFailingWhenCommandIsAFailedLine) {
   const Outcome o = run("when time >= 250 do scroll VScroll4 900\nrun 1000\nprint time\n");
   EXPECT_EQ(o.status, kChecksFailed);
   EXPECT_EQ(o.out, "time=1000\n");
-  EXPECT_EQ(o.err,
-            "flightdeck-batch: line 1: when time >= 250 do scroll VScroll4 900: VScroll4 value must "
-            "be a whole number from 40 to 870, not 900\n"
-            "flightdeck-batch: 1 of 1 checks failed\n");
+  EXPECT_EQ(
+      o.err,
+      "flightdeck-batch: line 1: when time >= 250 do scroll VScroll4 900: VScroll4 value must "
+      "be a whole number from 40 to 870, not 900\n"
+      "flightdeck-batch: 1 of 1 checks failed\n");
 }
 
 TEST(LessonLines, RestartAndLoadClearTheWhenLines) {
@@ -158,9 +162,8 @@ TEST(LessonLines, RestartAndLoadClearTheWhenLines) {
   ASSERT_EQ(run("save \"" + saved + "\"\n").status, 0);
   for (const std::string& clear :
        std::vector<std::string>{"restart", "restart 2", "load \"" + saved + "\""}) {
-    const Outcome o = run(
-        "when time >= 250 do print time\nwhenever time >= 0 do print time\n" + clear +
-        "\nrun 1000\nwhen time >= 1250 do say \"after\"\nrun 1000\n");
+    const Outcome o = run("when time >= 250 do print time\nwhenever time >= 0 do print time\n" +
+                          clear + "\nrun 1000\nwhen time >= 1250 do say \"after\"\nrun 1000\n");
     EXPECT_EQ(o.status, 0) << clear << o.err;
     EXPECT_EQ(o.out, "say: after\n") << clear;
   }
@@ -196,9 +199,9 @@ TEST(Student, InputsComeWhereTheirRunLinesPutThem) {
   BatchOptions with_student;
   with_student.student = student;
   const Outcome lesson = run("run 5000\ndump\n", with_student);
-  const Outcome inline_lines = run(
-      "run 250\nclick Okno_wyswietlania 20\nrun 1000\nscroll VScroll1 90\npress Etykietka 5\n"
-      "run 300\nrelease Etykietka 5\nrun 3450\ndump\n");
+  const Outcome inline_lines =
+      run("run 250\nclick Okno_wyswietlania 20\nrun 1000\nscroll VScroll1 90\npress Etykietka 5\n"
+          "run 300\nrelease Etykietka 5\nrun 3450\ndump\n");
   ASSERT_EQ(inline_lines.status, 0) << inline_lines.err;
   EXPECT_EQ(lesson.status, 0) << lesson.err;
   EXPECT_EQ(lesson.out, inline_lines.out);
@@ -212,10 +215,10 @@ TEST(Student, TimePassesWithTheLessonsRuns) {
   *student = read_student_script(in);
   BatchOptions with_student;
   with_student.student = student;
-  const Outcome lesson = run(
-      "restart 4\nrun 1000\nrestart\nprint VScroll1.value\nrun until VScroll1.value == 90\n"
-      "print time\nrun until VScroll2.value == 10 within 5000\nprint time VScroll2.value\n",
-      with_student);
+  const Outcome lesson =
+      run("restart 4\nrun 1000\nrestart\nprint VScroll1.value\nrun until VScroll1.value == 90\n"
+          "print time\nrun until VScroll2.value == 10 within 5000\nprint time VScroll2.value\n",
+          with_student);
   EXPECT_EQ(lesson.status, 0) << lesson.err;
   EXPECT_EQ(lesson.out, "VScroll1.value=180\ntime=600\ntime=2250\nVScroll2.value=10\n");
 }

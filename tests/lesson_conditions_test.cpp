@@ -72,6 +72,8 @@ TEST(Conditions, HoldAsWritten) {
       {"wysokosc > 0 or kurs == 90 and kurs == 1", true},
       {"(wysokosc>0)and(kurs==180)", true},
       {"((wysokosc > 0))", true},
+      {std::string(100, '(') + "wysokosc > 0" + std::string(100, ')'), true},
+      {"kurs == 1 or kurs == 2 or kurs == 180 and wysokosc > 0 and not time > 0", true},
       // A name with no value yet makes every comparison false.
       {"score_glide_path_rms < 1e9", false},
       {"score_glide_path_rms >= 0", false},
@@ -157,6 +159,16 @@ TEST(Conditions, MistakesAreLineErrorsWhenRead) {
       {"say hello", "say takes a text in double quotes, not hello"},
       {"say \"a\" \"b\"", "extra argument \"b\""},
       {"score 1", "extra argument 1"},
+      {"expect " + std::string(101, '(') + "time > 0" + std::string(101, ')'),
+       "nested deeper than 100 parentheses and nots"},
+      {"expect " +
+           [] {
+             std::string nots;
+             for (int i = 0; i < 101; ++i) nots += "not ";
+             return nots;
+           }() +
+           "time > 0",
+       "nested deeper than 100 parentheses and nots"},
   };
   for (const Refused& c : cases) {
     const Outcome o = run("print time\n" + c.line + "\nrun 1000\nprint time\n");
@@ -167,6 +179,13 @@ TEST(Conditions, MistakesAreLineErrorsWhenRead) {
     EXPECT_NE(o.err.find(c.reason), std::string::npos) << c.line << "\n" << o.err;
     EXPECT_EQ(lines_of(o.err).size(), 1u) << o.err;
   }
+}
+
+// The longest line a script may hold, as one chain of comparisons, is read and checked at once.
+TEST(Conditions, ALongChainIsOneStep) {
+  std::string chain = "time >= 0";
+  while (chain.size() < 65000) chain += " and time >= 0";
+  EXPECT_EQ(run("expect " + chain + "\nrun until " + chain + " or time < 0\n").status, 0);
 }
 
 TEST(Conditions, FileWritingCommandsAreRefusedWhereFilesAreNot) {
@@ -245,9 +264,9 @@ TEST(Conditions, AValueIsCaughtAtTheEventThatCrossesItsBound) {
     while (t.next_due() == t.now()) t.run_next();  // the rest of that instant
 
     const std::string b = std::to_string(bound);
-    const Outcome o = run("scroll VScroll6 1500\nwhen wysokosc > " + b +
-                          " do print time\nrun until wysokosc > " + b +
-                          " within 600000\nprint time wysokosc\n");
+    const Outcome o =
+        run("scroll VScroll6 1500\nwhen wysokosc > " + b + " do print time\nrun until wysokosc > " +
+            b + " within 600000\nprint time wysokosc\n");
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<std::string> lines = lines_of(o.out);
     ASSERT_EQ(lines.size(), 3u) << o.out;

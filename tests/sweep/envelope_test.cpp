@@ -111,8 +111,7 @@ TEST(Envelope, FlightsWithNoValueStandBesideTheScale) {
                                 {.title = "", .x_name = "x", .y_name = "y", .value_name = "v"});
   const QImage image = picture.render();
   for (const EnvelopeCell& c : cells)
-    EXPECT_EQ(image.pixelColor(picture.cell_centre(c.x, c.y)), picture.colour_of(c.value))
-        << c.x;
+    EXPECT_EQ(image.pixelColor(picture.cell_centre(c.x, c.y)), picture.colour_of(c.value)) << c.x;
   EXPECT_NE(picture.colour_of("0"), picture.colour_of("30")) << "still a scale";
   EXPECT_EQ(picture.colour_of(kNoValueCell), QColor(205, 205, 205));
   EXPECT_EQ(picture.colour_of(kFailedCell), QColor(120, 120, 120));

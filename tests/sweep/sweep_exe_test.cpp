@@ -160,10 +160,9 @@ TEST_F(SweepExe, FailedChecksKeepTheValuesAndEmptyValuesAreMapped) {
     EXPECT_TRUE(fields[3].empty()) << "no approach, no score: " << row;
     statuses.push_back(fields[4]);
   }
-  EXPECT_EQ(statuses, (std::vector<std::string>{"failed checks on lines 3 4",
-                                                "failed checks on lines 3",
-                                                "failed checks on lines 4", "ok",
-                                                "failed checks on lines 4", "ok"}));
+  EXPECT_EQ(statuses, (std::vector<std::string>{
+                          "failed checks on lines 3 4", "failed checks on lines 3",
+                          "failed checks on lines 4", "ok", "failed checks on lines 4", "ok"}));
   for (const char* value : {"wysokosc", "score_glide_path_rms"}) {
     const Process map = run(FD_SWEEP_EXE, std::string("map table.csv alt t ") + value + " m.png");
     EXPECT_EQ(map.status, 0) << value << ": " << map.err;
