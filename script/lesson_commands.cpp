@@ -212,6 +212,7 @@ void LessonCommands::score(std::string_view rest) {
   }
   for (const ScoreItem& item : score_items())
     out_ << item.name << "=" << format_value(item.read(sim_.score)) << "\n";
+  if (options_.lesson.score) options_.lesson.score(sim_.score);
 }
 
 void LessonCommands::run_for(std::int64_t ms) { advance_to(sim_.p.timers.now() + ms); }

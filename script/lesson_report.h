@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "deck/approach_score.h"
+
 namespace fd {
 
 // One graded line of a lesson.
@@ -44,6 +46,9 @@ struct LessonHooks {
   std::function<void(const std::string& text)> say;
   // Every graded line as it is graded, passed or failed.
   std::function<void(const CheckResult& check)> checked;
+  // A `score` line, with the approach's score as it stands (its items: score_items()); the batch
+  // tool prints them anyway.
+  std::function<void(const ApproachScore& score)> score;
 };
 
 }  // namespace fd

@@ -31,6 +31,28 @@ std::string printed(const std::string& script, const std::string& name) {
   return lines.empty() ? "" : lines.back().substr(name.size() + 1);
 }
 
+// Whoever runs the script hears what is said, every graded line and the score, as they come.
+TEST(LessonLines, HooksHearSaysChecksAndTheScore) {
+  std::string heard;
+  BatchOptions hooked;
+  hooked.lesson.say = [&](const std::string& text) { heard += "say " + text + "\n"; };
+  hooked.lesson.checked = [&](const CheckResult& c) {
+    heard += "check " + std::to_string(c.line) + " " + c.what + (c.passed ? " passed" : " failed") +
+             " at " + std::to_string(c.at_ms) + "\n";
+  };
+  hooked.lesson.score = [&](const ApproachScore& s) {
+    heard += std::string("score ") + (s.captured() ? "captured" : "none") + "\n";
+  };
+  const Outcome o =
+      run("when time >= 300 do say \"late\"\nexpect time == 0\nrun until time >= 500 within 600\n"
+          "run until time > 500\nwhen time >= 1000 do scroll VScroll1 400\nrun 500\nscore\n",
+          hooked);
+  EXPECT_EQ(o.status, kChecksFailed);
+  EXPECT_EQ(heard,
+            "check 2 time == 0 passed at 0\nsay late\ncheck 3 time >= 500 passed at 500\n"
+            "check 5 when time >= 1000 do scroll VScroll1 400 failed at 1000\nscore none\n");
+}
+
 TEST(LessonLines, SayPrintsItsTextUnquoted) {
   const Outcome o = run("say \"Wiązka aktywna: engage \\\"A\\\"\"\n");
   EXPECT_EQ(o.status, 0);
