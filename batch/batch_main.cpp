@@ -10,26 +10,55 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/fd_input.h"
 #include "core/format.h"
+#include "deck/script_error.h"
 #include "script/picture_use.h"
+#include "script/student_script.h"
 
 namespace fd {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: flightdeck-batch [SCRIPT]\n"
+    "usage: flightdeck-batch [--student STUDENT.fds] [SCRIPT]\n"
     "       flightdeck-batch --help | --version\n"
     "Runs the flight-deck simulation headless from a script (standard input when SCRIPT is\n"
     "missing or \"-\"). Commands: run MS, step [N], tick [N], fire TIMER [N], click NAME [INDEX],\n"
     "press/release Etykietka N, scroll BAR VALUE, set NAME VALUE, print NAME..., dump,\n"
     "snapshot PATH.png, pixel PICTURE X Y, save PATH, load PATH, restart [N],\n"
-    "trace PATH.csv EVERY_MS NAME..., trace off, plot PATH.png NAME.... Exit status 0, or 2\n"
-    "on any error.\n";
+    "trace PATH.csv EVERY_MS NAME..., trace off, plot PATH.png NAME...; lessons: run until COND\n"
+    "[within MS], expect COND, when COND do COMMAND, whenever COND do COMMAND, say \"TEXT\",\n"
+    "score. --student plays STUDENT.fds (run, click, press, release and scroll lines) as the\n"
+    "student's inputs while the script runs the clock. Exit status 0; 1 when a check failed;\n"
+    "2 on any error.\n";
+
+// The student's script named by --student; prints why it cannot be used and returns null.
+std::shared_ptr<const StudentScript> read_student(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::path(path), ec)) {
+    std::cerr << "flightdeck-batch: cannot read " << path << ": it is a directory\n";
+    return nullptr;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cerr << "flightdeck-batch: cannot read " << path << ": " << std::strerror(errno) << "\n";
+    return nullptr;
+  }
+  try {
+    return std::make_shared<const StudentScript>(read_student_script(file));
+  } catch (const ScriptError& e) {
+    std::cerr << "flightdeck-batch: " << path << ": " << e.what() << "\n";
+    return nullptr;
+  }
+}
 
 using OptionsFor = std::function<BatchOptions(bool may_read_pictures)>;
 
@@ -76,20 +105,45 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   use_locale_decimal_separator();
   std::setlocale(LC_NUMERIC, "C");
 
-  if (argc > 2) {
-    std::cerr << kUsage;
-    return 2;
-  }
-  const std::string_view path = argc == 2 ? argv[1] : "-";
-  if (path == "--help" || path == "-h") {
+  if (argc == 2 && (argv[1] == std::string_view("--help") || argv[1] == std::string_view("-h"))) {
     std::cout << kUsage;
     return 0;
   }
-  if (path == "--version") {
+  if (argc == 2 && argv[1] == std::string_view("--version")) {
     std::cout << "flightdeck-batch " FD_VERSION "\n";
     return 0;
   }
-  if (path == "-") return run_standard_input(options_for);
+  std::optional<std::string> student;
+  std::vector<std::string_view> scripts;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--student" && i + 1 < argc && !student) {
+      student = argv[++i];
+    } else if (a.starts_with("--student=") && !student) {
+      student = a.substr(a.find('=') + 1);
+    } else if (a.starts_with("--student")) {
+      std::cerr << kUsage;
+      return 2;
+    } else {
+      scripts.push_back(a);
+    }
+  }
+  if (scripts.size() > 1) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::shared_ptr<const StudentScript> student_script;
+  if (student) {
+    student_script = read_student(*student);
+    if (!student_script) return 2;
+  }
+  const OptionsFor with_student = [&](bool may_read_pictures) {
+    BatchOptions o = options_for(may_read_pictures);
+    o.student = student_script;
+    return o;
+  };
+  const std::string_view path = scripts.empty() ? "-" : scripts.front();
+  if (path == "-") return run_standard_input(with_student);
 
   std::error_code ec;
   if (std::filesystem::is_directory(std::filesystem::path(path), ec)) {
@@ -103,8 +157,8 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   }
   struct stat info {};
   if (::stat(std::string(path).c_str(), &info) == 0 && S_ISREG(info.st_mode))
-    return run_whole(file, path, options_for);
-  return run_script(file, std::cout, std::cerr, options_for(true));
+    return run_whole(file, path, with_student);
+  return run_script(file, std::cout, std::cerr, with_student(true));
 }
 
 }  // namespace fd

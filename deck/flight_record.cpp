@@ -26,6 +26,8 @@ FlightRecord capture_flight(const Sim& sim) {
 void apply_flight(Sim& sim, const FlightRecord& r) {
   Panel& p = sim.p;
   sim.s = r.s;
+  // A flight opened or started again is another flight: its approach has not been scored.
+  sim.score.reset();
   p.form = r.form;
   p.okno = r.okno;
   p.etykietka = r.etykietka;

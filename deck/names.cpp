@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/state_labels.h"
+#include "deck/approach_score.h"
 #include "deck/script_error.h"
 #include "panel/model/control_names.h"
 
@@ -63,6 +64,7 @@ NamedValue state_variable(const StateField& f) {
   NamedValue v;
   v.name = std::string(f.name);
   v.field = &f;
+  v.kind = f.number() ? ValueKind::number : ValueKind::text;
   v.read = [&f](Sim& sim) -> Value {
     if (const auto number = f.number()) return sim.s.*number;
     return std::string(f.text(sim.s));
@@ -88,6 +90,12 @@ NamedValue label_property(std::function<Label&(Sim&)> label, std::string name,
     v.read = [label](Sim& sim) -> Value { return label(sim).bold; };
   else
     unknown_property(whole, "caption, fore, back, visible, font_size, bold");
+  if (prop == "caption")
+    v.kind = ValueKind::text;
+  else if (prop == "fore" || prop == "back")
+    v.kind = ValueKind::colour;
+  else if (prop == "visible" || prop == "bold")
+    v.kind = ValueKind::flag;
   return v;
 }
 
@@ -115,6 +123,7 @@ NamedValue single_label(int n, std::string_view prop, std::string_view whole) {
 NamedValue scroll_bar(int n, std::string_view prop, std::string_view whole) {
   NamedValue v;
   v.name = control_name(Control::Bar, n) + "." + std::string(prop);
+  v.kind = ValueKind::whole;
   const auto bar = [n](Sim& sim) -> const ScrollBar& { return sim.p.vscroll.at(n); };
   if (prop == "value")
     v.read = [bar](Sim& sim) -> Value { return std::int64_t{bar(sim).value()}; };
@@ -136,6 +145,7 @@ NamedValue timer(int n, std::string_view prop, std::string_view whole) {
     v.read = [n](Sim& sim) -> Value { return std::int64_t{sim.p.timers.interval(n)}; };
   else
     unknown_property(whole, "enabled, interval");
+  v.kind = prop == "enabled" ? ValueKind::flag : ValueKind::whole;
   return v;
 }
 
@@ -149,6 +159,7 @@ NamedValue diag_cell(bool left, const Head& h, std::string_view prop, std::strin
                       std::to_string(row));
   NamedValue v;
   v.name = table + "[" + std::to_string(row) + "]." + std::string(prop);
+  v.kind = ValueKind::text;
   const auto cell = [left, row](Sim& sim) -> const DiagRow& {
     return (left ? sim.s.diag_left : sim.s.diag_right)[static_cast<std::size_t>(row)];
   };
@@ -232,7 +243,15 @@ NamedValue resolve(std::string_view name, Panel& panel) {
   if (name == "time") {
     NamedValue v;
     v.name = "time";
+    v.kind = ValueKind::whole;
     v.read = [](Sim& sim) -> Value { return std::int64_t{sim.p.timers.now()}; };
+    return v;
+  }
+  if (const ScoreItem* item = find_score_item(name)) {
+    NamedValue v;
+    v.name = std::string(item->name);
+    v.kind = item->kind;
+    v.read = [item](Sim& sim) { return item->read(sim.score); };
     return v;
   }
   const auto dot = name.find('.');
@@ -282,6 +301,9 @@ NamedValue find_name(std::string_view name, Panel& panel) {
   if (v.name == "time") {
     v.label = "time";
     v.unit = "ms";
+  } else if (const ScoreItem* item = find_score_item(v.name)) {
+    v.label = std::string(item->label);
+    v.unit = std::string(item->unit);
   } else {
     give_plain_words(v);
   }
@@ -297,7 +319,8 @@ std::string plain_value_words(const NamedValue& value, std::string_view text, co
     if (text == panel.etykietka[ctl::kTouchdownVerdict].caption.str()) return "no touchdown";
     if (text.empty()) return "on the ground, no verdict";
   }
-  if (text.empty()) return "(empty)";
+  // An empty field is an empty text where the name holds texts, else a name with no value yet.
+  if (text.empty()) return value.kind == ValueKind::text ? "(empty text)" : "(no value)";
   return std::string(text);
 }
 

@@ -13,11 +13,12 @@
 namespace fd {
 
 // Something a script can read by name: a state variable, the clock, a property of a label,
-// scroll bar or timer, or a cell of a diagnostics table.
+// scroll bar or timer, a cell of a diagnostics table, or an item of the approach's score.
 struct NamedValue {
   std::string name;  // the canonical spelling, as printed
   std::function<Value(Sim&)> read;
-  const StateField* field = nullptr;  // set for state variables only: what `set` may assign
+  ValueKind kind = ValueKind::number;  // what `read` gives whenever it gives something
+  const StateField* field = nullptr;   // set for state variables only: what `set` may assign
   // What it is in the user's words, for pictures and tables ("altitude", "m"); the name itself,
   // without a unit, where it has no words of its own.
   std::string label;
@@ -25,13 +26,14 @@ struct NamedValue {
 };
 
 // Resolves a name such as `wysokosc`, `time`, `Okno_wyswietlania[4].caption`, `Label3.visible`,
-// `VScroll5.min`, `Timer2.interval` or `diag_left[3].value`; throws ScriptError when the name,
-// member (in `panel`) or property does not exist.
+// `VScroll5.min`, `Timer2.interval`, `diag_left[3].value` or `score_verdict`; throws ScriptError
+// when the name, member (in `panel`) or property does not exist.
 NamedValue find_name(std::string_view name, Panel& panel);
 
 // A value's text as a picture's legend says it: what the touchdown verdict label shows before
 // any touchdown ("no touchdown") and after one that earned no verdict ("on the ground, no
-// verdict"); an empty text "(empty)"; any other text as it stands. `panel` gives the design
+// verdict"); an empty field "(empty text)" or "(no value)" by the name's kind; any other text as
+// it stands. `panel` gives the design
 // captions.
 std::string plain_value_words(const NamedValue& value, std::string_view text, const Panel& panel);
 

@@ -14,7 +14,10 @@ Sim::Sim(SurfaceFactory factory) : p(factory) {
   bind_setpoint_bars(p.vscroll, s);
 
   Scheduler& t = p.timers;
-  t.set_handler(ctl::kMainTickTimer, [this] { main_tick(*this); });
+  t.set_handler(ctl::kMainTickTimer, [this] {
+    main_tick(*this);
+    score.after_tick(s);
+  });
   t.set_handler(ctl::kRollRightTimer, [this] { roll_right_step(s); });
   t.set_handler(ctl::kRollLeftTimer, [this] { roll_left_step(s); });
   t.set_handler(ctl::kGearTimer, [this] { gear_motion_step(*this); });

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/sim_state.h"
+#include "deck/approach_score.h"
 #include "deck/input_observer.h"
 #include "deck/panel_ports.h"
 #include "panel/joystick.h"
@@ -22,6 +23,8 @@ struct Sim {
   Panel p;
   JoystickPoll joystick;  // empty: every poll fails
   PanelPorts ports{p};    // the steps' views of the panel
+  // Judged after every main tick from the state it leaves; nothing in the flight reads it.
+  ApproachScore score;
 
   // Whoever wants to hear of the operator's inputs (a recorder, a script being played); not
   // owned. Restarts and opened flights leave them in place.

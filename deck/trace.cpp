@@ -90,10 +90,13 @@ bool Trace::has_column(const std::string& name) const {
 std::optional<PlotLine> Trace::series(const std::string& name) const {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (columns_[i].name != name) continue;
+    const ValueKind kind = columns_[i].kind;
+    // Texts, flags and colours are not numbers.
+    if (kind != ValueKind::number && kind != ValueKind::whole) return std::nullopt;
     PlotLine line;
     line.label = name;
     for (std::size_t k = 0; k < kept_time_s_.size(); ++k) {
-      if (std::isnan(kept_[i][k])) return std::nullopt;  // not a number: texts, flags, colours
+      if (std::isnan(kept_[i][k])) continue;  // no value yet (a score before capture): left out
       line.time_s.push_back(kept_time_s_[k]);
       line.value.push_back(kept_[i][k]);
     }

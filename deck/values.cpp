@@ -25,6 +25,7 @@ std::string format_value(const Value& value) {
                                  std::to_string(c.b) + ")";
                         },
                         [](bool v) { return std::string(v ? "true" : "false"); },
+                        [](std::monostate) { return std::string(); },
                     },
                     value);
 }

@@ -19,6 +19,7 @@
 #include "deck/trace.h"
 #include "deck/values.h"
 #include "panel/model/controls.h"
+#include "script/lesson_commands.h"
 #include "script/tokenizer.h"
 
 namespace fd {
@@ -62,11 +63,16 @@ class Args {
 class ScriptCommands::Impl {
  public:
   Impl(Sim& sim, std::ostream& out, const BatchOptions& options)
-      : sim_(sim), out_(out), options_(options) {}
+      : sim_(sim),
+        out_(out),
+        options_(options),
+        lesson(sim, out, options,
+               [this](std::string_view command, long long number) { run_line(command, number); }) {}
 
   std::function<void(std::int64_t ms)> on_run;
 
-  void run_line(std::string_view line) {
+  void run_line(std::string_view line, long long number) {
+    if (LessonCommands::takes(line)) return lesson.run_line(line, number);
     Args args(tokenize(line));
     const std::string command = args.word("command");
     for (const Command& c : kCommands) {
@@ -96,7 +102,7 @@ class ScriptCommands::Impl {
     if (on_run)
       on_run(ms);
     else
-      t.advance(ms);
+      lesson.run_for(ms);
     check_traces();
   }
 
@@ -358,6 +364,9 @@ class ScriptCommands::Impl {
   const BatchOptions& options_;
   std::vector<std::unique_ptr<Trace>> traces_;  // every trace of the run, kept for plots
   std::vector<Trace*> open_traces_;
+
+ public:
+  LessonCommands lesson;  // run until, expect, when, whenever, say, score
 };
 
 ScriptCommands::ScriptCommands(Sim& sim, std::ostream& out, const BatchOptions& options)
@@ -367,13 +376,30 @@ ScriptCommands::~ScriptCommands() = default;
 void ScriptCommands::run_line(std::string_view line, long long number) {
   if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
   check_line_bytes(line);
-  if (!is_blank_or_comment(line)) impl_->run_line(line);
+  if (!is_blank_or_comment(line)) impl_->run_line(line, number);
 }
 
-void ScriptCommands::finish() { impl_->finish(); }
+void ScriptCommands::finish() {
+  impl_->lesson.clear_conditions();
+  impl_->finish();
+}
 
 void ScriptCommands::on_run(std::function<void(std::int64_t ms)> handler) {
   impl_->on_run = std::move(handler);
 }
+
+void ScriptCommands::on_run_until(std::function<void(std::int64_t deadline_ms)> handler) {
+  impl_->lesson.on_run_until(std::move(handler));
+}
+
+void ScriptCommands::on_until_met(std::function<void(std::int64_t at_ms)> handler) {
+  impl_->lesson.on_until_met(std::move(handler));
+}
+
+void ScriptCommands::end_run_until() { impl_->lesson.end_run_until(); }
+
+const LessonReport& ScriptCommands::report() const { return impl_->lesson.report(); }
+
+bool ScriptCommands::acting() const { return impl_->lesson.acting(); }
 
 }  // namespace fd

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "deck/sim.h"
+#include "script/lesson_report.h"
 #include "script/script_runner.h"
 
 namespace fd {
@@ -31,6 +32,23 @@ class ScriptCommands {
   // With a handler, a checked `run MS` is handed to it instead of advancing the clock, so that
   // a window can let the time pass at its own pace.
   void on_run(std::function<void(std::int64_t ms)> handler);
+
+  // The same for `run until COND [within MS]`, when the condition does not hold already: the
+  // handler is given the instant the clock may run to at most (now + MS, or the longest a line
+  // may run). The condition is then checked at each event boundary as the window's clock runs;
+  // once it holds, the clock's advance ends at that instant (after the events still due there)
+  // and `on_until_met`'s handler is told the instant, from inside the advance, so the window
+  // can hold its clock there. When the clock stands (there, or at the bound), the window calls
+  // `end_run_until`, which grades the line, and goes on with the script.
+  void on_run_until(std::function<void(std::int64_t deadline_ms)> handler);
+  void on_until_met(std::function<void(std::int64_t at_ms)> handler);
+  void end_run_until();
+
+  // Every graded line so far (`expect`, `run until … within`, a `when` whose command failed).
+  const LessonReport& report() const;
+  // True while the command of a `when` or `whenever` line runs, from inside the clock's advance:
+  // the inputs heard then are the script's own.
+  bool acting() const;
 
  private:
   class Impl;

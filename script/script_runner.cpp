@@ -68,16 +68,30 @@ ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const Batch
   }
   out.flush();
   if (at_end) at_end(runner->sim);
-  return {};
+  ScriptEnd end;
+  end.report = runner->commands.report();
+  if (!end.report.passed()) end.status = 1;
+  return end;
 }
 
 int run_script(std::istream& script, std::ostream& out, std::ostream& err,
                const BatchOptions& options) {
-  const ScriptEnd end = run_script_to_end(script, out, options);
-  if (end.status != 0) {
-    err << kProgram << ": " << end.error << "\n";
+  BatchOptions reporting = options;
+  reporting.lesson.checked = [&](const CheckResult& check) {
+    if (options.lesson.checked) options.lesson.checked(check);
+    if (check.passed) return;
+    out.flush();  // so that a terminal shows it after what the lines before printed
+    err << kProgram << ": " << check.message << "\n";
     err.flush();
+  };
+  const ScriptEnd end = run_script_to_end(script, out, reporting);
+  if (end.status == 2) {
+    err << kProgram << ": " << end.error << "\n";
+  } else if (end.status == 1) {
+    err << kProgram << ": " << end.report.failures() << " of " << end.report.checks.size()
+        << " checks failed\n";
   }
+  err.flush();
   return end.status;
 }
 

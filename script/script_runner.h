@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "deck/sim.h"
 #include "panel/plot_series.h"
+#include "script/lesson_report.h"
+#include "script/student_script.h"
 
 namespace fd {
 
@@ -35,12 +38,19 @@ struct BatchOptions {
   // False refuses the commands that write files (snapshot, trace, plot) with a line error, for
   // scripts from anywhere, such as a fuzzer's.
   bool allow_files = true;
+  // How a lesson's `say` lines and graded lines reach whoever runs the script.
+  LessonHooks lesson = {};
+  // A scripted student whose inputs reach the panel while the script runs the clock; none when
+  // null.
+  std::shared_ptr<const StudentScript> student = nullptr;
 };
 
-// How a script ended: status 0, or 2 with the reason ("line 3: unknown command jump").
+// How a script ended: status 0; 1 when it ran to its end but some check failed (`report` has
+// them); or 2 with the reason ("line 3: unknown command jump").
 struct ScriptEnd {
   int status = 0;
   std::string error;
+  LessonReport report = {};
 };
 
 // Runs a script of the batch language against a fresh simulation, writing its output to `out`.
@@ -48,8 +58,9 @@ struct ScriptEnd {
 ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const BatchOptions& options,
                             const std::function<void(Sim&)>& at_end = {});
 
-// The same, with a failure reported on `err` as the batch tool reports it. Returns the process
-// exit status: 0, or 2 when a line fails.
+// The same, with a failure reported on `err` as the batch tool reports it: a failed check as it
+// is graded, and at the end how many failed. Returns the process exit status: 0, 1 when a check
+// failed, or 2 when a line cannot be carried out.
 int run_script(std::istream& script, std::ostream& out, std::ostream& err,
                const BatchOptions& options = {});
 

@@ -34,10 +34,9 @@ constexpr int kBands = 8;
 // The verdicts of a landing keep one meaning in every picture.
 const std::map<std::string, QColor>& fixed_colours() {
   static const std::map<std::string, QColor> colours{
-      {kTouchdownCorrect, QColor(40, 170, 60)},
-      {kHardLanding, QColor(250, 160, 20)},
-      {kCatastrophe, QColor(210, 30, 30)},
-      {kFailedCell, QColor(120, 120, 120)},
+      {kTouchdownCorrect, QColor(40, 170, 60)}, {kHardLanding, QColor(250, 160, 20)},
+      {kCatastrophe, QColor(210, 30, 30)},      {kFailedCell, QColor(120, 120, 120)},
+      {kNoValueCell, QColor(205, 205, 205)},
   };
   return colours;
 }
@@ -159,7 +158,7 @@ EnvelopePicture::EnvelopePicture(std::vector<EnvelopeCell> cells, EnvelopeOption
   std::set<std::string> texts;
   for (const EnvelopeCell& c : cells_) {
     double v = 0;
-    if (c.value == kFailedCell) {
+    if (c.value == kFailedCell || c.value == kNoValueCell) {
       texts.insert(c.value);
       continue;
     }
@@ -181,9 +180,12 @@ EnvelopePicture::EnvelopePicture(std::vector<EnvelopeCell> cells, EnvelopeOption
       bands_.push_back({n == 1 ? short_number(a) : short_number(a) + " to " + short_number(b),
                         kScale[n == 1 ? kBands / 2 : i]});
     }
-    if (texts.contains(kFailedCell)) {
-      texts_ = {kFailedCell};
-      bands_.push_back({label_of(kFailedCell), fixed_colours().at(kFailedCell)});
+    numeric_bands_ = static_cast<int>(bands_.size());
+    // Flights without a number keep their own colours beside the scale.
+    for (const char* other : {kNoValueCell, kFailedCell}) {
+      if (!texts.contains(other)) continue;
+      texts_.push_back(other);
+      bands_.push_back({label_of(other), fixed_colours().at(other)});
     }
     return;
   }
@@ -211,8 +213,7 @@ int EnvelopePicture::band_of(const std::string& value) const {
   }
   const auto it = std::find(texts_.begin(), texts_.end(), value);
   if (it == texts_.end()) return -1;
-  return static_cast<int>(it - texts_.begin()) +
-         (numeric_ ? static_cast<int>(bands_.size()) - 1 : 0);
+  return static_cast<int>(it - texts_.begin()) + (numeric_ ? numeric_bands_ : 0);
 }
 
 QColor EnvelopePicture::colour_of(const std::string& value) const {
@@ -227,7 +228,9 @@ QColor EnvelopePicture::colour_of(const std::string& value) const {
 QString EnvelopePicture::label_of(const std::string& value) const {
   const auto words = options_.words.find(value);
   if (words != options_.words.end()) return words->second;
-  return value.empty() ? QStringLiteral("(empty)") : QString::fromStdString(value);
+  // A table holds an empty text and a name without a value alike: an empty field.
+  if (value == kNoValueCell) return QStringLiteral("(no value)");
+  return QString::fromStdString(value);
 }
 
 QPoint EnvelopePicture::cell_centre(double x, double y) const {

@@ -19,6 +19,9 @@ struct EnvelopeCell {
 };
 
 inline constexpr const char* kFailedCell = "(failed)";
+// A name with no value where the flight ended (an approach's score when the beam was never
+// captured) is collected as an empty field.
+inline constexpr const char* kNoValueCell = "";
 
 // An axis of the map: its title, and how a placeholder's value v is shown: (v - origin) * scale,
 // so that map pixels can read as kilometres from the runway's threshold.
@@ -40,9 +43,10 @@ struct EnvelopeOptions {
 
 // A map of one collected value over two placeholders: a square cell per flight, coloured by
 // its text (the touchdown verdicts in their own colours), or by a scale of eight bands when
-// every value is a number, with axes and a legend, drawn with Qt Charts. Evenly spaced values
-// lie on a number axis; values that are not (a list such as 250, 300, 900) lie side by side,
-// each labelled, with no gap for the values they skip.
+// every value is a number (flights with no value and failed ones in grey beside it), with axes
+// and a legend, drawn with Qt Charts. Evenly spaced values lie on a number axis; values that are
+// not (a list such as 250, 300, 900) lie side by side, each labelled, with no gap for the values
+// they skip.
 class EnvelopePicture {
  public:
   // Throws std::invalid_argument when there is no cell, or a value is not a finite number.
@@ -84,6 +88,7 @@ class EnvelopePicture {
   std::vector<std::string> texts_;  // the texts in band order, when the values are texts
   bool numeric_ = false;
   double low_ = 0, high_ = 0;  // the numbers' range
+  int numeric_bands_ = 0;      // the scale's bands, before those of texts_
   Layout columns_, rows_;
   int cell_px_ = 8;
   QRect plot_;

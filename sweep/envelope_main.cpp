@@ -14,6 +14,7 @@
 #include "deck/sim.h"
 #include "sweep/csv.h"
 #include "sweep/envelope.h"
+#include "sweep/flight.h"
 
 namespace fd {
 
@@ -96,8 +97,10 @@ int draw(int argc, char** argv) {
       throw std::invalid_argument("row " + std::to_string(r) + " has " +
                                   std::to_string(row.size()) + " fields, the header " +
                                   std::to_string(header.size()));
-    cells.push_back({number(row[x], args[1], r), number(row[y], args[2], r),
-                     row[status] == "ok" ? row[value] : kFailedCell});
+    // A flight whose checks failed flew to its end: its values stand.
+    const bool flew = row[status] == "ok" || row[status].starts_with(kFailedChecks);
+    cells.push_back(
+        {number(row[x], args[1], r), number(row[y], args[2], r), flew ? row[value] : kFailedCell});
   }
   if (!x_titled) options.x.title = QString::fromStdString(args[1]);
   if (!y_titled) options.y.title = QString::fromStdString(args[2]);

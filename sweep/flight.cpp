@@ -16,6 +16,13 @@ FlightResult fly(const std::string& script, const std::vector<std::string>& coll
     for (const std::string& name : collected)
       result.values.push_back(plain_value_text(find_name(name, sim.p).read(sim)));
   });
+  if (end.status == 1) {
+    // It flew to its end: the values stand, and the status names the checks that failed.
+    result.status = kFailedChecks;
+    for (const CheckResult& check : end.report.checks)
+      if (!check.passed) result.status += " " + std::to_string(check.line);
+    return result;
+  }
   if (end.status != 0) {
     result.values.clear();
     result.status = end.error.empty() ? "failed" : end.error;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "script/script_runner.h"
 #include "tests/support/files.h"
@@ -172,13 +173,81 @@ TEST_F(BatchExe, AnUnreadableStandardInputIsReportedWithStatus2) {
 TEST_F(BatchExe, TwoScriptsAreAUsageError) {
   const Process p = run("a.fds b.fds");
   EXPECT_EQ(p.status, 2);
-  EXPECT_NE(p.err.find("usage: flightdeck-batch [SCRIPT]"), std::string::npos) << p.err;
+  EXPECT_NE(p.err.find("usage: flightdeck-batch [--student STUDENT.fds] [SCRIPT]"),
+            std::string::npos)
+      << p.err;
 }
 
 TEST_F(BatchExe, HelpPrintsTheUsage) {
   const Process p = run("--help");
   EXPECT_EQ(p.status, 0);
-  EXPECT_EQ(p.out.rfind("usage: flightdeck-batch [SCRIPT]\n", 0), 0u) << p.out;
+  EXPECT_EQ(p.out.rfind("usage: flightdeck-batch [--student STUDENT.fds] [SCRIPT]\n", 0), 0u)
+      << p.out;
+}
+
+// The lessons shipped in docs/lessons/, each played with its good and its poor student: the
+// good one passes every check, the poor one fails exactly the checks named, on their lines.
+TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
+  const struct {
+    const char* lesson;
+    int checks;
+    std::vector<std::string> poor_failures;  // the poor student's messages, in order
+  } lessons[] = {
+      {"heading",
+       7,
+       {"line 13: expected ogranicznik_przechylu <= 15 (ogranicznik_przechylu=30)",
+        "line 17: expected dk >= -15 and dk <= 15 (dk=-29.999999894137822)"}},
+      {"climb",
+       7,
+       {"line 11: expected opadanie_wartosc_zadana == 3 (opadanie_wartosc_zadana=5)",
+        "line 15: expected Vpionowa > 2.5 and Vpionowa < 3.2 (Vpionowa=5.011135846538995)"}},
+      {"approach",
+       6,
+       {"line 19: expected predkosc_wartosc_zadana <= 250 (predkosc_wartosc_zadana=350)",
+        "line 26: expected score_verdict == \"touchdown correct\" (score_verdict=\"hard "
+        "landing\")"}},
+  };
+  const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
+  for (const auto& l : lessons) {
+    const std::string lesson = quoted(docs + l.lesson + ".fds");
+    const Process good = run("--student " + quoted(docs + l.lesson + "-good.fds") + " " + lesson);
+    EXPECT_EQ(good.status, 0) << l.lesson << "\n" << good.err;
+    EXPECT_EQ(good.err, "") << l.lesson;
+    EXPECT_NE(good.out.find("say: "), std::string::npos) << l.lesson;
+
+    const Process poor = run("--student=" + quoted(docs + l.lesson + "-poor.fds") + " " + lesson);
+    EXPECT_EQ(poor.status, 1) << l.lesson << "\n" << poor.err;
+    std::string expected;
+    for (const std::string& failure : l.poor_failures)
+      expected += "flightdeck-batch: " + failure + "\n";
+    expected += "flightdeck-batch: " + std::to_string(l.poor_failures.size()) + " of " +
+                std::to_string(l.checks) + " checks failed\n";
+    EXPECT_EQ(poor.err, expected) << l.lesson;
+  }
+}
+
+TEST_F(BatchExe, StudentScriptMistakesAreReportedBeforeTheLessonRuns) {
+  file("lesson.fds", "print time\n");
+  file("bad.fds", "run 100\nset V 5\n");
+  const Process bad = run("--student bad.fds lesson.fds");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err,
+            "flightdeck-batch: bad.fds: line 2: a student makes only inputs (click, press, "
+            "release, scroll) and runs the clock (run MS), not set\n");
+  const Process missing = run("--student nowhere.fds lesson.fds");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err.rfind("flightdeck-batch: cannot read nowhere.fds: ", 0), 0u) << missing.err;
+  for (const char* args : {"--student", "--student a.fds --student b.fds lesson.fds"}) {
+    const Process usage = run(args);
+    EXPECT_EQ(usage.status, 2) << args;
+    EXPECT_EQ(usage.err.rfind("usage: flightdeck-batch", 0), 0u) << args;
+  }
+  // The lesson may come on standard input.
+  file("student.fds", "run 100\nscroll VScroll1 90\n");
+  const Process piped = run("--student student.fds", (dir_ / "lesson.fds").string());
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, "time=0\n");
 }
 
 TEST_F(BatchExe, AFailingLineKeepsTheOutputBeforeIt) {

@@ -160,5 +160,51 @@ TEST(Scheduler, AnEnabledTimerWithIntervalZeroNeverFires) {
   EXPECT_EQ(fired, 2);
 }
 
+// Watchers look after each event the clock runs, stepped or advanced, before the samples of
+// its instant; `fire` runs a handler outside the clock and tells no one.
+TEST(Scheduler, WatchersHearEveryEventOfTheClock) {
+  Scheduler s;
+  Log log;
+  for (int n : {7, 2}) s.set_handler(n, [&, n] { log.record(s, n); });
+  s.set_interval(2, 500);
+  s.set_interval(7, 250);
+  s.set_enabled(2, true);
+  s.set_enabled(7, true);
+  s.add_sampler(500, 500, [&](std::int64_t t) { log.events += "s" + std::to_string(t) + " "; });
+  const int id = s.add_watcher([&] { log.events += "w "; });
+  s.advance(500);
+  s.fire(2);
+  EXPECT_TRUE(s.run_next());
+  s.remove_watcher(id);
+  s.advance(250);
+  EXPECT_EQ(log.events, "7@250 w 2@500 w 7@500 w s500 2@500 7@750 w 2@1000 7@1000 s1000 ");
+}
+
+// A watcher ends an advance at the instant of its event: the events and samples still due there
+// run, nothing later; the next advance goes on from there.
+TEST(Scheduler, EndAdvanceHereFinishesTheInstantAndStops) {
+  Scheduler s;
+  Log log;
+  for (int n : {7, 2}) s.set_handler(n, [&, n] { log.record(s, n); });
+  s.set_interval(2, 500);
+  s.set_interval(7, 250);
+  s.set_enabled(2, true);
+  s.set_enabled(7, true);
+  s.add_sampler(500, 500, [&](std::int64_t t) { log.events += "s" + std::to_string(t) + " "; });
+  s.add_watcher([&] {
+    if (s.now() == 500) s.end_advance_here();
+  });
+  s.advance(10000);
+  EXPECT_EQ(log.events, "7@250 2@500 7@500 s500 ");
+  EXPECT_EQ(s.now(), 500);
+  log.events.clear();
+  s.advance(250);
+  EXPECT_EQ(log.events, "7@750 ");
+  EXPECT_EQ(s.now(), 750);
+  s.end_advance_here();  // outside an advance: nothing to end
+  s.advance(250);
+  EXPECT_EQ(s.now(), 1000);
+}
+
 }  // namespace
 }  // namespace fd

@@ -105,7 +105,28 @@ Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
   t.due = now_ + t.interval;
   ++events_run_;
   fire(chosen + kFirst);
+  if (!watchers_.empty()) tell_watchers();
   return Ran::event;
+}
+
+int Scheduler::add_watcher(Watcher watcher) {
+  const int id = ++last_watcher_id_;
+  watchers_.push_back({id, std::move(watcher)});
+  return id;
+}
+
+void Scheduler::remove_watcher(int id) {
+  std::erase_if(watchers_, [id](const Watching& w) { return w.id == id; });
+}
+
+void Scheduler::tell_watchers() {
+  // Copy: a watcher may remove itself or add others while it runs.
+  const std::vector<Watching> watching = watchers_;
+  for (const Watching& w : watching) w.watcher();
+}
+
+void Scheduler::end_advance_here() {
+  if (advance_limit_) advance_limit_ = std::min(*advance_limit_, now_);
 }
 
 bool Scheduler::run_next() {
@@ -117,8 +138,13 @@ bool Scheduler::run_next() {
 }
 
 void Scheduler::advance_to(std::int64_t time) {
-  while (run_due_by(time) != Ran::nothing) continue;
-  if (time > now_) now_ = time;
+  // A watcher may lower the limit while the events run; an advance inside a handler or a
+  // watcher (none does so) would keep its own limit.
+  const std::optional<std::int64_t> outer = advance_limit_;
+  advance_limit_ = time;
+  while (run_due_by(*advance_limit_) != Ran::nothing) continue;
+  if (*advance_limit_ > now_) now_ = *advance_limit_;
+  advance_limit_ = outer;
 }
 
 }  // namespace fd

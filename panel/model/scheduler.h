@@ -70,6 +70,19 @@ class Scheduler {
   void remove_sampler(int id);
   std::size_t samplers() const { return samplings_.size(); }
 
+  // Something that looks at the simulation after each event the clock runs (`advance_to`,
+  // `run_next`; not `fire`), before any sample or event after it: a lesson's conditions. It may
+  // act as an input does (set a value, enable a timer, add a sampler) but must not move the
+  // clock. Returns an id for `remove_watcher`; with no watcher the clock costs nothing more.
+  using Watcher = std::function<void()>;
+  int add_watcher(Watcher watcher);
+  void remove_watcher(int id);
+
+  // Ends the `advance_to` in progress at the present instant, once every event and sample still
+  // due at it has run, as if it had been asked to go only this far: for a watcher whose
+  // condition came true. Outside an advance it does nothing.
+  void end_advance_here();
+
  private:
   enum class Ran { nothing, sample, event };
   // Runs what comes first at or before `time`: a sample due before the next event, or the event.
@@ -100,6 +113,16 @@ class Scheduler {
   std::uint64_t events_run_ = 0;
   std::vector<Sampling> samplings_;
   int last_sampler_id_ = 0;
+
+  struct Watching {
+    int id = 0;
+    Watcher watcher;
+  };
+  void tell_watchers();
+  std::vector<Watching> watchers_;
+  int last_watcher_id_ = 0;
+  // The instant the advance in progress may reach; lowered by end_advance_here.
+  std::optional<std::int64_t> advance_limit_;
 };
 
 }  // namespace fd

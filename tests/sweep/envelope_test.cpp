@@ -103,6 +103,24 @@ TEST(Envelope, NumbersGetAColourScale) {
   EXPECT_EQ(image.pixelColor(picture.cell_centre(8, 1)), QColor(Qt::white)) << "no flight there";
 }
 
+// A name with no value where a flight ended (an approach's score without a capture) is an
+// empty field: the numbers keep their scale and those flights their own light grey.
+TEST(Envelope, FlightsWithNoValueStandBesideTheScale) {
+  std::vector<EnvelopeCell> cells;
+  for (int x = 0; x < 4; ++x) cells.push_back({double(x), 0, std::to_string(x * 10)});
+  cells.push_back({4, 0, kNoValueCell});
+  cells.push_back({5, 0, kFailedCell});
+  const EnvelopePicture picture(
+      cells, {.title = "", .x = {"x"}, .y = {"y"}, .value_name = "v", .words = {}});
+  const QImage image = picture.render();
+  for (const EnvelopeCell& c : cells)
+    EXPECT_EQ(image.pixelColor(picture.cell_centre(c.x, c.y)), picture.colour_of(c.value)) << c.x;
+  EXPECT_NE(picture.colour_of("0"), picture.colour_of("30")) << "still a scale";
+  EXPECT_EQ(picture.colour_of(kNoValueCell), QColor(205, 205, 205));
+  EXPECT_EQ(picture.colour_of(kFailedCell), QColor(120, 120, 120));
+  EXPECT_EQ(picture.label_of(kNoValueCell), "(no value)");
+}
+
 }  // namespace
 }  // namespace fd
 

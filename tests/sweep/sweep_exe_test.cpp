@@ -140,6 +140,38 @@ TEST_F(SweepExe, TableEqualsFlightsRunOneByOneWhateverTheJobsOrParts) {
   EXPECT_EQ(joined, expected);
 }
 
+// A flight whose checks fail flies to its end: its values stand, its status names the failed
+// lines, and the map draws it. A score without an approach is an empty field, which the map
+// shows apart from the numbers.
+TEST_F(SweepExe, FailedChecksKeepTheValuesAndEmptyValuesAreMapped) {
+  file("t.fds", "set wysokosc ${alt}\nrun 1000\nexpect wysokosc > 550\nexpect time < ${t}\n");
+  file("s.sweep",
+       "alt = 500..700 step 100\nt = [500, 2000]\ncollect = wysokosc, score_glide_path_rms\n");
+  const Process p = run(FD_SWEEP_EXE, "-o table.csv t.fds s.sweep");
+  ASSERT_EQ(p.status, 0) << p.err;
+  std::istringstream rows(read_file(dir_ / "table.csv"));
+  std::string row;
+  std::getline(rows, row);
+  EXPECT_EQ(row, "alt,t,wysokosc,score_glide_path_rms,status");
+  std::vector<std::string> statuses;
+  while (std::getline(rows, row)) {
+    std::vector<std::string> fields;
+    std::istringstream split(row);
+    for (std::string f; std::getline(split, f, ',');) fields.push_back(f);
+    ASSERT_EQ(fields.size(), 5u) << row;
+    EXPECT_FALSE(fields[2].empty()) << "the altitude stands: " << row;
+    EXPECT_TRUE(fields[3].empty()) << "no approach, no score: " << row;
+    statuses.push_back(fields[4]);
+  }
+  EXPECT_EQ(statuses, (std::vector<std::string>{
+                          "failed checks on lines 3 4", "failed checks on lines 3",
+                          "failed checks on lines 4", "ok", "failed checks on lines 4", "ok"}));
+  for (const char* value : {"wysokosc", "score_glide_path_rms"}) {
+    const Process map = run(FD_SWEEP_EXE, std::string("map table.csv alt t ") + value + " m.png");
+    EXPECT_EQ(map.status, 0) << value << ": " << map.err;
+  }
+}
+
 // Every spelling of the options with a value flies the same table into the named file.
 TEST_F(SweepExe, OptionsTakeTheirValueGluedOrApart) {
   file("t.fds", kTemplate);

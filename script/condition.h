@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deck/names.h"
+#include "deck/sim.h"
+
+namespace fd {
+
+// A condition of a script line: names compared with numbers, quoted texts, `true`/`false` or
+// `rgb(R,G,B)` by < <= > >= == !=, joined by `and`, `or`, `not` and parentheses:
+//
+//   wysokosc < 300 and stan_wiazki_ILS == "Wiązka aktywna"
+//   not (Timer3.enabled == true or VScroll2.value > 20)
+//
+// `not` binds tighter than `and`, and `and` tighter than `or`. It is checked when it is read:
+// every name must exist, numbers are compared with numbers, texts with texts (a mode or beam
+// state only with a text it can hold), flags and colours only by == and !=. A comparison that
+// reads a name with no value yet (an approach's score before capture) is false, whatever its
+// operator.
+class Condition {
+ public:
+  // Reads a condition from the start of `text`, up to the end or up to the first bare word of
+  // `stop_words` outside parentheses; throws ScriptError when it is malformed or cannot be
+  // compared. `panel` says which members exist.
+  static Condition read(std::string_view text, std::span<const std::string_view> stop_words,
+                        Panel& panel);
+
+  Condition(Condition&&) noexcept;
+  Condition& operator=(Condition&&) noexcept;
+  ~Condition();
+
+  bool holds(Sim& sim) const;
+
+  // The condition as written, without the blanks around it.
+  const std::string& text() const { return text_; }
+  // Every name it reads, once each, in the order written, with its value now as `print` shows
+  // it: "wysokosc=287.5, stan_wiazki_ILS="Wiązka aktywna"".
+  std::string values(Sim& sim) const;
+
+  // How many bytes of the text it took: the stop word found starts there (or the text ends).
+  std::size_t length() const { return length_; }
+
+  struct Node;
+
+ private:
+  Condition();
+  std::unique_ptr<Node> root_;
+  std::vector<NamedValue> names_;
+  std::string text_;
+  std::size_t length_ = 0;
+};
+
+}  // namespace fd

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deck/input_observer.h"
+#include "deck/sim.h"
+#include "script/condition.h"
+#include "script/lesson_report.h"
+#include "script/script_runner.h"
+
+namespace fd {
+
+// The lesson lines of the script language: `run until COND [within MS]`, `expect COND`,
+// `when COND do COMMAND`, `whenever COND do COMMAND`, `say "TEXT"` and `score`. Conditions are
+// checked at each event boundary of the virtual clock, after the event and never inside it; a
+// failed check is graded into the report and the script goes on. It also runs the clock for
+// `run`, so that a scripted student's inputs come on the way.
+class LessonCommands final : public InputObserver {
+ public:
+  // Carries out a command of a `when` or `whenever` line, as the script would (its line number).
+  using RunCommand = std::function<void(std::string_view command, long long line)>;
+
+  LessonCommands(Sim& sim, std::ostream& out, const BatchOptions& options, RunCommand run);
+  ~LessonCommands();
+  LessonCommands(const LessonCommands&) = delete;
+  LessonCommands& operator=(const LessonCommands&) = delete;
+
+  // True for the lines carried out here: `run until …`, `expect`, `when`, `whenever`, `say`
+  // and `score`.
+  static bool takes(std::string_view line);
+  // Carries out one of those lines; throws ScriptError when it cannot be read.
+  void run_line(std::string_view line, long long number);
+
+  // Runs the clock `ms` forward, as `run` does, with the student's inputs on the way.
+  void run_for(std::int64_t ms);
+
+  // The window's side of `run until`: see ScriptCommands.
+  void on_run_until(std::function<void(std::int64_t deadline_ms)> handler);
+  void on_until_met(std::function<void(std::int64_t at_ms)> handler);
+  void end_run_until();
+
+  // The `when` and `whenever` lines in force end (the end of a script).
+  void clear_conditions();
+
+  const LessonReport& report() const { return report_; }
+  // True while the command of a `when` or `whenever` line runs: its inputs are the script's.
+  bool acting() const { return acting_; }
+
+  // A restart or an opened flight clears the `when` and `whenever` lines.
+  void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
+
+ private:
+  struct Conditional;
+  struct Waiting;
+
+  void run_until(std::string_view rest, long long number);
+  void expect(std::string_view rest, long long number);
+  void when(std::string_view rest, long long number, bool every_time);
+  void say(std::string_view rest);
+  void score(std::string_view rest);
+
+  // After each event the clock runs.
+  void event_boundary();
+  void watch();
+  void unwatch_if_idle();
+  // Runs the clock to `target` or until the waiting condition holds, with the student's inputs.
+  void advance_to(std::int64_t target);
+  void grade_waiting();
+  void grade(CheckResult check);
+
+  Sim& sim_;
+  std::ostream& out_;
+  const BatchOptions& options_;
+  RunCommand run_command_;
+  std::vector<Conditional> conditionals_;
+  std::unique_ptr<Waiting> waiting_;  // the `run until` in progress
+  int watcher_ = 0;
+  bool acting_ = false;
+  LessonReport report_;
+  std::function<void(std::int64_t)> run_until_handler_;
+  std::function<void(std::int64_t)> until_met_handler_;
+  // The student's time: the virtual ms the lesson's clock has run, and the next input.
+  std::int64_t student_ms_ = 0;
+  std::size_t next_input_ = 0;
+};
+
+}  // namespace fd

@@ -1,0 +1,280 @@
+// The conditions of lesson lines in the batch tool: their grammar, the mistakes refused when a
+// line is read, and the instant at which a condition is found true.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deck/inputs.h"
+#include "deck/startup.h"
+#include "script/script_runner.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process_script.h"
+
+namespace fd {
+namespace {
+
+using testing::lines_of;
+using testing::Outcome;
+using testing::run;
+
+constexpr int kChecksFailed = 1;
+constexpr int kLineError = 2;
+
+struct Holds {
+  std::string condition;
+  bool holds;
+};
+
+// At start-up: 1000 m, heading 180, Timer2 enabled and Timer3 not, the ILS letter green, no
+// approach scored; the beam state set to the non-ASCII text it holds inside the beam.
+TEST(Conditions, HoldAsWritten) {
+  const std::string prefix = "set stan_wiazki_ILS \"Wiązka aktywna\"\nset dk -0.5\n";
+  const std::vector<Holds> cases = {
+      // Each comparison, numbers and whole numbers.
+      {"wysokosc == 1000", true},
+      {"wysokosc != 1000", false},
+      {"wysokosc < 1000", false},
+      {"wysokosc <= 1000", true},
+      {"wysokosc > 999.5", true},
+      {"wysokosc >= 1000.0001", false},
+      {"wysokosc>=1e3", true},
+      {"dk > -1", true},
+      {"dk >= -0.5", true},
+      {"time == 0", true},
+      {"VScroll1.value < 180.5", true},
+      {"VScroll1.value == 180", true},
+      // Texts, with letters beyond ASCII, and their byte order.
+      {"stan_wiazki_ILS == \"Wiązka aktywna\"", true},
+      {"stan_wiazki_ILS != \"ILS nie wykryto\"", true},
+      {"stan_auto_reg_kursu == \"A\"", true},
+      {"Okno_wyswietlania[11].caption == \"Okno wyświetlania\"", true},
+      {"Okno_wyswietlania[11].caption == \"Okno wyswietlania\"", false},
+      {"Etykietka[1].caption < \"L\"", true},
+      {"Etykietka[1].caption >= \"Komunikat przyziemienia\"", true},
+      {"Etykietka[1].caption != \"a \\\"do\\\" within (\"", true},
+      // Flags and colours.
+      {"Timer2.enabled == true", true},
+      {"Timer3.enabled != false", false},
+      {"Okno_wyswietlania[4].fore == rgb(0,255,0)", true},
+      {"Okno_wyswietlania[4].fore != rgb(0,255,0)", false},
+      // and, or, not and parentheses: not binds tighter than and, and tighter than or.
+      {"wysokosc > 0 and kurs == 180", true},
+      {"wysokosc > 0 and kurs == 90", false},
+      {"wysokosc < 0 or kurs == 180", true},
+      {"not wysokosc < 0", true},
+      {"not not wysokosc < 0", false},
+      {"wysokosc < 0 and kurs == 90 or kurs == 180", true},
+      {"wysokosc < 0 and (kurs == 90 or kurs == 180)", false},
+      {"not wysokosc < 0 and kurs == 90", false},
+      {"not (wysokosc < 0 and kurs == 90)", true},
+      {"wysokosc > 0 or kurs == 90 and kurs == 1", true},
+      {"(wysokosc>0)and(kurs==180)", true},
+      {"((wysokosc > 0))", true},
+      {std::string(100, '(') + "wysokosc > 0" + std::string(100, ')'), true},
+      {"kurs == 1 or kurs == 2 or kurs == 180 and wysokosc > 0 and not time > 0", true},
+      // A name with no value yet makes every comparison false.
+      {"score_glide_path_rms < 1e9", false},
+      {"score_glide_path_rms >= 0", false},
+      {"score_verdict != \"catastrophe\"", false},
+      {"not score_glide_path_rms < 1e9", true},
+  };
+  for (const Holds& c : cases) {
+    const Outcome o = run(prefix + "expect " + c.condition + "\n");
+    EXPECT_EQ(o.status, c.holds ? 0 : kChecksFailed) << c.condition << "\n" << o.err;
+  }
+}
+
+struct Refused {
+  std::string line;
+  std::string reason;  // a fragment of it
+};
+
+// Every mistake is a line error when the line is read, before anything of it runs: here on
+// line 2, after a line that printed.
+TEST(Conditions, MistakesAreLineErrorsWhenRead) {
+  const std::vector<Refused> cases = {
+      {"expect", "missing condition"},
+      {"expect wysokosc", "wysokosc needs a comparison (<, <=, >, >=, == or !=) and a value"},
+      {"expect wysokosc 5", "needs a comparison (<, <=, >, >=, == or !=) and a value, not 5"},
+      {"expect wysokosc = 5", "write == to compare, not ="},
+      {"expect wysokosc ! 5", "write != or not, not !"},
+      {"expect wysokosc <", "missing value after <"},
+      {"expect wysokosc < )", "expected a value after <, not )"},
+      {"expect nothing < 5", "unknown name nothing"},
+      {"expect Okno_wyswietlania[26].caption == \"x\"", "no member 26"},
+      {"expect wysokosc == \"1000\"",
+       "wysokosc holds a number: compare it with a number, not \"1000\""},
+      {"expect wysokosc < abc", "wysokosc holds a number: compare it with a number, not abc"},
+      {"expect time > true", "time holds a number"},
+      {"expect wysokosc < 1e999", "number out of range: 1e999"},
+      {"expect wysokosc < nan", "not a finite number: nan"},
+      {"expect stan_wiazki_ILS == 5",
+       "stan_wiazki_ILS holds a text: compare it with a text in double quotes, not 5"},
+      {"expect stan_wiazki_ILS == \"Wiazka aktywna\"",
+       "stan_wiazki_ILS holds one of \"\", \"Wiązka aktywna\", \"ILS nie wykryto\", never "
+       "\"Wiazka aktywna\""},
+      {"expect score_verdict == 1", "score_verdict holds a text"},
+      {"expect score_glide_path < \"x\"", "score_glide_path holds a number"},
+      {"expect Timer2.enabled == 1", "Timer2.enabled is a flag"},
+      {"expect Timer2.enabled < true", "Timer2.enabled is a flag"},
+      {"expect Okno_wyswietlania[4].fore == \"rgb(0,255,0)\"", "is a colour"},
+      {"expect Okno_wyswietlania[4].fore > rgb(0,0,0)", "is a colour"},
+      {"expect Okno_wyswietlania[4].fore == rgb(0,256,0)", "is a colour"},
+      {"expect (wysokosc > 0", "( without its )"},
+      {"expect wysokosc > 0)", ") without its ("},
+      {"expect wysokosc > 0 kurs < 5",
+       "expected and, or or the end of the condition after 0, not kurs"},
+      {"expect (wysokosc > 0 kurs < 5)", "expected and, or or ) after 0, not kurs"},
+      {"expect wysokosc > 0 and", "missing condition after and"},
+      {"expect and wysokosc > 0", "missing condition before and"},
+      {"expect not", "missing condition after not"},
+      {"expect ()", "missing condition before )"},
+      {"expect \"x\" == wysokosc", "a comparison starts with a name, not \"x\""},
+      {"expect 5 < wysokosc", "unknown name 5"},
+      {"expect stan_wiazki_ILS == \"x", "unterminated quote"},
+      {"run until", "missing condition"},
+      {"run until within 5", "missing condition"},
+      {"run until time > 5 within", "missing time in ms after within"},
+      {"run until time > 5 within 1.5", "within time in ms must be a whole number"},
+      {"run until time > 5 within -1", "within time in ms must be a whole number"},
+      {"run until time > 5 within 1000000001", "from 0 to 1000000000"},
+      {"run until time > 5 within 5 6", "extra argument 6"},
+      {"run until (time > 5 within 5)", "expected and, or or ) after 5, not within"},
+      {"when time > 5", "missing do COMMAND after the condition"},
+      {"when time > 5 do", "missing command after do"},
+      {"when do print time", "missing condition"},
+      {"when time > 5 do run 5",
+       "do takes print, say, set, click, press, release, scroll, save or trace, not run"},
+      {"whenever time > 5 do when time > 6 do print time", "not when"},
+      {"when time > 5 do \"print\" time", "not print"},
+      {"when time > 5 do print", "missing name"},
+      {"when time > 5 do print time nothing", "unknown name nothing"},
+      {"when time > 5 do set time 5", "time cannot be set"},
+      {"when time > 5 do set nothing 5", "unknown name nothing"},
+      {"when time > 5 do say hello", "say takes a text in double quotes, not hello"},
+      {"when time > 5 do print \"x", "unterminated quote"},
+      {"say", "missing text"},
+      {"say hello", "say takes a text in double quotes, not hello"},
+      {"say \"a\" \"b\"", "extra argument \"b\""},
+      {"score 1", "extra argument 1"},
+      {"expect " + std::string(101, '(') + "time > 0" + std::string(101, ')'),
+       "nested deeper than 100 parentheses and nots"},
+      {"expect " +
+           [] {
+             std::string nots;
+             for (int i = 0; i < 101; ++i) nots += "not ";
+             return nots;
+           }() +
+           "time > 0",
+       "nested deeper than 100 parentheses and nots"},
+  };
+  for (const Refused& c : cases) {
+    const Outcome o = run("print time\n" + c.line + "\nrun 1000\nprint time\n");
+    EXPECT_EQ(o.status, kLineError) << c.line;
+    EXPECT_EQ(o.out, "time=0\n") << c.line;
+    const std::string prefix = "flightdeck-batch: line 2: ";
+    EXPECT_EQ(o.err.rfind(prefix, 0), 0u) << c.line << "\n" << o.err;
+    EXPECT_NE(o.err.find(c.reason), std::string::npos) << c.line << "\n" << o.err;
+    EXPECT_EQ(lines_of(o.err).size(), 1u) << o.err;
+  }
+}
+
+// The longest line a script may hold, as one chain of comparisons, is read and checked at once.
+TEST(Conditions, ALongChainIsOneStep) {
+  std::string chain = "time >= 0";
+  while (chain.size() < 65000) chain += " and time >= 0";
+  EXPECT_EQ(run("expect " + chain + "\nrun until " + chain + " or time < 0\n").status, 0);
+}
+
+TEST(Conditions, FileWritingCommandsAreRefusedWhereFilesAreNot) {
+  BatchOptions no_files;
+  no_files.allow_files = false;
+  for (const char* line : {"when time > 5 do save x.flight", "when time > 5 do trace x.csv 5 V"}) {
+    const Outcome o = run(std::string(line) + "\n", no_files);
+    EXPECT_EQ(o.status, kLineError) << line;
+    EXPECT_NE(o.err.find("writes files, which this run does not allow"), std::string::npos)
+        << o.err;
+  }
+}
+
+struct Crossing {
+  std::string condition;
+  std::optional<std::int64_t> at;  // where the clock stands once it holds; none: never in 5 s
+};
+
+// Checked after each event: on the joystick poll's 100 ms, the autothrottle's 250 ms and the
+// main tick's 500 ms instants, and never in between. A run until ends at the first event after
+// which the condition holds, once every event due at that instant has run.
+TEST(Conditions, TimeIsCheckedAtEachEvent) {
+  const std::vector<Crossing> cases = {
+      {"time >= 0", 0},
+      {"time >= 1500", 1500},
+      {"time > 1499", 1500},
+      {"time > 1500", 1600},
+      {"time == 750", 750},
+      {"time > 1", 100},
+      {"time > 1200 and time <= 1250", 1250},
+      {"time == 725", {}},
+      {"time > 1200 and time < 1250", {}},
+  };
+  for (const Crossing& c : cases) {
+    const Outcome o = run("run until " + c.condition + " within 5000\nprint time\n");
+    if (c.at) {
+      EXPECT_EQ(o.status, 0) << c.condition << o.err;
+      EXPECT_EQ(o.out, "time=" + std::to_string(*c.at) + "\n") << c.condition;
+    } else {
+      EXPECT_EQ(o.status, kChecksFailed) << c.condition;
+      EXPECT_EQ(o.out, "time=5000\n") << c.condition;
+    }
+  }
+}
+
+// The bound is kept to the millisecond: met at the bound passes, one short fails and leaves
+// the clock at the bound.
+TEST(Conditions, WithinIsExact) {
+  EXPECT_EQ(run("run until time >= 1500 within 1500\n").status, 0);
+  const Outcome short_of_it = run("run until time >= 1500 within 1499\nprint time\n");
+  EXPECT_EQ(short_of_it.status, kChecksFailed);
+  EXPECT_EQ(short_of_it.out, "time=1499\n");
+  EXPECT_EQ(short_of_it.err,
+            "flightdeck-batch: line 1: time >= 1500 not met within 1499 ms (time=1499)\n"
+            "flightdeck-batch: 1 of 1 checks failed\n");
+}
+
+// The climb's altitude crosses each bound at the event the simulation itself reaches it at,
+// found here by running the events one by one.
+TEST(Conditions, AValueIsCaughtAtTheEventThatCrossesItsBound) {
+  for (const double bound : {1000.5, 1100.0, 1234.5, 1499.0}) {
+    Sim sim;
+    form_load(sim);
+    form_activate(sim);
+    operator_scroll(sim, 6, 1500);
+    Scheduler& t = sim.p.timers;
+    std::int64_t event_at = -1;
+    while (t.now() < 600000) {
+      ASSERT_TRUE(t.run_next());
+      if (sim.s.wysokosc > bound) {
+        event_at = t.now();
+        break;
+      }
+    }
+    ASSERT_GE(event_at, 0) << bound;
+    while (t.next_due() == t.now()) t.run_next();  // the rest of that instant
+
+    const std::string b = std::to_string(bound);
+    const Outcome o =
+        run("scroll VScroll6 1500\nwhen wysokosc > " + b + " do print time\nrun until wysokosc > " +
+            b + " within 600000\nprint time wysokosc\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> lines = lines_of(o.out);
+    ASSERT_EQ(lines.size(), 3u) << o.out;
+    EXPECT_EQ(lines[0], "time=" + std::to_string(event_at)) << bound;
+    EXPECT_EQ(lines[1], "time=" + std::to_string(t.now())) << bound;
+    EXPECT_EQ(std::stod(lines[2].substr(lines[2].find('=') + 1)), sim.s.wysokosc) << bound;
+  }
+}
+
+}  // namespace
+}  // namespace fd
