@@ -19,6 +19,7 @@
 #include "deck/trace.h"
 #include "deck/values.h"
 #include "panel/model/controls.h"
+#include "panel/plot_series.h"
 #include "script/tokenizer.h"
 
 namespace fd {
@@ -65,6 +66,7 @@ class ScriptCommands::Impl {
       : sim_(sim), out_(out), options_(options) {}
 
   std::function<void(std::int64_t ms)> on_run;
+  std::function<void(ScriptCommands::Repeat)> on_repeat;
 
   void run_line(std::string_view line) {
     Args args(tokenize(line));
@@ -103,9 +105,18 @@ class ScriptCommands::Impl {
   void step(Args& args) {
     const std::int64_t n = count(args);
     args.done();
-    for (std::int64_t i = 0; i < n; ++i)
-      if (!operator_step(sim_)) throw ScriptError("no timer is enabled, so no event is due");
-    check_traces();
+    repeat({n,
+            [this] {
+              if (!operator_step(sim_))
+                throw ScriptError("no timer is enabled, so no event is due");
+            },
+            [this] { check_traces(); }});
+  }
+
+  void repeat(ScriptCommands::Repeat r) {
+    if (on_repeat) return on_repeat(std::move(r));
+    for (std::int64_t i = 0; i < r.count; ++i) r.once();
+    if (r.after) r.after();
   }
 
   std::int64_t count(Args& args) {
@@ -116,14 +127,14 @@ class ScriptCommands::Impl {
   void tick(Args& args) {
     const std::int64_t n = count(args);
     args.done();
-    for (std::int64_t i = 0; i < n; ++i) sim_.p.timers.fire(ctl::kMainTickTimer);
+    repeat({n, [this] { sim_.p.timers.fire(ctl::kMainTickTimer); }, {}});
   }
 
   void fire(Args& args) {
     const int timer = control_number(args.word("timer"), Control::Timer);
     const std::int64_t n = count(args);
     args.done();
-    for (std::int64_t i = 0; i < n; ++i) sim_.p.timers.fire(timer);
+    repeat({n, [this, timer] { sim_.p.timers.fire(timer); }, {}});
   }
 
   void click(Args& args) {
@@ -297,8 +308,14 @@ class ScriptCommands::Impl {
         charts.emplace_back();
         continue;
       }
-      charts.back().lines.push_back(traced(find_name(word, sim_.p).name));
+      // Named in the user's words, with the unit, in the legend and on the axes.
+      const NamedValue named = find_name(word, sim_.p);
+      PlotLine line = traced(named.name);
+      line.label = named.label;
+      line.unit = named.unit;
+      charts.back().lines.push_back(std::move(line));
     }
+    arrange_plot(charts);
     if (!options_.plot) throw ScriptError("plot needs the window build");
     const std::string error = options_.plot(charts, path.text);
     if (!error.empty()) throw ScriptError(error);
@@ -374,6 +391,10 @@ void ScriptCommands::finish() { impl_->finish(); }
 
 void ScriptCommands::on_run(std::function<void(std::int64_t ms)> handler) {
   impl_->on_run = std::move(handler);
+}
+
+void ScriptCommands::on_repeat(std::function<void(Repeat)> handler) {
+  impl_->on_repeat = std::move(handler);
 }
 
 }  // namespace fd

@@ -32,6 +32,17 @@ class ScriptCommands {
   // a window can let the time pass at its own pace.
   void on_run(std::function<void(std::int64_t ms)> handler);
 
+  // The repetitions a checked `tick N`, `fire TIMER N` or `step N` asks for: `once` N times in
+  // order (it throws ScriptError where the line would fail), then `after`.
+  struct Repeat {
+    std::int64_t count = 0;
+    std::function<void()> once;
+    std::function<void()> after;
+  };
+  // With a handler, those repetitions are handed to it instead of run at once, so that a window
+  // can run them in slices between its own events.
+  void on_repeat(std::function<void(Repeat)> handler);
+
  private:
   class Impl;
   std::unique_ptr<Impl> impl_;
