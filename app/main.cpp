@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
                 << "; going on without it\n";
   }
   fd::form_load(sim);
+  // Activated before the window is made, so that it opens at the size activation gives it.
+  fd::form_activate(sim);
 
   fd::StationWindow station(sim);
   fd::PanelWindow& window = station.panel();
@@ -121,7 +123,6 @@ int main(int argc, char** argv) {
   station.on_close = [] { QApplication::quit(); };
 
   station.show();
-  fd::form_activate(sim);
   window.sync();
   clock.start();
 

@@ -8,7 +8,6 @@ namespace fd {
 
 namespace {
 
-constexpr int kMostValueSteps = 6;
 constexpr int kMostTimeTicks = 8;
 constexpr double kRoom = 0.04;  // of the data's span, above and below it
 
@@ -23,16 +22,22 @@ int decimals_of(double step) {
 
 }  // namespace
 
-AxisTicks value_axis(double lo, double hi) {
-  if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return {0, 1, 0.25, 2};
+AxisTicks value_axis(double lo, double hi, int most_steps) {
+  most_steps = std::max(most_steps, 1);
+  if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) {
+    const double step = most_steps >= 4 ? 0.25 : most_steps >= 2 ? 0.5 : 1;
+    return {0, 1, 0, step, decimals_of(step)};
+  }
+  // Less than this is drawn as a flat line: a unit, or a hundredth of the values' size, so that
+  // noise in the last digits does not fill the chart.
+  const double least_span = std::max(1.0, 0.01 * std::max(std::abs(lo), std::abs(hi)));
   double span = hi - lo;
   double low = lo;
   double high = hi;
-  if (span <= std::max(std::abs(hi), 1.0) * 1e-9) {
-    // A flat line: an axis a tenth of its value high (at least 1) around it.
-    span = std::max(std::abs(hi) * 0.1, 1.0);
-    low = lo - span / 2;
-    high = hi + span / 2;
+  if (span < least_span) {
+    low = (lo + hi) / 2 - least_span / 2;
+    high = (lo + hi) / 2 + least_span / 2;
+    span = least_span;
   } else {
     low = lo - span * kRoom;
     high = hi + span * kRoom;
@@ -40,7 +45,8 @@ AxisTicks value_axis(double lo, double hi) {
   // The room around the data does not carry it across zero.
   if (lo >= 0 && low < 0) low = 0;
   if (hi <= 0 && high > 0) high = 0;
-  const double least = (high - low) / kMostValueSteps;
+  if (!(high > low)) high = low + span;  // a flat line at zero: the axis above it
+  const double least = (high - low) / most_steps;
   const double power = std::pow(10.0, std::floor(std::log10(least)));
   double step = 10 * power;
   for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
@@ -53,7 +59,11 @@ AxisTicks value_axis(double lo, double hi) {
   axis.low = std::floor(low / step + 1e-9) * step;
   axis.high = std::ceil(high / step - 1e-9) * step;
   if (!(axis.low < axis.high)) axis.high = axis.low + step;
+  axis.first = axis.low;
   axis.decimals = decimals_of(step);
+  // Values near the ends of the double range: the data's own ends, one step between them.
+  if (!std::isfinite(axis.low) || !std::isfinite(axis.high) || !std::isfinite(step))
+    return {lo, lo < hi ? hi : lo + 1, lo, lo < hi ? hi - lo : 1, 0};
   return axis;
 }
 
@@ -73,7 +83,7 @@ AxisTicks time_axis(double lo, double hi) {
       step = s;
       break;
     }
-  return {lo, hi, step, decimals_of(step)};
+  return {lo, hi, std::ceil(lo / step - 1e-9) * step, step, decimals_of(step)};
 }
 
 }  // namespace fd

@@ -14,14 +14,11 @@ bool has_right_axis(const PlotChart& chart) {
 }
 
 std::string axis_title(const PlotChart& chart, bool right) {
-  std::vector<const PlotLine*> side;
-  for (const PlotLine& line : chart.lines)
-    if (line.right_axis == right) side.push_back(&line);
-  if (side.size() == 1) return legend_text(*side.front());
   std::vector<std::string> units;
-  for (const PlotLine* line : side)
-    if (!line->unit.empty() && std::ranges::find(units, line->unit) == units.end())
-      units.push_back(line->unit);
+  for (const PlotLine& line : chart.lines)
+    if (line.right_axis == right && !line.unit.empty() &&
+        std::ranges::find(units, line.unit) == units.end())
+      units.push_back(line.unit);
   std::string title;
   for (const std::string& unit : units) title += (title.empty() ? "" : ", ") + unit;
   return title;

@@ -28,8 +28,8 @@ std::string legend_text(const PlotLine& line);
 // Whether the chart has lines on a second axis.
 bool has_right_axis(const PlotChart& chart);
 
-// The title of one side's value axis: the one line's legend when it carries one line, else the
-// units of its lines ("m", "m, km/h"); empty when the lines have no unit.
+// The title of one side's value axis: the units of its lines ("m", "m, km/h"), each once; the
+// legend names the lines. Empty when the lines have no unit.
 std::string axis_title(const PlotChart& chart, bool right);
 
 // Lays out charts made of lines alone, as a batch plot gives them: the lines of the first unit

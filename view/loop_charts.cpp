@@ -47,15 +47,30 @@ QValueAxis* make_axis(const std::string& title) {
   axis->setTitleFont(chart_font(8));
   axis->setLabelsFont(chart_font(8));
   axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(0);
   axis->setMinorTickCount(0);
   return axis;
 }
 
+// Labels need about this much height between two ticks; a short chart gets fewer steps.
+constexpr double kLeastTickGap_px = 22;
+constexpr int kMostValueSteps = 6;
+
 void apply(QValueAxis* axis, const AxisTicks& ticks) {
+  // The axis lays its ticks out at each change: between the new range and the new interval it
+  // must never see a wide range with a fine interval, which would make millions of ticks.
+  axis->setTickInterval(std::max({ticks.step, axis->max() - axis->min(), ticks.high - ticks.low}));
   axis->setRange(ticks.low, ticks.high);
+  axis->setTickAnchor(ticks.first);
   axis->setTickInterval(ticks.step);
   axis->setLabelFormat(QStringLiteral("%.%1f").arg(ticks.decimals));
+}
+
+// How many steps a value axis of `chart` has room for, by its plot area's height in the last
+// layout (none yet: the most).
+int value_steps(const QChart* chart) {
+  const double height = chart->plotArea().height();
+  if (height <= 0) return kMostValueSteps;
+  return std::clamp(static_cast<int>(height / kLeastTickGap_px), 1, kMostValueSteps);
 }
 
 }  // namespace
@@ -113,6 +128,12 @@ ChartStack::ChartStack(const std::vector<PlotChart>& layout, QWidget* parent)
     column->addItem(c.chart);
     charts_.push_back(c);
   }
+  // One time axis for the column: its grid runs through every chart, its labels and title
+  // stand under the last one only, which leaves the charts above room for their data.
+  for (std::size_t n = 0; n + 1 < charts_.size(); ++n) {
+    charts_[n].time->setLabelsVisible(false);
+    charts_[n].time->setTitleVisible(false);
+  }
   setMinimumHeight(static_cast<int>(charts_.size()) * kChartHeight_px / 2);
 }
 
@@ -158,8 +179,9 @@ void ChartStack::show_data(const std::vector<PlotChart>& data,
       }
       c.lines[i]->replace(points);
     }
-    apply(c.left, fd::value_axis(lo[0], hi[0]));
-    if (c.right) apply(c.right, fd::value_axis(lo[1], hi[1]));
+    const int steps = value_steps(c.chart);
+    apply(c.left, fd::value_axis(lo[0], hi[0], steps));
+    if (c.right) apply(c.right, fd::value_axis(lo[1], hi[1], steps));
   }
   if (time_s) std::tie(t_lo, t_hi) = *time_s;
   const AxisTicks time = fd::time_axis(t_lo, t_hi);
@@ -191,6 +213,8 @@ void lay_out_plot(ChartStack& stack, const std::vector<PlotChart>& charts) {
   stack.show_data(charts);
   stack.show();
   QCoreApplication::processEvents();  // lays the charts out
+  stack.show_data(charts);            // with as many ticks as their height has room for
+  QCoreApplication::processEvents();
   stack.align_time_axes();
   QCoreApplication::processEvents();
 }

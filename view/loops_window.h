@@ -28,7 +28,7 @@ class LoopsWindow final : public QWidget {
 
   static constexpr int kRedraw_ms = 250;
   // The size it opens at, unless the screen is smaller.
-  static constexpr QSize kSize{900, 640};
+  static constexpr QSize kSize{900, 680};
 
  private:
   Sim& sim_;

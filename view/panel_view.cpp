@@ -59,12 +59,15 @@ QSize PanelView::sizeHint() const { return size_at(1); }
 void PanelView::set_region(Region region) {
   if (region == region_) return;
   region_ = region;
-  setMinimumSize(size_at(kMinScale));
   fit();
 }
 
 void PanelView::program_size_changed() {
-  setMinimumSize(size_at(kMinScale));
+  // Half the instrument panel, whichever region is shown: a window's least size is set once
+  // (a platform may only take it before the window shows).
+  const QSize given = panel_->program_outer_size();
+  const QSize least = (given.isValid() && !given.isEmpty() ? given : region_size()) * kMinScale;
+  if (minimumSize() != least) setMinimumSize(least);
   updateGeometry();
   fit();
 }

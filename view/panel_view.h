@@ -44,7 +44,8 @@ class PanelView final : public QGraphicsView {
   // A point of the panel in the view's widget coordinates.
   QPoint from_panel(QPointF panel_point) const;
 
-  // The smallest scale the view offers: below it the texts cannot be read.
+  // The smallest scale of the instrument panel: below it the texts cannot be read. The view is
+  // never smaller than the instrument panel at this scale.
   static constexpr double kMinScale = 0.5;
 
   QSize sizeHint() const override;

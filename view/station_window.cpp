@@ -37,8 +37,9 @@ StationWindow::StationWindow(Sim& sim, QWidget* parent)
   grid_->setColumnStretch(0, 1);
 
   panel_->on_program_size = [this] { take_program_size(); };
-  view_->setMinimumSize(view_->size_at(PanelView::kMinScale));
-  resize(size_for(view_->size_at(1)));
+  take_program_size();
+  // The least size settles before the window is made: some platforms take it only then.
+  layout()->activate();
 }
 
 StationWindow::~StationWindow() = default;
@@ -94,6 +95,9 @@ void StationWindow::changeEvent(QEvent* event) {
 
 void StationWindow::closeEvent(QCloseEvent* event) {
   event->accept();
+  // The station's own windows (Loops) go with it.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isWindow() && child->isVisible()) child->close();
   if (on_close) on_close();
 }
 

@@ -15,7 +15,8 @@ class StatusLine;
 
 // The instructor's station: the panel, scaled to the window, and under it the status line. The
 // window opens with the panel at the size the program gives it and the status line beneath;
-// resized, the panel grows or shrinks with it, keeping its shape, down to half its size.
+// resized, the panel grows or shrinks with it, keeping its shape, down to half its size. Made
+// after the panel's activation, it knows that size before it shows.
 // Maximised or full screen it shows the whole panel, map and profile included. Closing it
 // closes the program.
 //

@@ -24,6 +24,8 @@ constexpr QColor kErrorText{255, 110, 100};
 constexpr double kText_pt = 9.5;
 constexpr int kPadding_px = 6;
 constexpr int kLeastElided_chars = 6;
+// Beyond the text's advance: the last glyph's overhang, which eliding counts.
+constexpr int kSlack_px = 4;
 
 QFont line_font(bool mono = false, bool bold = false) {
   QFont font(mono ? QStringLiteral("Liberation Mono") : QStringLiteral("Liberation Sans"));
@@ -57,7 +59,7 @@ class StatusPart final : public QWidget {
 
   QSize sizeHint() const override {
     const QFontMetrics m(font());
-    return QSize(m.horizontalAdvance(text_) + 2 * kPadding_px, m.height() + 4);
+    return QSize(m.horizontalAdvance(text_) + 2 * kPadding_px + kSlack_px, m.height() + 4);
   }
   QSize minimumSizeHint() const override {
     const QFontMetrics m(font());

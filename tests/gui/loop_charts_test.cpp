@@ -65,6 +65,8 @@ ChartStack& shown(ChartStack& stack, const std::vector<PlotChart>& data) {
   stack.show_data(data);
   stack.show();
   QCoreApplication::processEvents();
+  stack.show_data(data);  // with the ticks the charts' height has room for
+  QCoreApplication::processEvents();
   stack.align_time_axes();
   QCoreApplication::processEvents();
   return stack;
@@ -125,6 +127,7 @@ class LoopsWindowTest : public fd::testing::PanelTest {};
 TEST_F(LoopsWindowTest, SamplesEveryMainTickAndShowsTheLoops) {
   EXPECT_EQ(sim->p.timers.samplers(), 0u);
   auto loops = std::make_unique<LoopsWindow>(*sim);
+  loops->resize(LoopsWindow::kSize);  // whatever the size of the offscreen screen
   loops->show();
   operator_scroll(*sim, 6, 1200);  // climb: the altitude setpoint steps up
   run(60000);

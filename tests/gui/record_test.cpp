@@ -203,14 +203,23 @@ class PlayTest : public SessionTest {
     const QString file = path("play.fds");
     std::ofstream(file.toStdString(), std::ios::binary) << script;
     if (real_time) {
+      // The program's own wall clock, with the instructor's controls over it.
+      controls.reset();
       clock = std::make_unique<WallClock>(*sim);
       clock->after_events = [this] { panel().sync(); };
+      controls = std::make_unique<InstructorControls>(*station, *sim, *clock);
+      controls->report = [this](const QString& m) { reports << m; };
       clock->start();
     }
     clock->set_speed(speed);
     player = std::make_unique<ScriptPlayer>(*sim, panel(), *clock, out, err);
     EXPECT_TRUE(player->load(file.toStdString()));
-    player->finished = [this](ScriptPlayer::End how) { ended = how; };
+    controls->follow(*player);
+    const auto told = player->finished;
+    player->finished = [this, told](ScriptPlayer::End how) {
+      told(how);
+      ended = how;
+    };
     player->start();
   }
   void TearDown() override {
@@ -280,12 +289,22 @@ TEST_F(PlayTest, RunLinesWaitForTheWallClockAndAPauseHoldsThem) {
 
 TEST_F(PlayTest, AnInputOfThePersonTakesOverAndEndsThePlay) {
   play("run 1000\nclick Okno_wyswietlania 15\nrun 1000\nprint time\n", 1, false);
+  EXPECT_EQ(status().playing_text(), QStringLiteral("PLAY play.fds: line 1 of 4"));
   wall(1500);
   QTest::qWait(20);
+  EXPECT_EQ(status().playing_text(), QStringLiteral("PLAY play.fds: line 3 of 4"));
   const double before = sim->s.kurs_wartosc_zadana;
   click(panel().okno(ctl::kCourseLetter));
   ASSERT_TRUE(ended.has_value());
   EXPECT_EQ(*ended, ScriptPlayer::End::taken_over);
+  // The station says so, where it said the play was on.
+  EXPECT_TRUE(status().playing_text().isEmpty());
+  EXPECT_EQ(status().message_text(),
+            QStringLiteral("Play of play.fds stopped at line 3: you took over"));
+  EXPECT_NE(err.str().find("play.fds: play stopped at line 3 by an input at the panel"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(controls->exit_status(), 0);
   EXPECT_EQ(sim->s.kurs_wartosc_zadana, before);
   wall(5000);  // the flight goes on, the script does not
   QTest::qWait(20);
@@ -302,6 +321,35 @@ TEST_F(PlayTest, ABadLineEndsThePlayWithItsNumber) {
   EXPECT_NE(err.str().find("play.fds: line 2: unknown control Nothing"), std::string::npos)
       << err.str();
   EXPECT_EQ(out.str(), "");
+  // In the status line too, and the program's status is a failure.
+  EXPECT_TRUE(status().shown().message_is_error);
+  EXPECT_TRUE(status().message_text().startsWith("play.fds: line 2: unknown control Nothing"))
+      << status().message_text().toStdString();
+  EXPECT_EQ(controls->exit_status(), 2);
+}
+
+// A line that repeats runs in slices: the window keeps its turn between them and the clock
+// stands still until the line is done, and the output is the batch tool's.
+TEST_F(PlayTest, ALongLineRunsInSlicesAndEndsAsInTheBatchTool) {
+  play("run 700\ntick 100000\nfire Timer7 3000\nstep 5000\nprint time\ndump\n", 1, false);
+  wall(700);
+  int turns = 0;
+  while (!ended) {
+    ASSERT_LT(turns, 100000) << "the play never ended";
+    // Between two slices the event loop runs, and the wall clock moves the time on in vain.
+    QCoreApplication::processEvents();
+    ++turns;
+    if (sim->p.timers.now() < 700 + 1) wall(100);
+    if (player->line() == 2) {
+      EXPECT_EQ(sim->p.timers.now(), 700) << "the clock stands while the line runs";
+    }
+  }
+  EXPECT_GT(turns, 2) << "the long lines ran in slices";
+  EXPECT_EQ(*ended, ScriptPlayer::End::finished) << err.str();
+  const BatchRun batch = run_batch(path("play.fds"));
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(out.str(), batch.out);
+  EXPECT_EQ(status().message_text(), QStringLiteral("Played play.fds to its end"));
 }
 
 }  // namespace

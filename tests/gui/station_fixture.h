@@ -33,9 +33,9 @@ class StationTest : public ::testing::Test {
   void SetUp() override {
     sim = std::make_unique<Sim>(make_recording_surface);
     form_load(*sim);
+    form_activate(*sim);
     station = std::make_unique<StationWindow>(*sim);
     station->show();
-    form_activate(*sim);
     panel().sync();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(station.get()));
     station->activateWindow();

@@ -3,12 +3,17 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
+#include "deck/flight_file.h"
 #include "deck/steps.h"
 #include "panel/model/controls.h"
 #include "station_fixture.h"
 #include "view/look.h"
+#include "view/loops_window.h"
 #include "view/snapshot.h"
 
 namespace fd {
@@ -223,6 +228,112 @@ TEST_F(InstructorStationTest, TheSaveDialogAddsTheExtension) {
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("sv1.flight")));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("sv1")));
   EXPECT_EQ(status().message_text(), QStringLiteral("Saved sv1.flight"));
+}
+
+// The Loops window shows one stretch of time in all four charts at every speed, its ticks at
+// round times; the instructor's keys work there, Escape closes it, and it goes with the
+// station.
+TEST_F(InstructorStationTest, TheLoopsWindowKeepsOneTimeAxisAndTheInstructorsKeys) {
+  // The station's Loops window, if it has one (the class has no meta-object of its own).
+  const auto loops_window = [this]() -> LoopsWindow* {
+    for (QWidget* w : station->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (auto* loops = dynamic_cast<LoopsWindow*>(w)) return loops;
+    return nullptr;
+  };
+  key(Qt::Key_L);
+  LoopsWindow* loops = loops_window();
+  ASSERT_NE(loops, nullptr);
+  ASSERT_TRUE(loops->isVisible());
+  EXPECT_LE(loops->height(), 768 - 64);  // fits a 1366 x 768 screen with its frame
+  EXPECT_LE(loops->width(), 1366);
+  loops->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(loops));
+  // The keys reach the station's clock from the Loops window.
+  QTest::keyClick(loops->windowHandle(), Qt::Key_Plus);
+  EXPECT_EQ(clock->speed(), 2);
+  for (int n = 0; n < 4; ++n) QTest::keyClick(loops->windowHandle(), Qt::Key_Plus);
+  EXPECT_EQ(clock->speed(), WallClock::kFastest);
+  for (int slice = 0; slice < 20; ++slice) wall(30);  // slices of as fast as possible
+  loops->redraw();
+  ChartStack& charts = loops->charts();
+  const QValueAxis* first = charts.time_axis(0);
+  for (int n = 1; n < charts.count(); ++n) {
+    EXPECT_EQ(charts.time_axis(n)->min(), first->min()) << n;
+    EXPECT_EQ(charts.time_axis(n)->max(), first->max()) << n;
+    EXPECT_EQ(charts.view(n), charts.view(0)) << "one view draws them all";
+  }
+  EXPECT_GT(first->max(), 300);
+  const double ticks_from = first->tickAnchor() / first->tickInterval();
+  EXPECT_DOUBLE_EQ(ticks_from, std::round(ticks_from)) << "ticks at multiples of the step";
+  EXPECT_DOUBLE_EQ(std::fmod(first->tickInterval(), 1.0), 0.0);
+
+  QTest::keyClick(loops->windowHandle(), Qt::Key_Space);
+  EXPECT_TRUE(clock->paused());
+  QTest::keyClick(loops->windowHandle(), Qt::Key_Escape);
+  EXPECT_FALSE(loops->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed, it goes
+  EXPECT_EQ(loops_window(), nullptr);
+
+  station->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(station.get()));
+  key(Qt::Key_L);
+  loops = loops_window();
+  ASSERT_NE(loops, nullptr);
+  EXPECT_TRUE(loops->isVisible());
+  bool closed = false;
+  station->on_close = [&closed] { closed = true; };
+  station->close();
+  EXPECT_TRUE(closed);
+  QApplication::processEvents();
+  EXPECT_EQ(loops_window(), nullptr) << "closed with the station";
+}
+
+// The trace's rows reach the file while the flight goes on, so it can be followed; a file
+// that cannot take them stops the trace, says so and fails the program's status.
+TEST_F(InstructorStationTest, TheTraceReachesItsFileAndSaysWhenItCannot) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("loops.csv");
+  ASSERT_TRUE(controls->start_trace(path));
+  for (int n = 0; n < 4; ++n) wall(500);
+  const auto rows = [&path] {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return rows() >= 5; }, 3000)) << rows() << " rows";
+  EXPECT_EQ(controls->exit_status(), 0);
+  controls->stop_trace();
+
+  ASSERT_TRUE(controls->trace_to("/dev/full"));
+  wall(500);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !controls->tracing(); }, 3000));
+  EXPECT_TRUE(status().shown().message_is_error);
+  EXPECT_TRUE(status().message_text().startsWith("Trace stopped: cannot write full"))
+      << status().message_text().toStdString();
+  EXPECT_TRUE(status().tracing_text().isEmpty());
+  EXPECT_EQ(controls->exit_status(), 2);
+}
+
+// A file whose name is not UTF-8 opens as it was chosen: the dialog shows it with replacement
+// characters, and the station finds its bytes again.
+TEST_F(InstructorStationTest, AFileNameThatIsNotUtf8KeepsItsBytes) {
+  QTemporaryDir dir;
+  const std::string name = "caf\xe9 \xff.flight";  // Latin-1 bytes
+  const std::string bytes = QFile::encodeName(dir.path()).toStdString() + "/" + name;
+  ASSERT_EQ(save_flight(*sim, bytes), "");
+  wall(3000);
+  const QString shown = QFile::decodeName(QByteArray::fromStdString(bytes));
+  ASSERT_NE(QFile::encodeName(shown).toStdString(), bytes) << "shown, the name loses its bytes";
+  next_path = shown;  // what the Open dialog gives
+  key(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+  EXPECT_EQ(sim->p.timers.now(), 0);
+  EXPECT_TRUE(station->windowTitle().contains(QFileInfo(shown).fileName()));
+  // Saved again under a name typed into a folder whose own name is not UTF-8.
+  const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/d\xff";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  next_path = QFile::decodeName(QByteArray::fromStdString(folder)) + "/again.flight";
+  key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/again.flight"));
 }
 
 }  // namespace
