@@ -29,6 +29,7 @@ std::string read_quit_after(std::string_view value, AppOptions& options) {
 std::string read_joystick(std::string_view value, AppOptions& options) {
   if (value.empty()) return "wants the path of a joystick device";
   options.joystick = std::string(value);
+  options.joystick_given = true;
   return {};
 }
 
@@ -107,7 +108,7 @@ constexpr OptionRow kOptions[] = {
      CommandLine::Action::run, read_joystick},
     {"--quit-after", "MS", "close the window after MS milliseconds", CommandLine::Action::run,
      read_quit_after},
-    {"--help", "", "print this help and exit", CommandLine::Action::help, nullptr},
+    {"--help", "", "print this help and exit (also -h)", CommandLine::Action::help, nullptr},
     {"--version", "", "print the version and exit", CommandLine::Action::version, nullptr},
 };
 
@@ -125,16 +126,48 @@ CommandLine mistake(std::string text) {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// What a mistyped command line most likely meant as an option rather than as a value.
+bool looks_like_option(std::string_view arg) { return arg.starts_with("--") || arg == "-h"; }
+
+// The window's keys and menu, and what its status line shows, for the help.
+constexpr std::string_view kKeysHelp =
+    "\n"
+    "Keys in the window (they work in the Loops window too):\n"
+    "  Space         pause or resume the virtual clock\n"
+    "  .             step: pause, then run exactly the next timer event\n"
+    "  +, =          faster: x1, x2, x4, x8, x16, as fast as possible\n"
+    "  -             slower\n"
+    "  Ctrl+R        restart as at launch (preset 4, clock at 0)\n"
+    "  F1 ... F10    restart with preset 0 ... 9\n"
+    "  Ctrl+O        open a saved flight\n"
+    "  Ctrl+S        save the flight (.flight is added to a name without an extension)\n"
+    "  M             the whole panel with the map and the profile, or the instrument panel\n"
+    "  L             the Loops window (Escape closes it)\n"
+    "  Ctrl+Q        quit\n"
+    "  Menu, Shift+F10  the instructor's menu\n"
+    "  Tab           the next button or bar; Enter presses a button, Up, Down, Page Up and\n"
+    "                Page Down move a bar\n"
+    "\n"
+    "The menu (also the right button on the panel's background, or Menu in the status line)\n"
+    "holds the same, with Speed, Presets, Clear maps, Record..., Trace... and Loops.\n"
+    "The status line under the panel shows PAUSED or RUNNING, the virtual clock, its speed,\n"
+    "REC, TRACE and PLAY while they run, and the latest message. The panel scales with the\n"
+    "window; maximised, it shows the map and the profile.\n";
+
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   CommandLine line;
+  std::vector<std::string_view> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
+    const std::string_view arg = args[i] == "-h" ? "--help" : args[i];
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
     const OptionRow* option = arg.starts_with("--") ? find_option(name) : nullptr;
     if (option == nullptr) return mistake("unknown argument " + quoted(arg));
+    if (std::ranges::find(given, option->name) != given.end())
+      return mistake(std::string(option->name) + " is given twice: give it once");
+    given.push_back(option->name);
 
     if (option->argument.empty()) {
       if (equals != std::string_view::npos)
@@ -151,7 +184,7 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     std::string_view value;
     if (equals != std::string_view::npos) {
       value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
+    } else if (i + 1 < args.size() && !looks_like_option(args[i + 1])) {
       value = args[++i];
     } else {
       return mistake(std::string(option->name) + " needs " + std::string(option->argument));
@@ -186,7 +219,7 @@ std::string help_text() {
     left.resize(width, ' ');
     text += "  " + left + "  " + std::string(option.help) + "\n";
   }
-  return text;
+  return text + std::string(kKeysHelp);
 }
 
 std::string version_text() { return "flightdeck " FD_VERSION "\n"; }

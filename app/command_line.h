@@ -11,6 +11,7 @@ namespace fd {
 struct AppOptions {
   std::optional<int> quit_after_ms;
   std::string joystick = "/dev/input/js0";  // the joystick device to read
+  bool joystick_given = false;              // named on the command line
   std::optional<int> preset;                // restart with this preset at once
   std::string open;                         // a saved flight to open at once
   bool paused = false;
@@ -30,10 +31,12 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name. Options take their value as the next
-// argument or after '=' (`--quit-after 500`, `--quit-after=500`).
+// argument or after '=' (`--quit-after 500`, `--quit-after=500`); an option is never taken as
+// another's value, and each may be given once. `-h` is `--help`.
 CommandLine parse_command_line(const std::vector<std::string_view>& args);
 
-// The whole help: the usage line and one line for each option.
+// The whole help: the usage line, one line for each option, the keys and menu of the window and
+// what its status line shows.
 std::string help_text();
 // The usage line alone, for a mistake on the command line.
 std::string usage_line();

@@ -1,26 +1,34 @@
 #include "app/instructor_controls.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QToolButton>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
 
+#include "app/file_names.h"
+#include "app/script_player.h"
 #include "core/presets.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"
 #include "deck/names.h"
 #include "deck/script_error.h"
 #include "deck/startup.h"
+#include "panel/model/controls.h"
 #include "view/loops_window.h"
+#include "view/status_line.h"
 
 namespace fd {
 
 namespace {
 const QString kFlightFilter = QStringLiteral("Saved flights (*.flight);;All files (*)");
 const QString kTraceFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+const QString kScriptFilter = QStringLiteral("Scripts (*.fds);;All files (*)");
 // What a trace from the window holds: each loop's setpoint, measurement and output.
 constexpr const char* kTracedNames[] = {"predkosc_wartosc_zadana",
                                         "V",
@@ -35,61 +43,81 @@ constexpr const char* kTracedNames[] = {"predkosc_wartosc_zadana",
                                         "Wy_reg_trymu",
                                         "ster_wysokosci"};
 constexpr std::int64_t kTraceEvery_ms = 500;  // the main tick
-const QString kScriptFilter = QStringLiteral("Scripts (*.fds);;All files (*)");
+// How often a trace's rows are pushed to the file, in wall time.
+constexpr int kTraceFlush_ms = 500;
+
+const QString kPausedSign = QStringLiteral("Paused — Space to run, . to step");
+const QString kStartingSign = QStringLiteral("Starting…");
 
 // Where the flight a recording starts from is kept: beside the script, named after it.
-QString start_flight_path(const QString& script) {
-  const QFileInfo info(script);
-  return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".start.flight"));
+std::string start_flight_path(const std::string& script) {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(script, ec);
+  if (ec) path = script;
+  return (path.parent_path() / (path.stem().native() + ".start.flight")).native();
 }
 
-QString speed_text(int factor) {
-  return factor == WallClock::kFastest ? QStringLiteral("as fast as possible")
-                                       : QStringLiteral("×%1").arg(factor);
+// A file's name without its folder, as the status line and the title show it.
+QString file_name(const std::string& native) {
+  const std::string name = std::filesystem::path(native).filename().native();
+  return shown_path(name.empty() ? native : name);
 }
 }  // namespace
 
-InstructorControls::InstructorControls(PanelWindow& window, Sim& sim, WallClock& clock)
-    : QObject(&window), window_(window), sim_(sim), clock_(clock) {
+InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClock& clock)
+    : QObject(&station), station_(station), window_(station.panel()), sim_(sim), clock_(clock) {
   flown_ = QStringLiteral("preset %1").arg(kStartPreset);
   report = [this](const QString& message) {
-    QMessageBox::warning(&window_, QStringLiteral("flightdeck"), message);
+    QMessageBox::warning(&station_, QStringLiteral("flightdeck"), message);
   };
   ask_path = [this](bool for_saving) {
-    return for_saving ? QFileDialog::getSaveFileName(&window_, QStringLiteral("Save flight"), {},
-                                                     kFlightFilter)
-                      : QFileDialog::getOpenFileName(&window_, QStringLiteral("Open flight"), {},
-                                                     kFlightFilter);
+    return for_saving ? ask_save_path(&station_, QStringLiteral("Save flight"), kFlightFilter,
+                                      QStringLiteral("flight"))
+                      : ask_open_path(&station_, QStringLiteral("Open flight"), kFlightFilter);
   };
   ask_record_path = [this] {
-    return QFileDialog::getSaveFileName(&window_, QStringLiteral("Record session"), {},
-                                        kScriptFilter);
+    return ask_save_path(&station_, QStringLiteral("Record session"), kScriptFilter,
+                         QStringLiteral("fds"));
+  };
+  ask_trace_path = [this] {
+    return ask_save_path(&station_, QStringLiteral("Trace the loops"), kTraceFilter,
+                         QStringLiteral("csv"));
   };
   build_menu();
   window_.installEventFilter(this);
-  // The title follows the clock as well as the instructor.
+  station_.installEventFilter(this);
+  connect(station_.status_line().menu_button(), &QToolButton::clicked, this, [this] {
+    QToolButton* button = station_.status_line().menu_button();
+    popup_menu(button->mapToGlobal(QPoint(0, 0)));
+  });
+  sim_.add_observer(this);
+  trace_flush_.setInterval(kTraceFlush_ms);
+  connect(&trace_flush_, &QTimer::timeout, this, [this] { flush_trace(); });
+  // The title and the status line follow the clock as well as the instructor.
   auto shown = std::move(clock_.after_events);
   clock_.after_events = [this, shown] {
     if (shown) shown();
     show_state();
   };
+  await_first_tick();
   show_state();
 }
 
-InstructorControls::~InstructorControls() = default;
+InstructorControls::~InstructorControls() { sim_.remove_observer(this); }
 
 QAction* InstructorControls::add(const QString& text, const QKeySequence& key,
                                  std::function<void()> run) {
-  auto* action = new QAction(text, &window_);
+  auto* action = new QAction(text, &station_);
   if (!key.isEmpty()) action->setShortcut(key);
   action->setShortcutContext(Qt::WindowShortcut);
+  action->setShortcutVisibleInContextMenu(true);
   connect(action, &QAction::triggered, this, [run] { run(); });
-  window_.addAction(action);
+  station_.addAction(action);
   return action;
 }
 
 void InstructorControls::build_menu() {
-  menu_ = new QMenu(&window_);
+  menu_ = new QMenu(&station_);
   pause_ = add(QStringLiteral("Pause"), Qt::Key_Space, [this] { toggle_pause(); });
   menu_->addAction(pause_);
   menu_->addAction(add(QStringLiteral("Step"), Qt::Key_Period, [this] { step(); }));
@@ -98,8 +126,15 @@ void InstructorControls::build_menu() {
   add({}, Qt::Key_Equal, [this] { faster(); });
   menu_->addAction(add(QStringLiteral("Slower"), Qt::Key_Minus, [this] { slower(); }));
   QMenu* speeds = menu_->addMenu(QStringLiteral("Speed"));
-  for (int factor : WallClock::kSpeeds)
-    speeds->addAction(add(speed_text(factor), {}, [this, factor] { set_speed(factor); }));
+  speeds_ = new QActionGroup(this);
+  for (int factor : WallClock::kSpeeds) {
+    QAction* speed =
+        add(StatusLine::speed_words(factor), {}, [this, factor] { set_speed(factor); });
+    speed->setCheckable(true);
+    speed->setData(factor);
+    speeds_->addAction(speed);
+    speeds->addAction(speed);
+  }
   menu_->addSeparator();
   menu_->addAction(
       add(QStringLiteral("Restart"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { restart(); }));
@@ -129,17 +164,39 @@ void InstructorControls::build_menu() {
       start_trace();
   });
   menu_->addAction(trace_item_);
-  menu_->addAction(add(QStringLiteral("Loops"), {}, [this] { show_loops(); }));
+  menu_->addSeparator();
+  whole_ = add(QStringLiteral("Map and profile"), Qt::Key_M,
+               [this] { show_whole_panel(whole_->isChecked()); });
+  whole_->setCheckable(true);
+  menu_->addAction(whole_);
+  menu_->addAction(add(QStringLiteral("Loops"), Qt::Key_L, [this] { show_loops(); }));
+  menu_->addSeparator();
+  menu_->addAction(
+      add(QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quit(); }));
+  // The menu from the keyboard: the Menu key, or Shift+F10 where there is none.
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)})
+    add({}, key, [this] { popup_menu(station_.mapToGlobal(station_.view().geometry().center())); });
 }
 
+void InstructorControls::add_keys_to(QWidget& window) const {
+  window.addActions(station_.actions());
+}
+
+void InstructorControls::popup_menu(QPoint global) { menu_->popup(global); }
+
 bool InstructorControls::eventFilter(QObject* watched, QEvent* event) {
-  // Only the background: a control under the pointer keeps its own right button.
-  if (watched == &window_ && event->type() == QEvent::ContextMenu) {
-    auto* e = static_cast<QContextMenuEvent*>(event);
-    if (!window_.childAt(e->pos())) {
-      menu_->popup(e->globalPos());
-      return true;
-    }
+  if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
+  auto* e = static_cast<QContextMenuEvent*>(event);
+  // A control under the pointer keeps its own right button, and the menu does not open for it.
+  if (watched == &window_ && window_.childAt(e->pos())) {
+    e->accept();
+    return true;
+  }
+  // The panel's background, the space around the panel and the status line.
+  if (watched == &window_ || watched == &station_) {
+    popup_menu(e->globalPos());
+    return true;
   }
   return QObject::eventFilter(watched, event);
 }
@@ -147,7 +204,8 @@ bool InstructorControls::eventFilter(QObject* watched, QEvent* event) {
 QString InstructorControls::title() const {
   const QString caption = QString::fromStdString(sim_.p.form.caption);
   const QString name = caption.isEmpty() ? QStringLiteral("flightdeck") : caption;
-  const QString clock = clock_.paused() ? QStringLiteral("paused") : speed_text(clock_.speed());
+  QString clock = StatusLine::speed_words(clock_.speed());
+  if (clock_.paused()) clock += QStringLiteral(", paused");
   const QString shown = QStringLiteral("%1 — %2 — %3").arg(name, flown_, clock);
   return recording() ? shown + QStringLiteral(" — recording") : shown;
 }
@@ -156,8 +214,56 @@ void InstructorControls::show_state() {
   pause_->setText(clock_.paused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
   record_->setText(recording() ? QStringLiteral("Stop recording") : QStringLiteral("Record…"));
   trace_item_->setText(tracing() ? QStringLiteral("Stop trace") : QStringLiteral("Trace…"));
+  for (QAction* speed : speeds_->actions())
+    if (speed->data().toInt() == clock_.speed() && !speed->isChecked()) speed->setChecked(true);
+  const bool whole = station_.view().region() == PanelView::Region::whole;
+  if (whole_->isChecked() != whole) whole_->setChecked(whole);
   const QString t = title();
-  if (window_.windowTitle() != t) window_.setWindowTitle(t);
+  if (station_.windowTitle() != t) station_.setWindowTitle(t);
+
+  StationStatus status;
+  status.clock_ms = sim_.p.timers.now();
+  status.speed = clock_.speed();
+  status.paused = clock_.paused();
+  if (recording()) status.recording = file_name(recording_path_);
+  if (tracing()) status.tracing = file_name(trace_->path());
+  if (player_ != nullptr && player_->playing())
+    status.playing = QStringLiteral("%1: line %2 of %3")
+                         .arg(player_->name())
+                         .arg(player_->line())
+                         .arg(player_->lines());
+  status.message = message_;
+  status.message_is_error = message_is_error_;
+  station_.status_line().show_status(status);
+
+  if (first_tick_due_ && !before_first_tick()) first_tick_due_.reset();
+  station_.view().set_cover(!first_tick_due_  ? QString()
+                            : clock_.paused() ? kPausedSign
+                                              : kStartingSign);
+}
+
+void InstructorControls::tell(const QString& message, bool error) {
+  message_ = message;
+  message_is_error_ = error;
+  show_state();
+}
+
+void InstructorControls::await_first_tick() {
+  first_tick_due_ = sim_.p.timers.phase(ctl::kMainTickTimer).due;
+}
+
+bool InstructorControls::before_first_tick() const {
+  const Scheduler& timers = sim_.p.timers;
+  // The main tick's next instant moves on when it fires, and only then.
+  return first_tick_due_ && timers.enabled(ctl::kMainTickTimer) &&
+         timers.phase(ctl::kMainTickTimer).due == *first_tick_due_ &&
+         timers.now() <= *first_tick_due_;
+}
+
+void InstructorControls::operator_input(const Sim&, const OperatorInput& input, std::int64_t) {
+  // Restarts from the menu, the keys and a played script alike.
+  if (input.kind == OperatorInput::Kind::restart) await_first_tick();
+  if (input.kind == OperatorInput::Kind::open) first_tick_due_.reset();
 }
 
 void InstructorControls::after_change() {
@@ -207,26 +313,50 @@ void InstructorControls::clear_maps() {
 bool InstructorControls::save(QString path) {
   if (path.isEmpty()) path = ask_path(true);
   if (path.isEmpty()) return false;
-  const std::string error = save_flight(sim_, path.toStdString());
+  return save_file(native_path(path));
+}
+
+bool InstructorControls::save_file(const std::string& native) {
+  const std::string error = save_flight(sim_, native);
   if (!error.empty()) {
     report(QString::fromStdString(error));
     return false;
   }
+  tell(QStringLiteral("Saved %1").arg(file_name(native)));
   return true;
 }
 
 bool InstructorControls::open(QString path) {
   if (path.isEmpty()) path = ask_path(false);
   if (path.isEmpty()) return false;
-  const std::string error = operator_open(sim_, path.toStdString());
+  return open_file(native_path(path));
+}
+
+bool InstructorControls::open_file(const std::string& native) {
+  const std::string error = operator_open(sim_, native);
   if (!error.empty()) {
     report(QString::fromStdString(error));
     return false;
   }
-  flown_ = QFileInfo(path).fileName();
+  flown_ = file_name(native);
   clock_.start();
   after_change();
   return true;
+}
+
+void InstructorControls::show_loops() { add_keys_to(*show_loops_window(sim_, &station_)); }
+
+void InstructorControls::show_whole_panel(bool whole) {
+  station_.show_region(whole ? PanelView::Region::whole : PanelView::Region::instruments);
+  show_state();
+}
+
+void InstructorControls::quit() { station_.close(); }
+
+int InstructorControls::finish() {
+  stop_recording();
+  stop_trace();
+  return exit_status();
 }
 
 }  // namespace fd
@@ -237,25 +367,30 @@ bool InstructorControls::start_recording(QString path, std::optional<RecordingSt
   if (recording()) return false;
   if (path.isEmpty()) path = ask_record_path();
   if (path.isEmpty()) return false;
+  return record_to(native_path(path), start);
+}
+
+bool InstructorControls::record_to(const std::string& native, std::optional<RecordingStart> start) {
+  if (recording()) return false;
   if (!start) {
-    const QString flight = start_flight_path(path);
-    const std::string error = save_flight(sim_, flight.toStdString());
+    const std::string flight = start_flight_path(native);
+    const std::string error = save_flight(sim_, flight);
     if (!error.empty()) {
       report(QString::fromStdString(error));
       return false;
     }
-    start =
-        RecordingStart{.kind = RecordingStart::Kind::flight,
-                       .path = flight.toStdString(),
-                       .how = "the flight in progress at " + std::to_string(sim_.p.timers.now()) +
-                              " ms, saved to " + flight.toStdString()};
+    start = RecordingStart{.kind = RecordingStart::Kind::flight,
+                           .path = flight,
+                           .how = "the flight in progress at " +
+                                  std::to_string(sim_.p.timers.now()) + " ms, saved to " + flight};
   }
-  auto recorder = std::make_unique<SessionRecorder>(sim_, path.toStdString(), *start, FD_VERSION);
+  auto recorder = std::make_unique<SessionRecorder>(sim_, native, *start, FD_VERSION);
   if (!recorder->error().empty()) {
     report(QString::fromStdString(recorder->error()));
     return false;
   }
   recorder_ = std::move(recorder);
+  recording_path_ = native;
   show_state();
   return true;
 }
@@ -265,7 +400,7 @@ void InstructorControls::stop_recording() {
   recorder_->stop();
   if (!recorder_->error().empty()) report(QString::fromStdString(recorder_->error()));
   recorder_.reset();
-  show_state();
+  tell(QStringLiteral("Recorded %1").arg(file_name(recording_path_)));
 }
 
 }  // namespace fd
@@ -274,31 +409,88 @@ namespace fd {
 
 bool InstructorControls::start_trace(QString path) {
   if (tracing()) return false;
-  if (path.isEmpty())
-    path =
-        QFileDialog::getSaveFileName(&window_, QStringLiteral("Trace the loops"), {}, kTraceFilter);
+  if (path.isEmpty()) path = ask_trace_path();
   if (path.isEmpty()) return false;
+  return trace_to(native_path(path));
+}
+
+bool InstructorControls::trace_to(const std::string& native) {
+  if (tracing()) return false;
   try {
     std::vector<NamedValue> columns;
     for (const char* name : kTracedNames) columns.push_back(find_name(name, sim_.p));
-    trace_ = std::make_unique<Trace>(sim_, path.toStdString(), kTraceEvery_ms, std::move(columns));
+    trace_ = std::make_unique<Trace>(sim_, native, kTraceEvery_ms, std::move(columns));
   } catch (const ScriptError& e) {
     report(QString::fromStdString(e.what()));
     return false;
   }
+  trace_flush_.start();
   clock_.reschedule();
   show_state();
   return true;
 }
 
-void InstructorControls::stop_trace() {
-  if (!trace_) return;
-  if (!trace_->close())
-    report(QStringLiteral("cannot write %1").arg(QString::fromStdString(trace_->path())));
-  trace_.reset();
-  show_state();
+bool InstructorControls::flush_trace() {
+  if (!trace_) return true;
+  errno = 0;
+  if (trace_->flush()) return true;
+  trace_failed();
+  return false;
 }
 
-void InstructorControls::show_loops() { show_loops_window(sim_); }
+void InstructorControls::trace_failed() {
+  const int error = errno;
+  const QString why = error != 0
+                          ? QStringLiteral(": %1").arg(QString::fromLocal8Bit(std::strerror(error)))
+                          : QString();
+  const QString message =
+      QStringLiteral("Trace stopped: cannot write %1%2").arg(file_name(trace_->path()), why);
+  std::cerr << "flightdeck: cannot write " << trace_->path() << why.toStdString() << "\n";
+  trace_->close();
+  trace_.reset();
+  trace_flush_.stop();
+  failed_ = true;
+  tell(message, true);
+}
+
+void InstructorControls::stop_trace() {
+  if (!trace_) return;
+  if (!flush_trace()) return;
+  trace_flush_.stop();
+  errno = 0;
+  if (!trace_->close()) {
+    trace_failed();
+    return;
+  }
+  const std::string path = trace_->path();
+  trace_.reset();
+  tell(QStringLiteral("Trace written to %1").arg(file_name(path)));
+}
+
+}  // namespace fd
+
+namespace fd {
+
+void InstructorControls::follow(ScriptPlayer& player) {
+  player_ = &player;
+  player.moved = [this] { show_state(); };
+  player.finished = [this](ScriptPlayer::End how) {
+    const QString name = player_->name();
+    switch (how) {
+      case ScriptPlayer::End::finished:
+        tell(QStringLiteral("Played %1 to its end").arg(name));
+        break;
+      case ScriptPlayer::End::taken_over:
+        tell(QStringLiteral("Play of %1 stopped at line %2: you took over")
+                 .arg(name)
+                 .arg(player_->line()));
+        break;
+      case ScriptPlayer::End::failed:
+        failed_ = true;
+        tell(QStringLiteral("%1: %2").arg(name, QString::fromStdString(player_->failure())), true);
+        break;
+    }
+  };
+}
 
 }  // namespace fd

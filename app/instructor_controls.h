@@ -2,28 +2,37 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
-#include "script/session_recorder.h"
+#include "deck/input_observer.h"
 #include "deck/sim.h"
 #include "deck/trace.h"
-#include "view/panel_window.h"
+#include "script/session_recorder.h"
+#include "view/station_window.h"
 #include "view/wall_clock.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 
 namespace fd {
 
-// The instructor's controls over the panel window: time (pause, step, speed), restarts with a
-// preset, saved flights, recording the session and clearing the maps, as keys on the window and as
-// a context menu on its background. The panel's own controls keep every mouse button they had; the
-// title shows the preset or file flown and the clock's state.
-class InstructorControls final : public QObject {
+class ScriptPlayer;
+
+// The instructor's controls over the station: time (pause, step, speed), restarts with a
+// preset, saved flights, recording the session, tracing the loops, the view of the panel and
+// the Loops window, as keys on the window (and on the Loops window) and as a menu: the right
+// button on the panel's background, the Menu key or the status line's button. The panel's own
+// controls keep every mouse button they had. The title names the flight; the status line shows
+// the clock, its speed, pause, recording, tracing and a played script, and what went wrong.
+// Until the first main tick of a flight begun anew, a sign covers the panel's placeholders.
+class InstructorControls final : public QObject, public InputObserver {
  public:
-  InstructorControls(PanelWindow& window, Sim& sim, WallClock& clock);
+  InstructorControls(StationWindow& station, Sim& sim, WallClock& clock);
   ~InstructorControls() override;
 
   void toggle_pause();
@@ -34,32 +43,63 @@ class InstructorControls final : public QObject {
   // As at launch when no preset is given.
   void restart(std::optional<int> preset = std::nullopt);
   void clear_maps();
-  // Empty path: ask with the standard file dialog. Return false when nothing was done.
+  // Empty path: ask with the standard file dialog (a name without extension gets .flight).
+  // Return false when nothing was done.
   bool save(QString path = {});
   bool open(QString path = {});
+  // The same with the file's bytes, as the command line gives them.
+  bool save_file(const std::string& native);
+  bool open_file(const std::string& native);
 
   // Records the session from now on as a script of the batch tool. Without `start`, the
   // flight in progress is saved beside the script (NAME.start.flight) and the script opens it
   // first. Empty path: ask with the standard file dialog. False when nothing was started.
   bool start_recording(QString path = {}, std::optional<RecordingStart> start = std::nullopt);
+  bool record_to(const std::string& native, std::optional<RecordingStart> start);
   // Writes the time up to now and closes the script.
   void stop_recording();
   bool recording() const { return recorder_ != nullptr; }
 
-  // Writes the loops' values to a CSV file every main tick while flying (empty path: ask).
+  // Writes the loops' values to a CSV file every main tick while flying (empty path: ask). Every
+  // row reaches the file within a second of wall time; a file that cannot take them stops the
+  // trace, says so in the status line and on standard error, and fails the program's status.
   bool start_trace(QString path = {});
+  bool trace_to(const std::string& native);
   void stop_trace();
   bool tracing() const { return trace_ != nullptr; }
+  // Writes what the trace holds to its file now; false once a row could not be written.
+  bool flush_trace();
+
   void show_loops();
+  // The instrument panel alone, or the whole panel with the map and the profile.
+  void show_whole_panel(bool whole);
+  // Closes the station, and with it the program.
+  void quit();
+
+  // Shows a played script's progress and end in the status line; a script that fails makes
+  // the program's status 2.
+  void follow(ScriptPlayer& player);
+
+  // A line for the status line: news, or an error (drawn red).
+  void tell(const QString& message, bool error = false);
+  // 0, or 2 once a played script or the trace has failed.
+  int exit_status() const { return failed_ ? 2 : 0; }
+  // Closes the recording and the trace, as the program ends; returns the exit status.
+  int finish();
 
   // What the window's title says now.
   QString title() const;
   QMenu* menu() const { return menu_; }
+  // The instructor's keys work on `window` too while it has the focus.
+  void add_keys_to(QWidget& window) const;
 
   // How errors reach the user and how file names are asked; tests replace them.
   std::function<void(const QString& message)> report;
   std::function<QString(bool for_saving)> ask_path;
   std::function<QString()> ask_record_path;
+  std::function<QString()> ask_trace_path;
+
+  void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,17 +109,32 @@ class InstructorControls final : public QObject {
   void build_menu();
   void show_state();
   void after_change();
+  void popup_menu(QPoint global);
+  // A flight begins anew (launch, restart): the panel shows placeholders until the first tick.
+  void await_first_tick();
+  bool before_first_tick() const;
+  void trace_failed();
 
+  StationWindow& station_;
   PanelWindow& window_;
   Sim& sim_;
   WallClock& clock_;
   QMenu* menu_ = nullptr;
   QAction* pause_ = nullptr;
   QAction* record_ = nullptr;
+  QAction* whole_ = nullptr;
+  QActionGroup* speeds_ = nullptr;
   std::unique_ptr<SessionRecorder> recorder_;
+  std::string recording_path_;
   QAction* trace_item_ = nullptr;
   std::unique_ptr<Trace> trace_;
+  QTimer trace_flush_;
   QString flown_;  // "preset 4" or the file's name
+  ScriptPlayer* player_ = nullptr;
+  QString message_;
+  bool message_is_error_ = false;
+  bool failed_ = false;
+  std::optional<std::int64_t> first_tick_due_;  // while the flight awaits its first main tick
 };
 
 }  // namespace fd

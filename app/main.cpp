@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -10,17 +11,17 @@
 
 #include "app/command_line.h"
 #include "app/icon.h"
+#include "app/instructor_controls.h"
 #include "app/script_player.h"
 #include "core/format.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "panel/linux_joystick.h"
-#include "app/instructor_controls.h"
 #include "view/loop_charts.h"
-#include "view/loops_window.h"
 #include "view/panel_window.h"
 #include "view/recording_surface.h"
 #include "view/snapshot.h"
+#include "view/station_window.h"
 #include "view/wall_clock.h"
 
 namespace {
@@ -99,26 +100,35 @@ int main(int argc, char** argv) {
   fd::use_locale_decimal_separator();
   std::setlocale(LC_NUMERIC, "C");
 
+  const fd::AppOptions& o = line.options;
   fd::Sim sim{fd::make_recording_surface};
-  sim.joystick = fd::linux_joystick_poll(line.options.joystick);
+  sim.joystick = fd::linux_joystick_poll(o.joystick);
+  // A joystick asked for by name and not there is worth a word; the default one is not.
+  if (o.joystick_given) {
+    if (const std::string problem = fd::joystick_problem(o.joystick); !problem.empty())
+      std::cerr << "flightdeck: warning: the joystick " << o.joystick << ": " << problem
+                << "; going on without it\n";
+  }
   fd::form_load(sim);
+  // Activated before the window is made, so that it opens at the size activation gives it.
+  fd::form_activate(sim);
 
-  fd::PanelWindow window(sim);
+  fd::StationWindow station(sim);
+  fd::PanelWindow& window = station.panel();
   fd::WallClock clock(sim);
   clock.after_events = [&window] { window.sync(); };
   window.after_input = [&clock] { clock.reschedule(); };
-  fd::InstructorControls instructor(window, sim, clock);
-  fd::add_loops_key(window, sim);
+  fd::InstructorControls instructor(station, sim, clock);
+  // Closing the station ends the program, whatever other window is open.
+  station.on_close = [] { QApplication::quit(); };
 
-  window.show();
-  fd::form_activate(sim);
+  station.show();
   window.sync();
   clock.start();
 
   // The flight asked for, through the instructor's own operations. Until the window is up a
   // file refused (a saved flight, a script to record to) is one line naming it and the reason,
-  // and the program ends with status 2, as for any bad argument.
-  const fd::AppOptions& o = line.options;
+  // and the program ends with status 2, as for any bad argument. File names keep their bytes.
   const auto report = std::move(instructor.report);
   bool refused = false;
   instructor.report = [&refused](const QString& message) {
@@ -133,16 +143,15 @@ int main(int argc, char** argv) {
              .how = "preset " + std::to_string(*o.preset)};
   }
   if (!o.open.empty()) {
-    if (!instructor.open(QString::fromStdString(o.open)) || refused) return 2;
+    if (!instructor.open_file(o.open) || refused) return 2;
     start = {.kind = fd::RecordingStart::Kind::flight,
              .path = o.open,
              .how = "the saved flight " + o.open};
   }
   instructor.set_speed(o.speed);
   if (o.paused) instructor.toggle_pause();
-  if (!o.record.empty() && !instructor.start_recording(QString::fromStdString(o.record), start))
-    return 2;
-  if (!o.trace.empty() && !instructor.start_trace(QString::fromStdString(o.trace))) return 2;
+  if (!o.record.empty() && !instructor.record_to(o.record, start)) return 2;
+  if (!o.trace.empty() && !instructor.trace_to(o.trace)) return 2;
   instructor.report = report;
   if (o.plots) instructor.show_loops();
   fd::ScriptPlayer player(sim, window, clock, std::cout, std::cerr,
@@ -151,11 +160,13 @@ int main(int argc, char** argv) {
                            .plot = fd::plot_file});
   if (!o.play.empty()) {
     if (!player.load(o.play)) return 2;
+    instructor.follow(player);
     // Started from the event loop, once the window is up.
     QTimer::singleShot(0, &player, [&player] { player.start(); });
   }
 
-  if (line.options.quit_after_ms)
-    QTimer::singleShot(*line.options.quit_after_ms, &app, &QApplication::quit);
-  return app.exec();
+  if (o.quit_after_ms) QTimer::singleShot(*o.quit_after_ms, &app, &QApplication::quit);
+  const int shown = app.exec();
+  // A played script or a trace that failed fails the program, as a script fails the batch tool.
+  return std::max(shown, instructor.finish());
 }

@@ -1,5 +1,7 @@
 #include "app/script_player.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
@@ -8,10 +10,15 @@
 #include <fstream>
 #include <ostream>
 
-#include "script/line_reader.h"
 #include "deck/script_error.h"
+#include "script/line_reader.h"
 
 namespace fd {
+
+namespace {
+// Repetitions run between two looks at the wall clock: a main tick takes about a microsecond.
+constexpr std::int64_t kRepeatsPerLook = 64;
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std::ostream& out,
                            std::ostream& err, const BatchOptions& options)
@@ -23,11 +30,19 @@ ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std:
       options_(options),
       commands_(sim, out, options_) {
   commands_.on_run([this](std::int64_t ms) { run_ms_ = ms; });
+  commands_.on_repeat([this](ScriptCommands::Repeat r) {
+    repeat_ = std::move(r);
+    repeated_ = 0;
+  });
 }
 
 ScriptPlayer::~ScriptPlayer() {
   sim_.remove_observer(this);
   if (playing_) clock_.at_limit = nullptr;
+}
+
+QString ScriptPlayer::name() const {
+  return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path_))).fileName();
 }
 
 bool ScriptPlayer::load(const std::string& path) {
@@ -65,26 +80,33 @@ void ScriptPlayer::start() {
   next_ = 0;
   sim_.add_observer(this);
   clock_.at_limit = [this] {
-    if (playing_) go_on();
+    // A line still repeating goes on by itself; the clock waits for it.
+    if (playing_ && !repeat_) go_on();
   };
+  // The clock stands while lines are carried out, until a `run` lets it go.
+  clock_.set_limit(sim_.p.timers.now());
   go_on();
 }
 
 void ScriptPlayer::go_on() {
   while (playing_ && next_ < lines_.size()) {
-    const long long number = static_cast<long long>(next_) + 1;
+    line_ = static_cast<long long>(next_) + 1;
+    if (moved) moved();
     run_ms_.reset();
     carrying_out_ = true;
     try {
-      commands_.run_line(lines_[next_], number);
+      commands_.run_line(lines_[next_], line());
     } catch (const std::exception& e) {
       carrying_out_ = false;
-      out_.flush();
-      err_ << "flightdeck: " << path_ << ": line " << number << ": " << e.what() << "\n";
-      end(End::failed);
+      fail("line " + std::to_string(line()) + ": " + e.what());
       return;
     }
     carrying_out_ = false;
+    if (repeat_) {
+      window_.sync();
+      QTimer::singleShot(0, this, [this] { run_slice(); });
+      return;
+    }
     ++next_;
     out_.flush();
     window_.sync();
@@ -98,18 +120,58 @@ void ScriptPlayer::go_on() {
   if (!playing_) return;
   clock_.start();
   if (!unreadable_.empty()) {
-    err_ << "flightdeck: " << path_ << ": " << unreadable_ << "\n";
-    end(End::failed);
+    fail(unreadable_);
     return;
   }
   end(End::finished);
 }
 
+void ScriptPlayer::run_slice() {
+  if (!playing_ || !repeat_) return;
+  QElapsedTimer slice;
+  slice.start();
+  carrying_out_ = true;
+  try {
+    while (repeated_ < repeat_->count) {
+      repeat_->once();
+      ++repeated_;
+      if (repeated_ % kRepeatsPerLook == 0 && slice.elapsed() >= kSlice_ms) break;
+    }
+    if (repeated_ == repeat_->count && repeat_->after) repeat_->after();
+  } catch (const std::exception& e) {
+    carrying_out_ = false;
+    repeat_.reset();
+    fail("line " + std::to_string(line()) + ": " + e.what());
+    return;
+  }
+  carrying_out_ = false;
+  window_.sync();
+  if (repeated_ < repeat_->count) {
+    QTimer::singleShot(0, this, [this] { run_slice(); });
+    return;
+  }
+  repeat_.reset();
+  ++next_;
+  out_.flush();
+  go_on();
+}
+
+void ScriptPlayer::fail(const std::string& reason) {
+  out_.flush();
+  failure_ = reason;
+  err_ << "flightdeck: " << path_ << ": " << reason << "\n";
+  end(End::failed);
+}
+
 void ScriptPlayer::end(End how) {
   playing_ = false;
+  repeat_.reset();
   sim_.remove_observer(this);
   clock_.at_limit = nullptr;
   clock_.set_limit(std::nullopt);
+  if (how == End::taken_over)
+    err_ << "flightdeck: " << path_ << ": play stopped at line " << line()
+         << " by an input at the panel\n";
   if (finished) finished(how);
 }
 

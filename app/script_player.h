@@ -1,15 +1,17 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "script/script_commands.h"
 #include "deck/input_observer.h"
 #include "deck/sim.h"
+#include "script/script_commands.h"
 #include "view/panel_window.h"
 #include "view/wall_clock.h"
 
@@ -17,9 +19,11 @@ namespace fd {
 
 // Plays a script of the batch tool in the live window: its `run` lines pass through the wall
 // clock, at whatever speed it runs and paused when it is paused; every other line is carried out
-// at once as the batch tool carries it out, inputs as if clicked and `print` or `dump` to `out`.
-// Any input of the operator ends the play and leaves the flight to them; a step of the clock
-// does not.
+// as the batch tool carries it out, inputs as if clicked and `print` or `dump` to `out`. A line
+// that repeats (`tick N`, `fire TIMER N`, `step N`) runs in slices of a few tens of
+// milliseconds, so that the window stays responsive and a timed quit comes on time; the clock
+// stands still until the line is done, as it does in the batch tool. Any input of the operator
+// ends the play and leaves the flight to them; a step of the clock does not.
 class ScriptPlayer final : public QObject, public InputObserver {
  public:
   enum class End { finished, failed, taken_over };
@@ -28,20 +32,38 @@ class ScriptPlayer final : public QObject, public InputObserver {
                std::ostream& err, const BatchOptions& options = {});
   ~ScriptPlayer() override;
 
-  // Reads the script; an unreadable one is reported on `err` and false is returned.
+  // Reads the script at `path` (its bytes, as the command line gave them); an unreadable one is
+  // reported on `err` and false is returned.
   bool load(const std::string& path);
   // Starts with the first line, from the flight as it stands.
   void start();
   bool playing() const { return playing_; }
 
+  // The script's name, the line being carried out (counted from 1) and how many it has.
+  QString name() const;
+  long long line() const { return line_; }
+  long long lines() const { return static_cast<long long>(lines_.size()); }
+  // Why the play failed ("line 2: unknown control Nothing"), once it has.
+  const std::string& failure() const { return failure_; }
+
   // Called once when the play ends, however it ends.
   std::function<void(End)> finished;
+  // Called whenever the play moves to another line.
+  std::function<void()> moved;
+
+  // Wall time one slice of a repeating line may take before the window's turn.
+  static constexpr std::int64_t kSlice_ms = WallClock::kSlice_ms;
 
   void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
 
  private:
-  // Carries out lines until a `run` hands time to the clock or the script ends.
+  // Carries out lines until a `run` hands time to the clock, a repeating line hands its slices
+  // to the event loop, or the script ends.
   void go_on();
+  // Runs the pending repetitions for one slice of wall time; goes on with the script when they
+  // are done.
+  void run_slice();
+  void fail(const std::string& reason);
   void end(End how);
 
   Sim& sim_;
@@ -55,9 +77,13 @@ class ScriptPlayer final : public QObject, public InputObserver {
   std::vector<std::string> lines_;
   std::string unreadable_;  // why the script could not be read past lines_, if so
   std::size_t next_ = 0;
+  long long line_ = 0;  // the line carried out or waited on
   bool playing_ = false;
   bool carrying_out_ = false;  // the inputs heard now are the script's own
   std::optional<std::int64_t> run_ms_;
+  std::optional<ScriptCommands::Repeat> repeat_;  // what the line being carried out has left
+  std::int64_t repeated_ = 0;
+  std::string failure_;
 };
 
 }  // namespace fd

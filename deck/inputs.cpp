@@ -149,6 +149,23 @@ void click_label3(Sim& sim) {
   tell(sim, {.kind = Kind::click_label3});
 }
 
+bool takes_clicks(Control family, int n) {
+  switch (family) {
+    case Control::DisplayWindow:
+      return n == ctl::kSpeedLetter || n == ctl::kCourseLetter || n == ctl::kIlsLetter ||
+             n == ctl::kVerticalLetter || n == ctl::kAltitudeLetter || n == ctl::kFlaps0Button ||
+             n == ctl::kFlaps40Button || n == ctl::kGearDownButton || n == ctl::kGearUpButton;
+    case Control::CaptionLabel:
+      return n == ctl::kRollRightLabel || n == ctl::kRollLeftLabel;
+    case Control::PresetLabel:
+      return n >= 0 && n < kPresetCount;
+    case Control::SingleLabel:
+      return n == ctl::kTickIntervalLabel || n == ctl::kClearMapsLabel;
+    default:
+      return false;
+  }
+}
+
 void operator_scroll(Sim& sim, int bar, int value) {
   if (bar < ctl::kFirstBar || bar > ctl::kLastBar) return;
   const ScrollBar& scroll_bar = sim.p.vscroll[bar];

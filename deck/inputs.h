@@ -4,6 +4,7 @@
 #include <string>
 
 #include "deck/sim.h"
+#include "panel/model/control_names.h"
 
 namespace fd {
 
@@ -17,6 +18,10 @@ void click_caption_label(Sim& sim, int n);
 void click_preset_label(Sim& sim, int n);
 void click_label1(Sim& sim);
 void click_label3(Sim& sim);
+// Whether a click on a label acts on the flight: the mode letters, the flap and gear buttons,
+// the two roll labels, "Clear maps", the interval label and the preset labels. These are the
+// panel's buttons; the window lets the keyboard press them too.
+bool takes_clicks(Control family, int n);
 // The operator moves a bar to `value` (the end of a drag, an arrow or a trough click).
 void operator_scroll(Sim& sim, int bar, int value);
 // The instructor starts again as at launch, then with `preset` if given.

@@ -50,6 +50,14 @@ bool Trace::close() {
   return good_;
 }
 
+bool Trace::flush() {
+  if (sampler_ != 0 && good_) {
+    file_.flush();
+    if (!file_) good_ = false;
+  }
+  return good_;
+}
+
 void Trace::write_row(std::int64_t time) {
   std::vector<Value> values;
   values.reserve(columns_.size());

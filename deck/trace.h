@@ -31,6 +31,9 @@ class Trace {
   bool open() const { return sampler_ != 0; }
   // False once a row could not be written.
   bool good() const { return good_; }
+  // Pushes the rows written so far to the file, for someone who follows it while it grows;
+  // false once a row could not be written.
+  bool flush();
 
   bool has_column(const std::string& name) const;
   // The numbers kept for `name` against time, if this trace has such a numeric column.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace fd {
@@ -28,6 +29,16 @@ constexpr std::size_t kMaxEventsPerPoll = 4 * kEventsPerRead;
 // events (the bytes of something that is no joystick) are passed over.
 bool is_axis_event(const js_event& e) { return (e.type & ~JS_EVENT_INIT) == JS_EVENT_AXIS; }
 }  // namespace
+
+std::string joystick_problem(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  // Only the joystick interface answers how many axes it has.
+  unsigned char axes = 0;
+  const bool joystick = ::ioctl(fd, JSIOCGAXES, &axes) == 0;
+  ::close(fd);
+  return joystick ? std::string() : "not a joystick device";
+}
 
 unsigned kernel_axis_to_reading(int value) {
   const int v = std::clamp(value, -kKernelAxisMax, kKernelAxisMax);

@@ -40,6 +40,10 @@ class LinuxJoystick {
 // A kernel axis value (-32767..32767, centre 0) on the joystick service's scale 0..65535.
 unsigned kernel_axis_to_reading(int value);
 
+// Why the device at `path` cannot serve as a joystick now (it is missing, cannot be opened or
+// is no joystick), or empty when it can.
+std::string joystick_problem(const std::string& path);
+
 // A poll function over the device for `Sim::joystick`.
 JoystickPoll linux_joystick_poll(std::string device = "/dev/input/js0");
 

@@ -1,57 +1,72 @@
 #include "panel/loop_series.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "core/units.h"
+#include "panel/model/control_names.h"
 #include "panel/model/controls.h"
 
 namespace fd {
 
+namespace {
+
+// The words of a state variable, as the table gives them.
+PlainLabel state(std::string_view name) {
+  const PlainLabel* words = state_label(name);
+  if (words == nullptr) throw std::logic_error("no words for " + std::string(name));
+  return *words;
+}
+
+// The words of what a display window shows, in the panel's terms.
+PlainLabel shown_in(int display_window) {
+  const ControlLabel* words = control_label(Control::DisplayWindow, display_window);
+  if (words == nullptr) throw std::logic_error("no words for display window");
+  return {words->label, words->unit};
+}
+
+}  // namespace
+
 const std::vector<LoopChartDesign>& loop_chart_designs() {
   static const std::vector<LoopChartDesign> designs = {
       {"Speed",
-       "km/h",
-       "%",
        {
-           {"setpoint", true, false,
+           {state("predkosc_wartosc_zadana"), true, false,
             [](const SimState& s, const Panel&) { return s.predkosc_wartosc_zadana; }},
-           {"measured", false, false,
-            [](const SimState& s, const Panel&) { return s.V * kKmhPerMps; }},
-           {"throttle lever", false, true,
-            [](const SimState&, const Panel& p) {
-              return double(p.vscroll.at(ctl::kThrottleLever).value());
+           {shown_in(ctl::kSpeedWindow), false, false,
+            [](const SimState& s, const Panel&) { return kKmhPerMps * s.V; }},
+           // The output row under the speed: the power the throttle lever selects, as the
+           // panel shows it, rather than the lever's own position.
+           {shown_in(ctl::kThrottlePowerWindow), false, true,
+            [](const SimState& s, const Panel&) {
+              return kPowerPerLever * s.throttle_lever + kIdlePower_pct;
             }},
        }},
       {"Altitude and vertical speed",
-       "m",
-       "m/s",
        {
-           {"altitude setpoint", true, false,
+           {state("wysokosc_wartosc_zadana"), true, false,
             [](const SimState& s, const Panel&) { return s.wysokosc_wartosc_zadana; }},
-           {"altitude", false, false, [](const SimState& s, const Panel&) { return s.wysokosc; }},
-           {"limiter / VS setpoint", true, true,
+           {state("wysokosc"), false, false,
+            [](const SimState& s, const Panel&) { return s.wysokosc; }},
+           {state("opadanie_wartosc_zadana"), true, true,
             [](const SimState& s, const Panel&) { return s.opadanie_wartosc_zadana; }},
-           {"vertical speed", false, true,
+           {state("Vpionowa"), false, true,
             [](const SimState& s, const Panel&) { return s.Vpionowa; }},
        }},
       {"Course",
-       "deg",
-       "deg bank",
        {
-           {"setpoint", true, false,
+           {state("kurs_wartosc_zadana"), true, false,
             [](const SimState& s, const Panel&) { return s.kurs_wartosc_zadana; }},
-           {"measured", false, false, [](const SimState& s, const Panel&) { return s.kurs; }},
-           {"roll output", false, true, [](const SimState& s, const Panel&) { return s.dk; }},
+           {state("kurs"), false, false, [](const SimState& s, const Panel&) { return s.kurs; }},
+           {state("dk"), false, true, [](const SimState& s, const Panel&) { return s.dk; }},
        }},
       {"Angle of attack, trim and elevator",
-       "deg",
-       "",
        {
-           {"angle of attack", false, false,
+           {state("kat_natarcia"), false, false,
             [](const SimState& s, const Panel&) { return s.kat_natarcia; }},
-           {"trim output", true, false,
+           {state("Wy_reg_trymu"), true, false,
             [](const SimState& s, const Panel&) { return s.Wy_reg_trymu; }},
-           {"elevator", false, false,
+           {state("ster_wysokosci"), false, false,
             [](const SimState& s, const Panel&) { return s.ster_wysokosci; }},
        }},
   };
@@ -83,9 +98,14 @@ void LoopHistory::sample(std::int64_t time_ms, const SimState& s, const Panel& p
 std::vector<PlotChart> LoopHistory::layout() {
   std::vector<PlotChart> charts;
   for (const LoopChartDesign& c : loop_chart_designs()) {
-    PlotChart chart{std::string(c.title), std::string(c.left_unit), std::string(c.right_unit), {}};
+    PlotChart chart{std::string(c.title), {}};
     for (const LoopLine& line : c.lines)
-      chart.lines.push_back({std::string(line.label), {}, {}, line.dashed, line.right_axis});
+      chart.lines.push_back({std::string(line.words.label),
+                             std::string(line.words.unit),
+                             {},
+                             {},
+                             line.dashed,
+                             line.right_axis});
     charts.push_back(std::move(chart));
   }
   return charts;

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "core/sim_state.h"
+#include "core/state_labels.h"
 #include "panel/model/panel.h"
 #include "panel/plot_series.h"
 
 namespace fd {
 
-// One line of a loop chart: what it is called and where its value comes from.
+// One line of a loop chart: what it is in the user's words (from the table of state labels or
+// of what the panel's controls show) and where its value comes from.
 struct LoopLine {
-  std::string_view label;
+  PlainLabel words;
   bool dashed;      // a setpoint
   bool right_axis;  // on the chart's second axis
   double (*read)(const SimState& s, const Panel& p);
@@ -22,8 +24,6 @@ struct LoopLine {
 // One chart of the Loops window: a loop's setpoint, measurement and output together.
 struct LoopChartDesign {
   std::string_view title;
-  std::string_view left_unit;
-  std::string_view right_unit;
   std::vector<LoopLine> lines;
 };
 
@@ -40,9 +40,11 @@ class LoopHistory {
 
   void sample(std::int64_t time_ms, const SimState& s, const Panel& p);
   std::size_t size() const { return time_ms_.size(); }
+  // The instant of the latest sample, if any.
+  std::int64_t latest_ms() const { return time_ms_.empty() ? 0 : time_ms_.back(); }
   // The charts with their lines' points, time in seconds of the virtual clock.
   std::vector<PlotChart> charts() const;
-  // The charts' titles, units and lines without points.
+  // The charts' titles and lines without points.
   static std::vector<PlotChart> layout();
 
  private:

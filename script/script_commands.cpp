@@ -20,6 +20,7 @@
 #include "deck/values.h"
 #include "panel/model/controls.h"
 #include "script/lesson_commands.h"
+#include "panel/plot_series.h"
 #include "script/tokenizer.h"
 
 namespace fd {
@@ -70,6 +71,7 @@ class ScriptCommands::Impl {
                [this](std::string_view command, long long number) { run_line(command, number); }) {}
 
   std::function<void(std::int64_t ms)> on_run;
+  std::function<void(ScriptCommands::Repeat)> on_repeat;
 
   void run_line(std::string_view line, long long number) {
     if (LessonCommands::takes(line)) return lesson.run_line(line, number);
@@ -109,9 +111,18 @@ class ScriptCommands::Impl {
   void step(Args& args) {
     const std::int64_t n = count(args);
     args.done();
-    for (std::int64_t i = 0; i < n; ++i)
-      if (!operator_step(sim_)) throw ScriptError("no timer is enabled, so no event is due");
-    check_traces();
+    repeat({n,
+            [this] {
+              if (!operator_step(sim_))
+                throw ScriptError("no timer is enabled, so no event is due");
+            },
+            [this] { check_traces(); }});
+  }
+
+  void repeat(ScriptCommands::Repeat r) {
+    if (on_repeat) return on_repeat(std::move(r));
+    for (std::int64_t i = 0; i < r.count; ++i) r.once();
+    if (r.after) r.after();
   }
 
   std::int64_t count(Args& args) {
@@ -122,14 +133,14 @@ class ScriptCommands::Impl {
   void tick(Args& args) {
     const std::int64_t n = count(args);
     args.done();
-    for (std::int64_t i = 0; i < n; ++i) sim_.p.timers.fire(ctl::kMainTickTimer);
+    repeat({n, [this] { sim_.p.timers.fire(ctl::kMainTickTimer); }, {}});
   }
 
   void fire(Args& args) {
     const int timer = control_number(args.word("timer"), Control::Timer);
     const std::int64_t n = count(args);
     args.done();
-    for (std::int64_t i = 0; i < n; ++i) sim_.p.timers.fire(timer);
+    repeat({n, [this, timer] { sim_.p.timers.fire(timer); }, {}});
   }
 
   void click(Args& args) {
@@ -303,8 +314,14 @@ class ScriptCommands::Impl {
         charts.emplace_back();
         continue;
       }
-      charts.back().lines.push_back(traced(find_name(word, sim_.p).name));
+      // Named in the user's words, with the unit, in the legend and on the axes.
+      const NamedValue named = find_name(word, sim_.p);
+      PlotLine line = traced(named.name);
+      line.label = named.label;
+      line.unit = named.unit;
+      charts.back().lines.push_back(std::move(line));
     }
+    arrange_plot(charts);
     if (!options_.plot) throw ScriptError("plot needs the window build");
     const std::string error = options_.plot(charts, path.text);
     if (!error.empty()) throw ScriptError(error);
@@ -401,5 +418,9 @@ void ScriptCommands::end_run_until() { impl_->lesson.end_run_until(); }
 const LessonReport& ScriptCommands::report() const { return impl_->lesson.report(); }
 
 bool ScriptCommands::acting() const { return impl_->lesson.acting(); }
+
+void ScriptCommands::on_repeat(std::function<void(Repeat)> handler) {
+  impl_->on_repeat = std::move(handler);
+}
 
 }  // namespace fd

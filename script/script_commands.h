@@ -49,6 +49,16 @@ class ScriptCommands {
   // True while the command of a `when` or `whenever` line runs, from inside the clock's advance:
   // the inputs heard then are the script's own.
   bool acting() const;
+  // The repetitions a checked `tick N`, `fire TIMER N` or `step N` asks for: `once` N times in
+  // order (it throws ScriptError where the line would fail), then `after`.
+  struct Repeat {
+    std::int64_t count = 0;
+    std::function<void()> once;
+    std::function<void()> after;
+  };
+  // With a handler, those repetitions are handed to it instead of run at once, so that a window
+  // can run them in slices between its own events.
+  void on_repeat(std::function<void(Repeat)> handler);
 
  private:
   class Impl;

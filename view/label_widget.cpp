@@ -1,5 +1,6 @@
 #include "view/label_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +34,12 @@ bool same_look(const Label& a, const Label& b) {
 
 bool same_place(const Placement& a, const Placement& b) {
   return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+// Enter presses a button; Space stays the instructor's pause.
+bool is_press_key(const QKeyEvent* event) {
+  return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+         !(event->modifiers() & ~Qt::KeypadModifier);
 }
 
 }  // namespace
@@ -69,6 +76,50 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   painter.setPen(to_qcolor(shown_.fore));
   painter.drawText(area, static_cast<int>(to_qt(shown_.align) | Qt::AlignTop) | Qt::TextWordWrap,
                    text_);
+  if (hasFocus()) {
+    painter.setClipping(false);
+    painter.setPen(QPen(kFocusRing, kFocusRingWidth_px));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+  }
+}
+
+void LabelWidget::take_keyboard() { setFocusPolicy(Qt::TabFocus); }
+
+void LabelWidget::keyPressEvent(QKeyEvent* event) {
+  if (!is_press_key(event)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  // Held down, the key repeats: the button is pressed once, as the mouse presses it.
+  if (event->isAutoRepeat() || key_down_) return;
+  key_down_ = true;
+  if (on_press) on_press();
+}
+
+void LabelWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (!is_press_key(event)) {
+    QWidget::keyReleaseEvent(event);
+    return;
+  }
+  if (event->isAutoRepeat() || !key_down_) return;
+  key_down_ = false;
+  if (on_release) on_release();
+  if (on_click) on_click();
+}
+
+void LabelWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void LabelWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  // Losing the keyboard with the key down lets the button go, as a release would.
+  if (key_down_) {
+    key_down_ = false;
+    if (on_release) on_release();
+  }
+  update();
 }
 
 void LabelWidget::mousePressEvent(QMouseEvent* event) {

@@ -12,6 +12,9 @@ namespace fd {
 
 // The colour of framed labels' and pictures' single-line borders.
 inline constexpr Rgb kFrameColour{0, 0, 0};
+// The ring around the control that has the keyboard: a bar or a button reached with Tab.
+inline constexpr QColor kFocusRing{255, 176, 0};
+inline constexpr int kFocusRingWidth_px = 2;
 
 inline QColor to_qcolor(Rgb c) { return QColor(c.r, c.g, c.b); }
 

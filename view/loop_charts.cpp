@@ -1,22 +1,24 @@
 #include "view/loop_charts.h"
 
 #include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGraphicsLinearLayout>
+#include <QGraphicsScene>
+#include <QGraphicsWidget>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
 #include <QResizeEvent>
 #include <QSvgGenerator>
-#include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
+#include "panel/axis_ticks.h"
 #include "view/vector_state.h"
 
 namespace fd {
@@ -26,9 +28,8 @@ namespace {
 constexpr int kPenWidth_px = 2;
 constexpr int kChartHeight_px = 230;
 constexpr int kPlotWidth_px = 1000;
-constexpr double kMargin = 0.08;  // of the span, above and below the data
-constexpr double kLeastSpan = 1;  // a flat line still gets an axis one unit high
 constexpr int kChartMargin_px = 4;
+constexpr QColor kBackground{240, 240, 240};
 
 const std::array<QColor, 4> kColours = {QColor(20, 80, 200), QColor(200, 30, 30),
                                         QColor(0, 140, 60), QColor(230, 130, 0)};
@@ -40,22 +41,36 @@ QFont chart_font(int size_pt, bool bold = false) {
   return f;
 }
 
-QValueAxis* make_axis(const std::string& unit) {
+QValueAxis* make_axis(const std::string& title) {
   auto* axis = new QValueAxis;
-  axis->setTitleText(QString::fromStdString(unit));
+  axis->setTitleText(QString::fromStdString(title));
   axis->setTitleFont(chart_font(8));
   axis->setLabelsFont(chart_font(8));
-  axis->setLabelFormat("%.6g");
-  axis->setTickCount(5);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setMinorTickCount(0);
   return axis;
 }
 
-// The range an axis shows for values [lo, hi]: a margin around them, never empty.
-std::pair<double, double> padded(double lo, double hi) {
-  if (!(lo <= hi)) return {0, kLeastSpan};
-  const double mid = (lo + hi) / 2;
-  const double span = std::max(hi - lo, kLeastSpan);
-  return {mid - span * (0.5 + kMargin), mid + span * (0.5 + kMargin)};
+// Labels need about this much height between two ticks; a short chart gets fewer steps.
+constexpr double kLeastTickGap_px = 22;
+constexpr int kMostValueSteps = 6;
+
+void apply(QValueAxis* axis, const AxisTicks& ticks) {
+  // The axis lays its ticks out at each change: between the new range and the new interval it
+  // must never see a wide range with a fine interval, which would make millions of ticks.
+  axis->setTickInterval(std::max({ticks.step, axis->max() - axis->min(), ticks.high - ticks.low}));
+  axis->setRange(ticks.low, ticks.high);
+  axis->setTickAnchor(ticks.first);
+  axis->setTickInterval(ticks.step);
+  axis->setLabelFormat(QStringLiteral("%.%1f").arg(ticks.decimals));
+}
+
+// How many steps a value axis of `chart` has room for, by its plot area's height in the last
+// layout (none yet: the most).
+int value_steps(const QChart* chart) {
+  const double height = chart->plotArea().height();
+  if (height <= 0) return kMostValueSteps;
+  return std::clamp(static_cast<int>(height / kLeastTickGap_px), 1, kMostValueSteps);
 }
 
 }  // namespace
@@ -64,10 +79,20 @@ QColor ChartStack::line_colour(int n) {
   return kColours[static_cast<std::size_t>(n) % kColours.size()];
 }
 
-ChartStack::ChartStack(const std::vector<PlotChart>& layout, QWidget* parent) : QWidget(parent) {
-  auto* column = new QVBoxLayout(this);
+ChartStack::ChartStack(const std::vector<PlotChart>& layout, QWidget* parent)
+    : QGraphicsView(parent), column_(new QGraphicsWidget) {
+  auto* scene = new QGraphicsScene(this);
+  setScene(scene);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setRenderHint(QPainter::Antialiasing);
+  setBackgroundBrush(kBackground);
+  auto* column = new QGraphicsLinearLayout(Qt::Vertical, column_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
+  scene->addItem(column_);
   for (const PlotChart& design : layout) {
     Chart c;
     c.chart = new QChart;
@@ -77,18 +102,19 @@ ChartStack::ChartStack(const std::vector<PlotChart>& layout, QWidget* parent) : 
     c.chart->legend()->setAlignment(Qt::AlignTop);
     c.chart->legend()->setFont(chart_font(8));
     c.chart->setMargins(QMargins(kChartMargin_px, 2, kChartMargin_px, 2));
-    c.time = make_axis("s");
-    c.left = make_axis(design.left_unit);
+    c.chart->setMinimumHeight(kChartHeight_px / 2);
+    c.time = make_axis("time [s]");
+    c.left = make_axis(axis_title(design, false));
     c.chart->addAxis(c.time, Qt::AlignBottom);
     c.chart->addAxis(c.left, Qt::AlignLeft);
-    if (!design.right_unit.empty()) {
-      c.right = make_axis(design.right_unit);
+    if (has_right_axis(design)) {
+      c.right = make_axis(axis_title(design, true));
       c.chart->addAxis(c.right, Qt::AlignRight);
     }
     for (std::size_t i = 0; i < design.lines.size(); ++i) {
       const PlotLine& line = design.lines[i];
       auto* series = new QLineSeries;
-      series->setName(QString::fromStdString(line.label));
+      series->setName(QString::fromStdString(legend_text(line)));
       QPen pen(line_colour(static_cast<int>(i)), kPenWidth_px);
       pen.setStyle(line.dashed ? Qt::DashLine : Qt::SolidLine);
       series->setPen(pen);
@@ -99,16 +125,32 @@ ChartStack::ChartStack(const std::vector<PlotChart>& layout, QWidget* parent) : 
       c.lines.push_back(series);
       c.on_right.push_back(right);
     }
-    c.view = new QChartView(c.chart, this);
-    c.view->setRenderHint(QPainter::Antialiasing);
-    c.view->setMinimumHeight(kChartHeight_px / 2);
-    column->addWidget(c.view);
+    column->addItem(c.chart);
     charts_.push_back(c);
   }
+  // One time axis for the column: its grid runs through every chart, its labels and title
+  // stand under the last one only, which leaves the charts above room for their data.
+  for (std::size_t n = 0; n + 1 < charts_.size(); ++n) {
+    charts_[n].time->setLabelsVisible(false);
+    charts_[n].time->setTitleVisible(false);
+  }
+  setMinimumHeight(static_cast<int>(charts_.size()) * kChartHeight_px / 2);
 }
 
 QLineSeries* ChartStack::series(int chart, int line) const {
   return charts_.at(static_cast<std::size_t>(chart)).lines.at(static_cast<std::size_t>(line));
+}
+
+QValueAxis* ChartStack::value_axis(int chart, bool right) const {
+  const Chart& c = charts_.at(static_cast<std::size_t>(chart));
+  return right ? c.right : c.left;
+}
+
+void ChartStack::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  const QSizeF room(viewport()->size());
+  column_->resize(room);
+  setSceneRect(QRectF(QPointF(0, 0), room));
 }
 
 void ChartStack::show_data(const std::vector<PlotChart>& data,
@@ -137,22 +179,13 @@ void ChartStack::show_data(const std::vector<PlotChart>& data,
       }
       c.lines[i]->replace(points);
     }
-    const auto [left_lo, left_hi] = padded(lo[0], hi[0]);
-    c.left->setRange(left_lo, left_hi);
-    c.left->applyNiceNumbers();
-    if (c.right) {
-      const auto [right_lo, right_hi] = padded(lo[1], hi[1]);
-      c.right->setRange(right_lo, right_hi);
-      c.right->applyNiceNumbers();
-    }
+    const int steps = value_steps(c.chart);
+    apply(c.left, fd::value_axis(lo[0], hi[0], steps));
+    if (c.right) apply(c.right, fd::value_axis(lo[1], hi[1], steps));
   }
   if (time_s) std::tie(t_lo, t_hi) = *time_s;
-  if (!(t_lo < t_hi)) {  // no data, or a single instant
-    const double at = t_lo <= t_hi ? t_lo : 0;
-    t_lo = at;
-    t_hi = at + 1;
-  }
-  for (Chart& c : charts_) c.time->setRange(t_lo, t_hi);
+  const AxisTicks time = fd::time_axis(t_lo, t_hi);
+  for (Chart& c : charts_) apply(c.time, time);
 }
 
 void ChartStack::align_time_axes() {
@@ -180,6 +213,8 @@ void lay_out_plot(ChartStack& stack, const std::vector<PlotChart>& charts) {
   stack.show_data(charts);
   stack.show();
   QCoreApplication::processEvents();  // lays the charts out
+  stack.show_data(charts);            // with as many ticks as their height has room for
+  QCoreApplication::processEvents();
   stack.align_time_axes();
   QCoreApplication::processEvents();
 }

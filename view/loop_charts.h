@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QGraphicsView>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,18 +9,21 @@
 #include "panel/plot_series.h"
 
 class QChart;
-class QChartView;
+class QGraphicsLinearLayout;
+class QGraphicsWidget;
 class QValueAxis;
 class QLineSeries;
 
 namespace fd {
 
 // A column of time-history charts sharing their time axis, in the one look of the Loops window
-// and the batch tool's plots: setpoints dashed, a second value axis on the right where a chart
-// has one, time in seconds along the bottom of each chart.
-class ChartStack final : public QWidget {
+// and the batch tool's plots: each line named in the user's words with its unit, setpoints
+// dashed, a second value axis on the right where a chart has one, value axes fitted to the data
+// with ticks at round values, time in seconds along the bottom with ticks at round times. The
+// charts lie in one scene drawn by one view, so every redraw shows them all at one instant.
+class ChartStack final : public QGraphicsView {
  public:
-  // `layout` gives the charts' titles, units and lines; their points are ignored.
+  // `layout` gives the charts' titles and lines; their points are ignored.
   explicit ChartStack(const std::vector<PlotChart>& layout, QWidget* parent = nullptr);
 
   // Replaces every line's points with those of `data` (shaped as the layout) and fits the value
@@ -33,22 +36,30 @@ class ChartStack final : public QWidget {
 
   int count() const { return static_cast<int>(charts_.size()); }
   QChart* chart(int n) const { return charts_.at(static_cast<std::size_t>(n)).chart; }
-  QChartView* view(int n) const { return charts_.at(static_cast<std::size_t>(n)).view; }
+  // The view every chart is drawn in (this one).
+  QGraphicsView* view(int) const { return const_cast<ChartStack*>(this); }
   QLineSeries* series(int chart, int line) const;
+  QValueAxis* time_axis(int chart) const {
+    return charts_.at(static_cast<std::size_t>(chart)).time;
+  }
+  QValueAxis* value_axis(int chart, bool right) const;
 
   // The pen colour of the n-th line of a chart.
   static QColor line_colour(int n);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   struct Chart {
     QChart* chart = nullptr;
-    QChartView* view = nullptr;
     QValueAxis* time = nullptr;
     QValueAxis* left = nullptr;
     QValueAxis* right = nullptr;
     std::vector<QLineSeries*> lines;
     std::vector<bool> on_right;
   };
+  QGraphicsWidget* column_;
   std::vector<Chart> charts_;
 };
 

@@ -1,14 +1,15 @@
 #include "view/loops_window.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace fd {
 
 namespace {
-constexpr int kWidth_px = 900;
-constexpr int kHeight_px = 880;
+// Kept free of the screen for the window's frame and the desktop's panels.
+constexpr QSize kFrameRoom{16, 64};
 
 QPointer<LoopsWindow>& open_window() {
   static QPointer<LoopsWindow> window;
@@ -19,10 +20,16 @@ QPointer<LoopsWindow>& open_window() {
 LoopsWindow::LoopsWindow(Sim& sim, QWidget* parent)
     : QWidget(parent, Qt::Window), sim_(sim), stack_(new ChartStack(LoopHistory::layout(), this)) {
   setWindowTitle("Loops");
+  setObjectName(QStringLiteral("loops"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(stack_);
-  resize(kWidth_px, kHeight_px);
+  QSize size = kSize;
+  if (const QScreen* s = screen())
+    size = size.boundedTo(s->availableGeometry().size() - kFrameRoom);
+  resize(size);
+  auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(close_key, &QShortcut::activated, this, &QWidget::close);
 
   Scheduler& timers = sim_.p.timers;
   history_.sample(timers.now(), sim_.s, sim_.p);
@@ -42,10 +49,12 @@ LoopsWindow::~LoopsWindow() { sim_.p.timers.remove_sampler(sampler_); }
 
 void LoopsWindow::redraw() {
   changed_ = false;
-  const double now_s = static_cast<double>(sim_.p.timers.now()) / 1000.0;
-  const double span_s = static_cast<double>(LoopHistory::kSpan_ms) / 1000.0;
-  // The axis runs over the last few minutes, or from the first sample while there are fewer.
+  // The axis ends at the latest sample, which every chart holds: all four show one stretch of
+  // time whatever the clock's speed. It runs over the last few minutes, or from the first sample
+  // while there are fewer.
   std::vector<PlotChart> charts = history_.charts();
+  const double span_s = static_cast<double>(LoopHistory::kSpan_ms) / 1000.0;
+  const double now_s = static_cast<double>(history_.latest_ms()) / 1000.0;
   const double first_s = charts.front().lines.front().time_s.empty()
                              ? now_s
                              : charts.front().lines.front().time_s.front();
@@ -54,21 +63,16 @@ void LoopsWindow::redraw() {
   stack_->align_time_axes();
 }
 
-LoopsWindow* show_loops_window(Sim& sim) {
+LoopsWindow* show_loops_window(Sim& sim, QWidget* parent) {
   QPointer<LoopsWindow>& window = open_window();
   if (!window) {
-    window = new LoopsWindow(sim);
+    window = new LoopsWindow(sim, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
   }
   window->show();
   window->raise();
   window->activateWindow();
   return window;
-}
-
-void add_loops_key(QWidget& panel, Sim& sim) {
-  auto* key = new QShortcut(QKeySequence(Qt::Key_L), &panel);
-  QObject::connect(key, &QShortcut::activated, &panel, [&sim] { show_loops_window(sim); });
 }
 
 }  // namespace fd

@@ -12,9 +12,11 @@ namespace fd {
 // "Loops": the last few minutes of the speed, altitude, course and angle-of-attack loops as
 // charts sharing the time axis. It samples the simulation at every main-tick instant of the
 // virtual clock while it exists, whatever the clock's speed, and redraws a few times a second of
-// wall time. Deleting it stops the sampling, so a closed window costs the panel nothing.
+// wall time. Deleting it stops the sampling, so a closed window costs the panel nothing. Escape
+// closes it. It opens at a size that fits a 1366 x 768 screen.
 class LoopsWindow final : public QWidget {
  public:
+  // With a parent it is a window of the parent's: it closes and goes with it.
   explicit LoopsWindow(Sim& sim, QWidget* parent = nullptr);
   ~LoopsWindow() override;
 
@@ -25,6 +27,8 @@ class LoopsWindow final : public QWidget {
   ChartStack& charts() const { return *stack_; }
 
   static constexpr int kRedraw_ms = 250;
+  // The size it opens at, unless the screen is smaller.
+  static constexpr QSize kSize{900, 680};
 
  private:
   Sim& sim_;
@@ -37,9 +41,6 @@ class LoopsWindow final : public QWidget {
 
 // Shows the Loops window over `sim`, raising it when it is open already. The window deletes
 // itself when closed. For the panel's key, a menu item or a command-line option.
-LoopsWindow* show_loops_window(Sim& sim);
-
-// Key L on `panel` shows the Loops window.
-void add_loops_key(QWidget& panel, Sim& sim);
+LoopsWindow* show_loops_window(Sim& sim, QWidget* parent = nullptr);
 
 }  // namespace fd

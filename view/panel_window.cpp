@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "deck/inputs.h"
 #include "view/look.h"
@@ -81,6 +83,44 @@ PanelWindow::PanelWindow(Sim& sim, QWidget* parent) : QWidget(parent), sim_(sim)
   // Until the program sizes the window it shows the whole design area.
   resize(to_px(p.form.client_design).size());
   sync();
+  order_tab_stops();
+}
+
+void PanelWindow::order_tab_stops() {
+  // Tab goes through the buttons and bars as a reader goes through the panel: row by row from
+  // the top, each row from the left, a row being what starts within a band of its first.
+  constexpr int kRowBand_px = 40;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->focusPolicy() & Qt::TabFocus) tab_stops_.push_back({w, w->focusPolicy()});
+  std::ranges::stable_sort(tab_stops_, {}, [](const TabStop& t) { return t.widget->y(); });
+  for (std::size_t first = 0; first < tab_stops_.size();) {
+    std::size_t end = first + 1;
+    while (end < tab_stops_.size() &&
+           tab_stops_[end].widget->y() < tab_stops_[first].widget->y() + kRowBand_px)
+      ++end;
+    std::stable_sort(
+        tab_stops_.begin() + static_cast<std::ptrdiff_t>(first),
+        tab_stops_.begin() + static_cast<std::ptrdiff_t>(end),
+        [](const TabStop& a, const TabStop& b) { return a.widget->x() < b.widget->x(); });
+    first = end;
+  }
+  for (std::size_t i = 1; i < tab_stops_.size(); ++i)
+    setTabOrder(tab_stops_[i - 1].widget, tab_stops_[i].widget);
+  reach_shown_stops();
+}
+
+void PanelWindow::reach_shown_stops() {
+  // A control beyond the window's edge cannot be seen, so the keyboard does not go there.
+  for (const TabStop& stop : tab_stops_) {
+    const bool shown = rect().contains(stop.widget->geometry());
+    stop.widget->setFocusPolicy(shown ? stop.policy : Qt::NoFocus);
+    if (!shown && stop.widget->hasFocus()) stop.widget->clearFocus();
+  }
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  reach_shown_stops();
 }
 
 LabelWidget* PanelWindow::make_label(const Label& label, Control family, int n) {
@@ -90,6 +130,7 @@ LabelWidget* PanelWindow::make_label(const Label& label, Control family, int n) 
   w->setObjectName(QString::fromStdString(f.indexed ? std::string(f.name) + "_" + std::to_string(n)
                                                     : control_name(family, n)));
   w->show_label(label);
+  if (takes_clicks(family, n)) w->take_keyboard();
   return w;
 }
 
@@ -141,6 +182,10 @@ QSize PanelWindow::program_outer_size() const {
 void PanelWindow::apply_outer_size() {
   const QSize outer = program_outer_size();
   if (outer.width() <= 0 || outer.height() <= 0) return;
+  if (on_program_size) {
+    on_program_size();
+    return;
+  }
   // The frame's size is known only once a window manager has framed the window; until then
   // the client takes the whole size and `event` corrects it when the frame appears.
   const QSize frame = isWindow() ? frameGeometry().size() - geometry().size() : QSize();

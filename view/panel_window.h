@@ -30,6 +30,11 @@ class PanelWindow final : public QWidget {
 
   // The outer size the program last gave the window, in pixels (0 x 0 until it gives one).
   QSize program_outer_size() const;
+  // The design client area, with every control, in twips.
+  const Placement& design_client() const { return sim_.p.form.client_design; }
+  // When set, the program's sizes go here instead of to the window itself: a window that shows
+  // the panel (scaled, beside other things) sizes itself. Its frame is then its own concern.
+  std::function<void()> on_program_size;
 
   LabelWidget* okno(int n) const { return at(okno_, n); }
   LabelWidget* etykietka(int n) const { return at(etykietka_, n); }
@@ -40,6 +45,7 @@ class PanelWindow final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -50,6 +56,8 @@ class PanelWindow final : public QWidget {
   }
   LabelWidget* make_label(const Label& label, Control family, int n);
   void input_done();
+  void order_tab_stops();
+  void reach_shown_stops();
   void sync_form();
   void apply_outer_size();
 
@@ -60,6 +68,13 @@ class PanelWindow final : public QWidget {
   std::array<LabelWidget*, ctl::kLastSingleLabel + 1> labels_{};  // [1] .. [4]
   std::array<SetpointBar*, ctl::kLastBar + 1> vscroll_{};
   std::array<PictureWidget*, ctl::kLastPicture + 1> pictures_{};
+
+  // The controls the keyboard reaches, in Tab's order, with how each takes the focus.
+  struct TabStop {
+    QWidget* widget;
+    Qt::FocusPolicy policy;
+  };
+  std::vector<TabStop> tab_stops_;
 
   std::string caption_;
   Rgb background_;

@@ -1,6 +1,7 @@
 #include "view/picture_widget.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "view/look.h"
 #include "view/raster_surface.h"
@@ -40,6 +41,10 @@ void PictureWidget::paintEvent(QPaintEvent*) {
       rect().adjusted(kPictureFramePx, kPictureFramePx, -kPictureFramePx, -kPictureFramePx);
   painter.fillRect(inner, to_qcolor(picture_.design.background));
   if (const auto* raster = dynamic_cast<const ImageSurface*>(picture_.surface.get())) {
+    // Drawn scaled (a window larger or smaller than the panel, a dense screen), the image is
+    // smoothed unless each of its pixels covers a whole number of the screen's.
+    const double scale = painter.deviceTransform().m11();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::round(scale));
     painter.setClipRect(inner);
     painter.drawImage(inner.topLeft(), raster->image());
   }

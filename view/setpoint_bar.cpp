@@ -27,7 +27,6 @@ constexpr QColor kArrowGlyph{250, 250, 250};
 constexpr QColor kThumb{46, 52, 62};
 constexpr QColor kThumbDown{80, 88, 102};
 constexpr QColor kThumbGrip{190, 196, 204};
-constexpr QColor kFocusRing{255, 176, 0};
 
 // A click in the trough is a large step, whatever the desktop's habit of jumping the thumb to
 // the pointer.
@@ -69,7 +68,7 @@ class SetpointBarStyle final : public QProxyStyle {
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(bar->rect.adjusted(0, 0, -1, -1));
     if (bar->state & State_HasFocus) {
-      painter->setPen(QPen(kFocusRing, 2));
+      painter->setPen(QPen(kFocusRing, kFocusRingWidth_px));
       painter->drawRect(bar->rect.adjusted(1, 1, -1, -1));
     }
     painter->restore();

@@ -43,12 +43,101 @@ TEST(App, RunsAndClosesOffscreen) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
-TEST(App, QuitsOnTimeWhateverTheJoystickDeviceGives) {
-  for (const QString device : {"/dev/zero", "/dev/urandom", "/no/such/joystick"}) {
-    const Outcome r = run(FD_APP_EXE, {"--joystick", device, "--quit-after", "3000"},
-                          {{"QT_QPA_PLATFORM", "offscreen"}});
-    EXPECT_EQ(r.exit_code, 0) << device.toStdString() << ": " << r.err;
+// A joystick named on the command line that is missing or no joystick is one warning line, and
+// the panel goes on (and quits on time) without it.
+TEST(App, AJoystickThatCannotServeIsOneWarningAndThePanelGoesOn) {
+  QTemporaryDir dir;
+  struct Case {
+    QString device;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "not a joystick device"},
+      {"/dev/urandom", "not a joystick device"},
+      {"/no/such/joystick", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(FD_APP_EXE, {"--joystick", c.device, "--quit-after", "1500"},
+                          {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dir.path()}});
+    EXPECT_EQ(r.exit_code, 0) << c.device.toStdString() << ": " << r.err;
+    EXPECT_EQ(r.err, "flightdeck: warning: the joystick " + c.device.toStdString() + ": " + c.why +
+                         "; going on without it\n");
   }
+  // The default device is looked for quietly: most machines have none.
+  const Outcome quiet = run(FD_APP_EXE, {"--quit-after", "300"},
+                            {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dir.path()}});
+  EXPECT_EQ(quiet.exit_code, 0);
+  if (!QFile::exists("/dev/input/js0")) {
+    EXPECT_EQ(quiet.err, "");
+  }
+}
+
+// Runs `script` with `flightdeck --play` and the other arguments, offscreen.
+Outcome play(const QTemporaryDir& dir, const std::string& script, const QStringList& more) {
+  const QString path = dir.filePath("lesson.fds");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {-1, "", "cannot write the script"};
+  file.write(script.data(), static_cast<qint64>(script.size()));
+  file.close();
+  return run(FD_APP_EXE, QStringList{"--play", path} + more,
+             {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dir.path()}});
+}
+
+// A played script with long lines leaves the window its turn: a timed quit comes on time, long
+// before the lines could have run (twenty million main ticks take the better part of a minute).
+TEST(App, APlayWithLongLinesQuitsOnTime) {
+  QTemporaryDir dir;
+  std::string script;
+  for (int n = 0; n < 10; ++n) script += "tick 2000000\n";
+  script += "print time\n";
+  const Outcome r = play(dir, script, {"--quit-after", "1000"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "") << "the play should not have reached its end";
+}
+
+// A played script that fails makes the program's status 2 when it quits, as the batch tool's;
+// a trace that cannot be written too.
+TEST(App, AFailedPlayOrTraceEndsWithStatus2) {
+  QTemporaryDir dir;
+  const Outcome failed = play(dir, "run 100\nbogus 3\n", {"--quit-after", "1500"});
+  EXPECT_EQ(failed.exit_code, 2);
+  EXPECT_NE(failed.err.find("lesson.fds: line 2: unknown command bogus"), std::string::npos)
+      << failed.err;
+  const Outcome finished = play(dir, "run 100\nprint time\n", {"--quit-after", "1500"});
+  EXPECT_EQ(finished.exit_code, 0) << finished.err;
+  EXPECT_EQ(finished.out, "time=100\n");
+
+  const QString full = dir.filePath("full.csv");
+  ASSERT_TRUE(QFile::link("/dev/full", full));
+  const Outcome trace = run(FD_APP_EXE, {"--trace", full, "--quit-after", "2000"},
+                            {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dir.path()}});
+  EXPECT_EQ(trace.exit_code, 2);
+  EXPECT_NE(trace.err.find("flightdeck: cannot write " + full.toStdString()), std::string::npos)
+      << trace.err;
+}
+
+// A saved flight whose name is not UTF-8 opens from the command line: its bytes are kept.
+TEST(App, OpensAFlightWhoseNameIsNotUtf8) {
+  QTemporaryDir dir;
+  QFile script(dir.filePath("save.fds"));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("run 1000\nsave plain.flight\n");
+  script.close();
+  // The shell names the file in Latin-1 and hands the bytes on: no text conversion on the way.
+  QProcess shell;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_RUNTIME_DIR", dir.path());
+  env.insert("BATCH", FD_BATCH_EXE);
+  env.insert("APP", FD_APP_EXE);
+  shell.setProcessEnvironment(env);
+  shell.setWorkingDirectory(dir.path());
+  shell.start("/bin/sh", {"-c",
+                          "\"$BATCH\" save.fds && f=$(printf 'caf\\351.flight') && "
+                          "mv plain.flight \"$f\" && \"$APP\" --open \"$f\" --quit-after 500"});
+  ASSERT_TRUE(shell.waitForFinished(60000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  EXPECT_EQ(shell.readAllStandardError().toStdString(), "");
 }
 
 // The program, wherever it is installed, names itself; the build's script names `make run`.
@@ -99,12 +188,17 @@ TEST(CommandLine, ReadsWhatItIsGiven) {
       {{}, Action::run, std::nullopt, ""},
       {{"--quit-after", "500"}, Action::run, 500, ""},
       {{"--quit-after=0"}, Action::run, 0, ""},
-      {{"--quit-after", "5", "--quit-after", "7"}, Action::run, 7, ""},
+      {{"--quit-after", "5", "--quit-after", "7"},
+       Action::error,
+       std::nullopt,
+       "--quit-after is given twice"},
       {{"--help"}, Action::help, std::nullopt, ""},
+      {{"-h"}, Action::help, std::nullopt, ""},
+      {{"--paused", "-h"}, Action::help, std::nullopt, ""},
       {{"--quit-after", "5", "--version"}, Action::version, std::nullopt, ""},
       {{"--version", "--bogus"}, Action::version, std::nullopt, ""},
       {{"--bogus"}, Action::error, std::nullopt, "unknown argument \"--bogus\""},
-      {{"-h"}, Action::error, std::nullopt, "unknown argument"},
+      {{"-x"}, Action::error, std::nullopt, "unknown argument \"-x\""},
       {{"panel.fds"}, Action::error, std::nullopt, "unknown argument \"panel.fds\""},
       {{"--quit-after"}, Action::error, std::nullopt, "--quit-after needs MS"},
       {{"--quit-after", "-5"}, Action::error, std::nullopt, "--quit-after \"-5\": wants"},
@@ -152,7 +246,22 @@ TEST(CommandLine, ReadsTheFlightTheClockAndTheScripts) {
        "",
        ""},
       {{"--speed=max"}, std::nullopt, "", false, 0, "", "", ""},
-      {{"--speed", "2", "--speed", "8"}, std::nullopt, "", false, 8, "", "", ""},
+      {{"--speed", "2", "--speed", "8"},
+       std::nullopt,
+       "",
+       false,
+       1,
+       "",
+       "",
+       "--speed is given twice"},
+      {{"--preset", "1", "--preset", "2"}, std::nullopt, "", false, 1, "", "", "--preset is given"},
+      {{"--paused", "--paused"}, std::nullopt, "", false, 1, "", "", "--paused is given twice"},
+      // An option is never swallowed as another's value.
+      {{"--speed", "--paused"}, std::nullopt, "", false, 1, "", "", "--speed needs X"},
+      {{"--open", "--preset", "2"}, std::nullopt, "", false, 1, "", "", "--open needs FILE"},
+      {{"--record", "-h"}, std::nullopt, "", false, 1, "", "", "--record needs PATH"},
+      {{"--open=--odd.flight"}, std::nullopt, "--odd.flight", false, 1, "", "", ""},
+      {{"--quit-after", "-5"}, std::nullopt, "", false, 1, "", "", "--quit-after \"-5\": wants"},
       {{"--record", "s.fds", "--play", "lesson.fds"},
        std::nullopt,
        "",

@@ -1,11 +1,13 @@
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <functional>
 #include <sstream>
 
 #include "app/instructor_controls.h"
 #include "deck/flight_file.h"
 #include "deck/flight_format.h"
-#include "panel_fixture.h"
+#include "station_fixture.h"
 
 namespace fd {
 namespace {
@@ -16,61 +18,33 @@ std::string flight_text(const Sim& sim) {
   return out.str();
 }
 
-// The panel with the instructor's controls, on a wall clock the test moves.
-class InstructorTest : public testing::PanelTest {
+// The station with the instructor's controls, on a wall clock the test moves.
+class InstructorTest : public testing::InstructorStationTest {
  protected:
-  void SetUp() override {
-    PanelTest::SetUp();
-    clock = std::make_unique<WallClock>(*sim, [this] { return wall_ms; });
-    clock->after_events = [this] { window->sync(); };
-    controls = std::make_unique<InstructorControls>(*window, *sim, *clock);
-    controls->report = [this](const QString& m) { reports << m; };
-    controls->ask_path = [this](bool) { return next_path; };
-    clock->start();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-  void TearDown() override {
-    controls.reset();
-    clock.reset();
-    PanelTest::TearDown();
-  }
-  void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyClick(window.get(), static_cast<Qt::Key>(k), m);
-  }
-  void wall(std::int64_t ms) {
-    wall_ms += ms;
-    clock->wake();
-  }
   QAction* action(const QString& text) const {
-    for (QAction* a : window->actions())
+    for (QAction* a : station->actions())
       if (a->text() == text) return a;
     return nullptr;
   }
 
-  std::int64_t wall_ms = 0;
-  std::unique_ptr<WallClock> clock;
-  std::unique_ptr<InstructorControls> controls;
-  QStringList reports;
-  QString next_path;
   QTemporaryDir dir;
 };
 
 TEST_F(InstructorTest, KeysPauseStepAndChangeSpeedAndTheTitleSaysSo) {
-  EXPECT_EQ(window->windowTitle(), "flightdeck — preset 4 — ×1");
+  EXPECT_EQ(station->windowTitle(), "flightdeck — preset 4 — ×1");
   key(Qt::Key_Plus);
   key(Qt::Key_Plus);
   key(Qt::Key_Plus);
   EXPECT_EQ(clock->speed(), 8);
-  EXPECT_EQ(window->windowTitle(), "flightdeck — preset 4 — ×8");
+  EXPECT_EQ(station->windowTitle(), "flightdeck — preset 4 — ×8");
   wall(125);
   EXPECT_EQ(sim->p.timers.now(), 1000);
   key(Qt::Key_Minus);
-  EXPECT_EQ(window->windowTitle(), "flightdeck — preset 4 — ×4");
+  EXPECT_EQ(station->windowTitle(), "flightdeck — preset 4 — ×4");
 
   key(Qt::Key_Space);
   EXPECT_TRUE(clock->paused());
-  EXPECT_EQ(window->windowTitle(), "flightdeck — preset 4 — paused");
+  EXPECT_EQ(station->windowTitle(), "flightdeck — preset 4 — ×4, paused");
   wall(10'000);
   EXPECT_EQ(sim->p.timers.now(), 1000);
   key(Qt::Key_Period);  // Timer8 polls the joystick every 100 ms: the next event
@@ -87,12 +61,12 @@ TEST_F(InstructorTest, FunctionKeysRestartWithAPresetAndCtrlRAsAtLaunch) {
   EXPECT_EQ(sim->p.timers.now(), 0);
   EXPECT_EQ(sim->p.vscroll[ctl::kSpeedBar].value(), 350);
   EXPECT_EQ(sim->s.zapas_paliwa, 5000);
-  EXPECT_EQ(window->windowTitle(), "flightdeck — preset 2 — ×1");
-  EXPECT_EQ(window->vscroll(ctl::kAltitudeBar)->model_value(), 9000)
+  EXPECT_EQ(station->windowTitle(), "flightdeck — preset 2 — ×1");
+  EXPECT_EQ(panel().vscroll(ctl::kAltitudeBar)->model_value(), 9000)
       << "the window shows the restarted flight";
   key(Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(sim->s.wysokosc, 1000);
-  EXPECT_EQ(window->windowTitle(), "flightdeck — preset 4 — ×1");
+  EXPECT_EQ(station->windowTitle(), "flightdeck — preset 4 — ×1");
 }
 
 // Saved from the window and opened there again, the flight goes on as if never interrupted:
@@ -140,8 +114,8 @@ TEST_P(WindowSplitRun, SavedAndOpenedFromTheWindowFliesOnAsStraightThrough) {
   key(Qt::Key_O, Qt::ControlModifier);
   ASSERT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
   EXPECT_EQ(sim->p.timers.now(), split);
-  EXPECT_EQ(window->windowTitle(),
-            paused ? "flightdeck — beam.flight — paused" : "flightdeck — beam.flight — ×1");
+  EXPECT_EQ(station->windowTitle(),
+            paused ? "flightdeck — beam.flight — ×1, paused" : "flightdeck — beam.flight — ×1");
   if (paused) {
     wait_paused(3000);
     key(Qt::Key_Space);
@@ -167,29 +141,94 @@ TEST_F(InstructorTest, ARefusedFileIsReportedAndTheFlightGoesOn) {
   EXPECT_EQ(flight_text(*sim), before);
 }
 
-TEST_F(InstructorTest, TheBackgroundsRightButtonOpensTheMenuAndNotAControls) {
-  enlarge();
-  const QPoint label = centre_of(window->okno(ctl::kIlsLetter));
-  QContextMenuEvent on_label(QContextMenuEvent::Mouse, label, window->mapToGlobal(label));
-  QApplication::sendEvent(window->childAt(label), &on_label);
-  EXPECT_FALSE(controls->menu()->isVisible());
-
-  const QPoint background(3, 3);
-  ASSERT_EQ(window->childAt(background), nullptr);
-  QContextMenuEvent on_background(QContextMenuEvent::Mouse, background,
-                                  window->mapToGlobal(background));
-  QApplication::sendEvent(window.get(), &on_background);
-  ASSERT_TRUE(controls->menu()->isVisible());
-
+// The menu opens from the panel's background, the room around the panel, the status line, its
+// button and the Menu key; a control under the pointer keeps its right button.
+TEST_F(InstructorTest, TheMenuOpensWhereNoControlIsAndNeverForAControl) {
+  size_view(QSize(1200, 533));  // room beside the panel
+  const QPoint panel_background = at_panel(QPointF(3, 3));
+  ASSERT_EQ(panel().childAt(QPoint(3, 3)), nullptr);
+  struct Case {
+    const char* where;
+    std::function<void()> act;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"a mode letter",
+       [&] {
+         QTest::mouseClick(handle(), Qt::RightButton, {}, centre_of(panel().okno(ctl::kIlsLetter)));
+       },
+       false},
+      {"a bar",
+       [&] { QTest::mouseClick(handle(), Qt::RightButton, {}, centre_of(panel().vscroll(1))); },
+       false},
+      {"the panel's background",
+       [&] { QTest::mouseClick(handle(), Qt::RightButton, {}, panel_background); }, true},
+      {"beside the panel",
+       [&] {
+         QTest::mouseClick(handle(), Qt::RightButton, {},
+                           view().mapTo(station.get(), QPoint(5, 200)));
+       },
+       true},
+      {"the status line",
+       [&] {
+         QTest::mouseClick(handle(), Qt::RightButton, {},
+                           status().mapTo(station.get(), QPoint(status().width() / 2, 5)));
+       },
+       true},
+      {"the Menu button", [&] { status().menu_button()->click(); }, true},
+      {"the Menu key", [&] { key(Qt::Key_Menu); }, true},
+      {"Shift+F10", [&] { key(Qt::Key_F10, Qt::ShiftModifier); }, true},
+  };
+  for (const Case& c : cases) {
+    controls->menu()->hide();
+    c.act();
+    EXPECT_EQ(controls->menu()->isVisible(), c.opens) << c.where;
+  }
   QStringList entries;
   for (QAction* a : controls->menu()->actions()) entries << a->text();
   EXPECT_EQ(entries.join("|"),
             "Pause|Step|Faster|Slower|Speed||Restart|Presets|Clear maps||"
-            "Open flight…|Save flight…|Record…|Trace…|Loops");
-  const QString shot = QStringLiteral(FD_BUILD_DIR "/instructor-menu.png");
-  window->grab().save(QStringLiteral(FD_BUILD_DIR "/instructor-window.png"));
-  controls->menu()->grab().save(shot);
+            "Open flight…|Save flight…|Record…|Trace…||Map and profile|Loops||Quit");
+  // Every entry with a key shows it beside its name.
+  for (QAction* a : controls->menu()->actions()) {
+    if (!a->shortcut().isEmpty()) {
+      EXPECT_TRUE(a->isShortcutVisibleInContextMenu()) << a->text().toStdString();
+    }
+  }
+  controls->menu()->grab().save(QStringLiteral(FD_BUILD_DIR "/instructor-menu.png"));
   controls->menu()->hide();
+}
+
+// The Speed submenu ticks the speed the clock runs at, however it was chosen.
+TEST_F(InstructorTest, TheSpeedMenuTicksTheCurrentSpeed) {
+  QMenu* speeds = nullptr;
+  for (QAction* a : controls->menu()->actions())
+    if (a->text() == "Speed") speeds = a->menu();
+  ASSERT_NE(speeds, nullptr);
+  const auto ticked = [speeds] {
+    QStringList on;
+    for (QAction* a : speeds->actions())
+      if (a->isChecked()) on << a->text();
+    return on.join("|").toStdString();
+  };
+  EXPECT_EQ(ticked(), "×1");
+  key(Qt::Key_Plus);
+  key(Qt::Key_Plus);
+  EXPECT_EQ(ticked(), "×4");
+  speeds->actions().back()->trigger();
+  EXPECT_EQ(clock->speed(), WallClock::kFastest);
+  EXPECT_EQ(ticked(), "as fast as possible");
+  key(Qt::Key_Minus);
+  EXPECT_EQ(ticked(), "×16");
+}
+
+// Ctrl+Q closes the station, which ends the program.
+TEST_F(InstructorTest, CtrlQClosesTheStation) {
+  bool closed = false;
+  station->on_close = [&closed] { closed = true; };
+  key(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(station->isVisible());
 }
 
 TEST_F(InstructorTest, TheMenuNamesThePresetsAndClearsTheMaps) {
@@ -206,7 +245,7 @@ TEST_F(InstructorTest, TheMenuNamesThePresetsAndClearsTheMaps) {
   EXPECT_NE(flight_text(*sim), with_track);
   EXPECT_EQ(sim->p.surface(ctl::kMap).pixel(0, 0), blank);
   presets->actions()[0]->trigger();
-  EXPECT_EQ(window->windowTitle(), "flightdeck — preset 0 — ×1");
+  EXPECT_EQ(station->windowTitle(), "flightdeck — preset 0 — ×1");
 }
 
 }  // namespace

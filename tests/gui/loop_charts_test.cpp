@@ -12,9 +12,10 @@
 #include <cstdlib>
 
 #include "deck/inputs.h"
-#include "view/loops_window.h"
+#include "panel/model/controls.h"
 #include "tests/gui/kept_picture.h"
 #include "tests/gui/panel_fixture.h"
+#include "view/loops_window.h"
 
 namespace fd {
 namespace {
@@ -42,8 +43,9 @@ QPoint where(const ChartStack& stack, int chart, int line, double t, double v) {
   return stack.view(chart)->mapTo(&stack, in_view);
 }
 
-PlotLine line(std::string label, std::vector<double> t, std::vector<double> v, bool right = false) {
-  return {std::move(label), std::move(t), std::move(v), false, right};
+PlotLine line(std::string label, std::string unit, std::vector<double> t, std::vector<double> v,
+              bool right = false) {
+  return {std::move(label), std::move(unit), std::move(t), std::move(v), false, right};
 }
 
 // Two charts: a rising and a flat line on the left axis, a falling one on the right; a single
@@ -51,11 +53,9 @@ PlotLine line(std::string label, std::vector<double> t, std::vector<double> v, b
 std::vector<PlotChart> sample_charts() {
   return {
       {"first",
-       "m",
-       "m/s",
-       {line("rise", {0, 50, 100}, {0, 500, 1000}), line("flat", {0, 100}, {300, 300}),
-        line("fall", {0, 100}, {5, -5}, true)}},
-      {"second", "deg", "", {line("step", {20, 60, 60.5, 80}, {10, 10, 90, 90})}},
+       {line("rise", "m", {0, 50, 100}, {0, 500, 1000}), line("flat", "m", {0, 100}, {300, 300}),
+        line("fall", "m/s", {0, 100}, {5, -5}, true)}},
+      {"second", {line("step", "deg", {20, 60, 60.5, 80}, {10, 10, 90, 90})}},
   };
 }
 
@@ -64,6 +64,8 @@ ChartStack& shown(ChartStack& stack, const std::vector<PlotChart>& data) {
   stack.resize(900, 500);
   stack.show_data(data);
   stack.show();
+  QCoreApplication::processEvents();
+  stack.show_data(data);  // with the ticks the charts' height has room for
   QCoreApplication::processEvents();
   stack.align_time_axes();
   QCoreApplication::processEvents();
@@ -125,6 +127,7 @@ class LoopsWindowTest : public fd::testing::PanelTest {};
 TEST_F(LoopsWindowTest, SamplesEveryMainTickAndShowsTheLoops) {
   EXPECT_EQ(sim->p.timers.samplers(), 0u);
   auto loops = std::make_unique<LoopsWindow>(*sim);
+  loops->resize(LoopsWindow::kSize);  // whatever the size of the offscreen screen
   loops->show();
   operator_scroll(*sim, 6, 1200);  // climb: the altitude setpoint steps up
   run(60000);
@@ -138,7 +141,9 @@ TEST_F(LoopsWindowTest, SamplesEveryMainTickAndShowsTheLoops) {
   EXPECT_DOUBLE_EQ(altitude.back().y(), sim->s.wysokosc);
   EXPECT_DOUBLE_EQ(charts.series(1, 0)->points().back().y(), 1200);
   EXPECT_DOUBLE_EQ(charts.series(0, 1)->points().back().y(), sim->s.V * 3.6);
-  EXPECT_DOUBLE_EQ(charts.series(0, 2)->points().back().y(), sim->p.vscroll.at(3).value());
+  // The speed loop's output is what the panel's output row shows ("48.4"), not the lever.
+  const double shown_output = std::stod(sim->p.okno[ctl::kThrottlePowerWindow].caption);
+  EXPECT_NEAR(charts.series(0, 2)->points().back().y(), shown_output, 0.05);
   EXPECT_DOUBLE_EQ(charts.series(2, 2)->points().back().y(), sim->s.dk);
   EXPECT_DOUBLE_EQ(charts.series(3, 2)->points().back().y(), sim->s.ster_wysokosci);
 
@@ -156,24 +161,6 @@ TEST_F(LoopsWindowTest, SamplesEveryMainTickAndShowsTheLoops) {
   loops.reset();
   EXPECT_EQ(sim->p.timers.samplers(), 0u);
   run(10000);
-}
-
-TEST_F(LoopsWindowTest, KeyLOnThePanelOpensItOnce) {
-  add_loops_key(*window, *sim);
-  window->activateWindow();
-  QTest::keyClick(window.get(), Qt::Key_L);
-  const auto windows = QApplication::topLevelWidgets();
-  int open = 0;
-  for (QWidget* w : windows)
-    if (dynamic_cast<LoopsWindow*>(w) && w->isVisible()) ++open;
-  EXPECT_EQ(open, 1);
-  QTest::keyClick(window.get(), Qt::Key_L);
-  int again = 0;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (dynamic_cast<LoopsWindow*>(w) && w->isVisible()) ++again;
-  EXPECT_EQ(again, 1);
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (dynamic_cast<LoopsWindow*>(w)) w->close();
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <sstream>
 #include <string>
 
+#include "app/instructor_controls.h"
 #include "app/script_player.h"
-#include "script/script_commands.h"
 #include "deck/flight_file.h"
 #include "panel/model/controls.h"
-#include "app/instructor_controls.h"
-#include "panel_fixture.h"
+#include "script/script_commands.h"
+#include "station_fixture.h"
 
 namespace fd {
 namespace {
@@ -44,32 +44,14 @@ BatchRun run_batch(const QString& script) {
           process.readAllStandardError().toStdString()};
 }
 
-// The panel with the instructor's controls on a wall clock the test moves, as the program
+// The station with the instructor's controls on a wall clock the test moves, as the program
 // wires them.
-class SessionTest : public testing::PanelTest {
+class SessionTest : public testing::InstructorStationTest {
  protected:
   void SetUp() override {
-    PanelTest::SetUp();
-    enlarge();  // the flap buttons lie right of the instrument panel
-    clock = std::make_unique<WallClock>(*sim, [this] { return wall_ms; });
-    clock->after_events = [this] { window->sync(); };
-    window->after_input = [this] { clock->reschedule(); };
-    controls = std::make_unique<InstructorControls>(*window, *sim, *clock);
-    controls->report = [this](const QString& m) { reports << m; };
-    clock->start();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    InstructorStationTest::SetUp();
+    enlarge();  // Clear maps lies right of the instrument panel
     ASSERT_TRUE(dir.isValid());
-  }
-  void TearDown() override {
-    controls.reset();
-    clock.reset();
-    PanelTest::TearDown();
-  }
-  void key(int k) { QTest::keyClick(window.get(), static_cast<Qt::Key>(k)); }
-  void wall(std::int64_t ms) {
-    wall_ms += ms;
-    clock->wake();
   }
   QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -88,11 +70,11 @@ class SessionTest : public testing::PanelTest {
   // click there), a change of speed and a restart with a preset.
   void fly_a_session() {
     wall(700);
-    click(window->okno(ctl::kCourseLetter));
+    click(panel().okno(ctl::kCourseLetter));
     wall(1300);
-    click(window->okno(ctl::kSpeedLetter));
+    click(panel().okno(ctl::kSpeedLetter));
     wall(450);
-    SetpointBar* bar = window->vscroll(ctl::kSpeedBar);
+    SetpointBar* bar = panel().vscroll(ctl::kSpeedBar);
     const QPoint thumb = bar_part(bar, QStyle::SC_ScrollBarSlider);
     press_at(thumb);
     move_to(thumb - QPoint(0, 12));
@@ -100,12 +82,12 @@ class SessionTest : public testing::PanelTest {
     move_to(thumb - QPoint(0, 25));
     release_at(thumb - QPoint(0, 25));
     wall(900);
-    const QPoint roll = centre_of(window->etykietka(ctl::kRollRightLabel));
+    const QPoint roll = centre_of(panel().etykietka(ctl::kRollRightLabel));
     press_at(roll);
     wall(350);
     release_at(roll);
     wall(520);
-    click(window->okno(ctl::kFlaps40Button));
+    click(panel().okno(ctl::kFlaps40Button));
     wall(2000);
 
     key(Qt::Key_Space);  // pause
@@ -117,7 +99,7 @@ class SessionTest : public testing::PanelTest {
       between_events = due && *due == sim->p.timers.now();
     }
     ASSERT_TRUE(between_events) << "no step stopped between two events of one instant";
-    click(window->okno(ctl::kAltitudeLetter));
+    click(panel().okno(ctl::kAltitudeLetter));
     key(Qt::Key_Period);
     key(Qt::Key_Space);  // resume
     key(Qt::Key_Plus);   // x2
@@ -125,14 +107,10 @@ class SessionTest : public testing::PanelTest {
     wall(1500);
     key(Qt::Key_F3);  // preset 2
     wall(800);
-    click(window->okno(ctl::kCourseLetter));
+    click(panel().okno(ctl::kCourseLetter));
     wall(1234);
   }
 
-  std::int64_t wall_ms = 0;
-  std::unique_ptr<WallClock> clock;
-  std::unique_ptr<InstructorControls> controls;
-  QStringList reports;
   QTemporaryDir dir;
 };
 
@@ -157,7 +135,7 @@ TEST_F(SessionTest, ASessionRecordedFromLaunchReplaysToTheSameBytes) {
 
 TEST_F(SessionTest, ASessionFromASavedFlightReplaysFromThatFile) {
   wall(3000);
-  click(window->okno(ctl::kAltitudeLetter));
+  click(panel().okno(ctl::kAltitudeLetter));
   wall(2500);
   const QString flight = path("beam.flight");
   ASSERT_EQ(save_flight(*sim, flight.toStdString()), "");
@@ -178,7 +156,7 @@ TEST_F(SessionTest, ASessionFromASavedFlightReplaysFromThatFile) {
 // Started from the menu in the middle of a flight, the recording keeps that flight beside it.
 TEST_F(SessionTest, ARecordingStartedMidFlightFromTheMenuKeepsItsStart) {
   wall(4200);
-  click(window->okno(ctl::kVerticalLetter));
+  click(panel().okno(ctl::kVerticalLetter));
   wall(900);
   const QString recording = path("lesson.fds");
   controls->ask_record_path = [&] { return recording; };
@@ -201,7 +179,7 @@ TEST_F(SessionTest, EveryLineIsOnDiskAsSoonAsItIsWritten) {
   const QString recording = path("live.fds");
   ASSERT_TRUE(controls->start_recording(recording, RecordingStart{.how = "preset 4"}));
   wall(600);
-  click(window->okno(ctl::kSpeedLetter));
+  click(panel().okno(ctl::kSpeedLetter));
   // Still recording: what is on disk already ends with the click.
   EXPECT_TRUE(read_file(recording).ends_with("run 600\nclick Okno_wyswietlania 15\n"))
       << read_file(recording);
@@ -214,7 +192,8 @@ TEST_F(SessionTest, AFileThatCannotBeWrittenIsReportedAndNothingRecords) {
   ASSERT_EQ(reports.size(), 1);
   EXPECT_TRUE(reports[0].contains(QStringLiteral("no/such/folder/x.fds")))
       << reports[0].toStdString();
-  EXPECT_TRUE(sim->observers.empty());
+  // Only the instructor's controls listen to the inputs: no recorder.
+  EXPECT_EQ(sim->observers, std::vector<InputObserver*>{controls.get()});
 }
 
 // A script played in the window: the player over the program's own wiring.
@@ -224,14 +203,23 @@ class PlayTest : public SessionTest {
     const QString file = path("play.fds");
     std::ofstream(file.toStdString(), std::ios::binary) << script;
     if (real_time) {
+      // The program's own wall clock, with the instructor's controls over it.
+      controls.reset();
       clock = std::make_unique<WallClock>(*sim);
-      clock->after_events = [this] { window->sync(); };
+      clock->after_events = [this] { panel().sync(); };
+      controls = std::make_unique<InstructorControls>(*station, *sim, *clock);
+      controls->report = [this](const QString& m) { reports << m; };
       clock->start();
     }
     clock->set_speed(speed);
-    player = std::make_unique<ScriptPlayer>(*sim, *window, *clock, out, err);
+    player = std::make_unique<ScriptPlayer>(*sim, panel(), *clock, out, err);
     EXPECT_TRUE(player->load(file.toStdString()));
-    player->finished = [this](ScriptPlayer::End how) { ended = how; };
+    controls->follow(*player);
+    const auto told = player->finished;
+    player->finished = [this, told](ScriptPlayer::End how) {
+      told(how);
+      ended = how;
+    };
     player->start();
   }
   void TearDown() override {
@@ -301,12 +289,22 @@ TEST_F(PlayTest, RunLinesWaitForTheWallClockAndAPauseHoldsThem) {
 
 TEST_F(PlayTest, AnInputOfThePersonTakesOverAndEndsThePlay) {
   play("run 1000\nclick Okno_wyswietlania 15\nrun 1000\nprint time\n", 1, false);
+  EXPECT_EQ(status().playing_text(), QStringLiteral("PLAY play.fds: line 1 of 4"));
   wall(1500);
   QTest::qWait(20);
+  EXPECT_EQ(status().playing_text(), QStringLiteral("PLAY play.fds: line 3 of 4"));
   const double before = sim->s.kurs_wartosc_zadana;
-  click(window->okno(ctl::kCourseLetter));
+  click(panel().okno(ctl::kCourseLetter));
   ASSERT_TRUE(ended.has_value());
   EXPECT_EQ(*ended, ScriptPlayer::End::taken_over);
+  // The station says so, where it said the play was on.
+  EXPECT_TRUE(status().playing_text().isEmpty());
+  EXPECT_EQ(status().message_text(),
+            QStringLiteral("Play of play.fds stopped at line 3: you took over"));
+  EXPECT_NE(err.str().find("play.fds: play stopped at line 3 by an input at the panel"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(controls->exit_status(), 0);
   EXPECT_EQ(sim->s.kurs_wartosc_zadana, before);
   wall(5000);  // the flight goes on, the script does not
   QTest::qWait(20);
@@ -323,6 +321,35 @@ TEST_F(PlayTest, ABadLineEndsThePlayWithItsNumber) {
   EXPECT_NE(err.str().find("play.fds: line 2: unknown control Nothing"), std::string::npos)
       << err.str();
   EXPECT_EQ(out.str(), "");
+  // In the status line too, and the program's status is a failure.
+  EXPECT_TRUE(status().shown().message_is_error);
+  EXPECT_TRUE(status().message_text().startsWith("play.fds: line 2: unknown control Nothing"))
+      << status().message_text().toStdString();
+  EXPECT_EQ(controls->exit_status(), 2);
+}
+
+// A line that repeats runs in slices: the window keeps its turn between them and the clock
+// stands still until the line is done, and the output is the batch tool's.
+TEST_F(PlayTest, ALongLineRunsInSlicesAndEndsAsInTheBatchTool) {
+  play("run 700\ntick 100000\nfire Timer7 3000\nstep 5000\nprint time\ndump\n", 1, false);
+  wall(700);
+  int turns = 0;
+  while (!ended) {
+    ASSERT_LT(turns, 100000) << "the play never ended";
+    // Between two slices the event loop runs, and the wall clock moves the time on in vain.
+    QCoreApplication::processEvents();
+    ++turns;
+    if (sim->p.timers.now() < 700 + 1) wall(100);
+    if (player->line() == 2) {
+      EXPECT_EQ(sim->p.timers.now(), 700) << "the clock stands while the line runs";
+    }
+  }
+  EXPECT_GT(turns, 2) << "the long lines ran in slices";
+  EXPECT_EQ(*ended, ScriptPlayer::End::finished) << err.str();
+  const BatchRun batch = run_batch(path("play.fds"));
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(out.str(), batch.out);
+  EXPECT_EQ(status().message_text(), QStringLiteral("Played play.fds to its end"));
 }
 
 }  // namespace
