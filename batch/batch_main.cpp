@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string_view>
 
 #include "batch/fd_input.h"
 #include "core/format.h"
+#include "core/text_codec.h"
+#include "deck/user_file.h"
 
 namespace fd {
 
@@ -28,7 +28,8 @@ constexpr std::string_view kUsage =
     "trace PATH.csv EVERY_MS NAME..., trace off, plot PATH.png NAME.... Exit status 0, or 2\n"
     "on any error.\n";
 
-// Standard input may be closed or a folder; a read error in it must not pass for its end.
+// Standard input may be closed or a folder; a read error in it must not pass for its end. It
+// may be a pipe or a terminal: it is read as it comes.
 int run_standard_input(const BatchOptions& options) {
   struct stat info {};
   if (::fstat(STDIN_FILENO, &info) != 0) {
@@ -68,17 +69,19 @@ int batch_main(int argc, char** argv, const BatchOptions& options) {
   }
   if (path == "-") return run_standard_input(options);
 
-  std::error_code ec;
-  if (std::filesystem::is_directory(std::filesystem::path(path), ec)) {
-    std::cerr << "flightdeck-batch: cannot read " << path << ": it is a directory\n";
+  // A script file is read line by line as it runs, so its size needs no bound; only a regular
+  // file is taken (a pipe comes in on standard input).
+  std::string reason;
+  const int fd = open_regular_file(std::string(path), reason);
+  if (fd < 0) {
+    std::cerr << "flightdeck-batch: cannot read " << excerpt(path) << ": " << reason << "\n";
     return 2;
   }
-  std::ifstream file{std::string(path), std::ios::binary};
-  if (!file) {
-    std::cerr << "flightdeck-batch: cannot read " << path << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
-  return run_script(file, std::cout, std::cerr, options);
+  FdInputBuffer buffer(fd);
+  std::istream in(&buffer);
+  const int status = run_script(in, std::cout, std::cerr, options);
+  ::close(fd);
+  return status;
 }
 
 }  // namespace fd

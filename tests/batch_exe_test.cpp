@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -123,13 +124,25 @@ TEST_F(BatchExe, AFolderIsReportedWithStatus2) {
 }
 
 TEST_F(BatchExe, EndlessInputEndsWithAnError) {
-  for (const auto& [args, input] : {std::pair<std::string, std::string>{"/dev/zero", "/dev/null"},
-                                    {"-", "/dev/zero"},
-                                    {"", "/dev/zero"}}) {
+  for (const auto& [args, input] :
+       {std::pair<std::string, std::string>{"-", "/dev/zero"}, {"", "/dev/zero"}}) {
     SCOPED_TRACE(args + " < " + input);
     const Process p = run(args, input);
     EXPECT_EQ(p.status, 2);
     EXPECT_EQ(p.err, "flightdeck-batch: line 1: longer than 65536 bytes\n");
+  }
+}
+
+TEST_F(BatchExe, AScriptFileMustBeARegularFile) {
+  // Standard input may be a pipe or a device; a script named on the command line is a file. A
+  // named pipe with no writer would wait for ever, a device might never end.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.fds").c_str(), 0600), 0);
+  for (const auto& [args, reason] :
+       {std::pair<std::string, std::string>{"/dev/zero", "/dev/zero: is a device, not a file"},
+        {"pipe.fds", "pipe.fds: is a named pipe, not a file"}}) {
+    const Process p = run(args, "/dev/null", "LC_ALL=C timeout 10");
+    EXPECT_EQ(p.status, 2) << args;
+    EXPECT_EQ(p.err, "flightdeck-batch: cannot read " + reason + "\n");
   }
 }
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "script/script_runner.h"
 #include "core/format.h"
 #include "core/state_fields.h"
 #include "deck/steps.h"
 #include "panel/model/panel.h"
+#include "script/script_runner.h"
 #include "tests/support/fake_surface.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process_script.h"
@@ -99,7 +99,7 @@ TEST(BatchScript, MalformedLineStopsTheRunWithItsNumber) {
       {"set V -infinity\n", 1, "", "not a finite number"},
       {"set V 1e999\n", 1, "", "out of range"},
       {"set wysokosc 1e300\n", 1, "", "within -1e15 to 1e15"},
-      {"set klapy -1.5e15\n", 1, "", "within -1e15 to 1e15"},
+      {"set kurs -1.5e15\n", 1, "", "within -1e15 to 1e15"},
       {"set V 1,5\n", 1, "", "malformed number"},
       {"set V \"1\"\n", 1, "", "holds a number"},
       {"set stan_auto_reg_kursu A\n", 1, "", "holds a text"},
