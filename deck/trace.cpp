@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "deck/script_error.h"
+#include "deck/user_file.h"
 
 namespace fd {
 
@@ -33,6 +34,8 @@ double plot_number(const Value& v) {
 
 Trace::Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<NamedValue> columns)
     : sim_(sim), path_(std::move(path)), columns_(std::move(columns)), kept_(columns_.size()) {
+  if (pipe_without_reader(path_))
+    throw ScriptError("cannot write " + quoted_excerpt(path_) + ": nothing reads that named pipe");
   errno = 0;
   file_.open(path_, std::ios::binary | std::ios::trunc);
   if (!file_) {

@@ -71,6 +71,16 @@ int open_regular_file(const std::string& path, std::string& reason) {
   return open_checked(path, reason, opened);
 }
 
+bool pipe_without_reader(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) return false;
+  // Without a reader a non-blocking open for writing fails at once with ENXIO.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENXIO;
+  ::close(fd);
+  return false;
+}
+
 FileText read_regular_file(const std::string& path, std::size_t max_bytes, std::string_view what) {
   FileText result;
   const Descriptor fd(open_checked(path, result.reason, result.opened));

@@ -26,6 +26,10 @@ struct FileText {
 };
 FileText read_regular_file(const std::string& path, std::size_t max_bytes, std::string_view what);
 
+// Whether `path` is a named pipe that nothing reads: opening it to write would wait for ever.
+// Writers that take any file (a trace, a table) refuse such a pipe instead.
+bool pipe_without_reader(const std::string& path);
+
 // The bound for a saved flight or a script read whole: many times the largest either holds (a
 // flight with every picture kept is some 6 MB at most).
 inline constexpr std::size_t kMaxReadBytes = 16 * 1024 * 1024;

@@ -182,6 +182,8 @@ int fly_sweep(const Options& o, const BatchOptions& options) {
   std::ofstream file;
   if (!o.output.empty()) {
     check_output_is_not_an_input(o);
+    if (pipe_without_reader(o.output))
+      throw SweepError("cannot write " + excerpt(o.output) + ": nothing reads that named pipe");
     errno = 0;
     file.open(o.output, std::ios::binary | std::ios::trunc);
     if (!file) throw SweepError("cannot write " + excerpt(o.output) + ": " + std::strerror(errno));

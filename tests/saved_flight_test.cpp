@@ -390,6 +390,35 @@ TEST(BatchFlight, ARefusedLoadIsALineErrorAndTheFlightGoesOn) {
   EXPECT_EQ(o.err, "flightdeck-batch: line 3: " + path + ": truncated (no end line)\n");
 }
 
+TEST(BatchFlight, ATextWithALineBreakPrintsOnOneLine) {
+  const testing::ScratchFolder dir{"flightdeck-flight"};
+  const std::string path = (dir / "text.flight").string();
+  write_all(path, replace_line(good_flight(), "zadanie_kursu=", R"(zadanie_kursu="a\nb\x1b")"));
+  const Outcome o = run("load " + path + "\nprint zadanie_kursu V\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(testing::lines_of(o.out).size(), 2u) << o.out;
+  EXPECT_EQ(testing::lines_of(o.out)[0], R"(zadanie_kursu="a\nb\x1b")");
+}
+
+TEST(BatchFlight, TheClockStopsAtTheEndOfACentury) {
+  // A flight saved ten seconds before the clock's end: a run past it is a line error, not a hang.
+  constexpr std::int64_t kEnd = 36525LL * 24 * 3600 * 1000;
+  const testing::ScratchFolder dir{"flightdeck-flight"};
+  const std::string path = (dir / "late.flight").string();
+  std::string text = good_flight();
+  text = replace_line(text, "time=", "time=" + std::to_string(kEnd - 10'000));
+  for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
+    const std::string due = "Timer" + std::to_string(n) + ".due=";
+    text = replace_line(text, due, due + std::to_string(kEnd - 9'900));
+  }
+  write_all(path, text);
+  const Outcome o = run("load " + path + "\nrun 10000\nprint time\nrun 1\nprint time\n");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "time=" + std::to_string(kEnd) + "\n");
+  EXPECT_EQ(o.err, "flightdeck-batch: line 4: the clock would pass its end, a century of flight (" +
+                       std::to_string(kEnd) + " ms)\n");
+}
+
 // ---- Saving -----------------------------------------------------------------------------------
 
 TEST(SaveFlight, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
