@@ -246,7 +246,12 @@ INSTANTIATE_TEST_SUITE_P(
         // window no larger than the panel could use, texts of a sensible length.
         BadFile{"ClockBeyondACentury",
                 [](const std::string& t) {
-                  return replace_line(t, "time=", "time=9223372036854774807");
+                  std::string s = replace_line(t, "time=", "time=9223372036854774807");
+                  for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
+                    const std::string due = "Timer" + std::to_string(n) + ".due=";
+                    s = replace_line(s, due, due + "9223372036854775000");
+                  }
+                  return s;
                 },
                 "time: out of range 0 to 3155760000000"},
         BadFile{"TimerDueBeyondTheClock",
@@ -261,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Timer8.interval: out of range 100 to 3600000"},
         BadFile{"HugePicture",
                 [](const std::string& t) {
-                  return replace_line(t, "Picture5.width=", "Picture5.width=16384");
+                  const std::string s = replace_line(t, "Picture5.width=", "Picture5.width=16384");
+                  return replace_line(s, "Picture5.height=", "Picture5.height=16384");
                 },
                 "Picture5.width: out of range 0 to 2048"},
         BadFile{"HugeWindow",
