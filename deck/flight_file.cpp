@@ -115,25 +115,19 @@ bool write_all(int fd, const std::string& bytes) {
   return true;
 }
 
-}  // namespace
-
-std::string save_flight(const Sim& sim, const std::string& path) {
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string file_name = target.filename().string();
-  const auto fail = [&](const std::string& reason) {
-    return excerpt(path) + ": cannot save: " + reason + left_by_earlier_saves(folder, file_name);
-  };
-
+// Why the flight could not be saved to `path`, empty when it was. The temporary file is gone
+// by the time it returns, whatever happened.
+std::string save_reason(const Sim& sim, const std::string& path, const fs::path& folder,
+                        const std::string& file_name) {
   // What the name holds now decides what may replace it and with which permissions.
   struct stat existing {};
   const bool replacing = ::lstat(path.c_str(), &existing) == 0;
-  if (!replacing && errno != ENOENT) return fail(std::strerror(errno));
+  if (!replacing && errno != ENOENT) return std::strerror(errno);
   if (replacing && !S_ISREG(existing.st_mode))
-    return fail("it is " + kind_of(existing.st_mode) +
-                (S_ISLNK(existing.st_mode)
-                     ? "; a save is not written through a link: name the file it points to"
-                     : "; a save replaces only a regular file"));
+    return "it is " + kind_of(existing.st_mode) +
+           (S_ISLNK(existing.st_mode)
+                ? "; a save is not written through a link: name the file it points to"
+                : "; a save replaces only a regular file");
 
   std::ostringstream text;
   write_flight(text, capture_flight(sim));
@@ -142,14 +136,26 @@ std::string save_flight(const Sim& sim, const std::string& path) {
   // A new file as the umask makes any file the user writes; a replaced one keeps its owner and
   // permissions, taken before any byte is written.
   TempFile temp(folder, file_name, replacing ? 0600 : 0666);
-  if (temp.fd() < 0) return fail(std::strerror(temp.error));
+  if (temp.fd() < 0) return std::strerror(temp.error);
   if (replacing) {
     [[maybe_unused]] const int owned = ::fchown(temp.fd(), existing.st_uid, existing.st_gid);
-    if (::fchmod(temp.fd(), existing.st_mode & 07777) != 0) return fail(std::strerror(errno));
+    if (::fchmod(temp.fd(), existing.st_mode & 07777) != 0) return std::strerror(errno);
   }
-  if (!write_all(temp.fd(), bytes) || ::fsync(temp.fd()) != 0) return fail(std::strerror(errno));
-  if (!temp.close()) return fail(std::strerror(errno));
-  if (!temp.rename_to(path)) return fail(std::strerror(errno));
+  if (!write_all(temp.fd(), bytes) || ::fsync(temp.fd()) != 0) return std::strerror(errno);
+  if (!temp.close()) return std::strerror(errno);
+  if (!temp.rename_to(path)) return std::strerror(errno);
+  return {};
+}
+
+}  // namespace
+
+std::string save_flight(const Sim& sim, const std::string& path) {
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string file_name = target.filename().string();
+  const std::string reason = save_reason(sim, path, folder, file_name);
+  if (!reason.empty())
+    return excerpt(path) + ": cannot save: " + reason + left_by_earlier_saves(folder, file_name);
   // The rename itself reaches the disk with the folder.
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

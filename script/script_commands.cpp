@@ -47,7 +47,7 @@ class Args {
   void done() const {
     if (more()) {
       const Token& t = tokens_[next_];
-      throw ScriptError("extra argument " + (t.quoted ? quote_text(t.text) : t.text));
+      throw ScriptError("extra argument " + (t.quoted ? quoted_excerpt(t.text) : excerpt(t.text)));
     }
   }
 
@@ -74,7 +74,7 @@ class ScriptCommands::Impl {
         throw ScriptError(command + " writes files, which this run does not allow");
       return (this->*c.run)(args);
     }
-    throw ScriptError("unknown command " + command);
+    throw ScriptError("unknown command " + excerpt(command));
   }
 
  private:
@@ -150,7 +150,7 @@ class ScriptCommands::Impl {
       throw ScriptError(name + " takes no clicks");
     }
     const auto array = [](Control c) { return std::string(family_of(c).name) + " N, "; };
-    throw ScriptError("unknown control " + name + " (" + array(Control::DisplayWindow) +
+    throw ScriptError("unknown control " + excerpt(name) + " (" + array(Control::DisplayWindow) +
                       array(Control::CaptionLabel) + array(Control::PresetLabel) +
                       control_name(Control::SingleLabel, ctl::kTickIntervalLabel) + ", " +
                       control_name(Control::SingleLabel, ctl::kClearMapsLabel) + ")");
@@ -161,7 +161,7 @@ class ScriptCommands::Impl {
     const LabelArray* array = find_label_array(name);
     if (array == nullptr || array->control != Control::CaptionLabel)
       throw ScriptError("only " + std::string(family_of(Control::CaptionLabel).name) +
-                        " N can be pressed, not " + name);
+                        " N can be pressed, not " + excerpt(name));
     const int n = member_index(*array, sim_.p, args.word("member index"));
     args.done();
     return n;
@@ -189,7 +189,7 @@ class ScriptCommands::Impl {
       // Within these the model stays finite whatever else the state holds.
       if (!in_state_range(name.name, v))
         throw ScriptError(name.name + " must lie within " + state_range_text(name.name) + ", not " +
-                          value.text);
+                          excerpt(value.text));
       sim_.s.*number = v;
     } else {
       if (!value.quoted) throw ScriptError(name.name + " holds a text, written in double quotes");

@@ -175,6 +175,19 @@ TEST(BatchScript, MalformedLineStopsTheRunWithItsNumber) {
   }
 }
 
+TEST(BatchScript, AMessageQuotesALongWordShortly) {
+  // A line may be 65536 bytes; the message shows the start of its word and how long it was.
+  const std::string word(60000, 'x');
+  for (const std::string& script : {word + "\n", "print " + word + "\n", "set V 1" + word + "\n",
+                                    "scroll VScroll1 " + word + "\n",
+                                    "print V " + word + "[1].caption\n", "click " + word + "\n"}) {
+    const Outcome o = run(script);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_LT(o.err.size(), 400u) << o.err;
+    EXPECT_NE(o.err.find("... (600"), std::string::npos) << o.err;
+  }
+}
+
 TEST(BatchScript, LimitsPerLineCanBeLowered) {
   BatchOptions options;
   options.max_run_ms = 1000;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "script/script_commands.h"
-#include "script/script_runner.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
 #include "panel/model/controls.h"
+#include "script/script_commands.h"
+#include "script/script_runner.h"
 #include "tests/support/files.h"
 
 namespace fd {
@@ -147,10 +147,11 @@ TEST(SessionRecorder, NoFileNameAddsALineToARecording) {
   ASSERT_EQ(save_flight(sim, flight.string()), "");
   const auto script = folder.path / "record.fds";
   {
-    SessionRecorder recorder(
-        sim, script.string(),
-        {.kind = RecordingStart::Kind::flight, .path = flight.string(), .how = "the saved flight " + flight.string()},
-        "test");
+    SessionRecorder recorder(sim, script.string(),
+                             {.kind = RecordingStart::Kind::flight,
+                              .path = flight.string(),
+                              .how = "the saved flight " + flight.string()},
+                             "test");
     ASSERT_EQ(recorder.error(), "");
     sim.p.timers.advance(1000);
     EXPECT_EQ(operator_open(sim, flight.string()), "");

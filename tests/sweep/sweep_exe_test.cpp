@@ -242,16 +242,16 @@ TEST_F(SweepExe, TheTableNeverReplacesAnInputAndAFailingOneStopsBeforeTheFlights
   file("t.fds", std::string(kTemplate) + "save flown-${alt}-${speed}.flight\n");
   file("s.sweep", kSweep);
   const std::string template_text = read_file(dir_ / "t.fds");
-  for (const auto& [args, err] : {std::pair<std::string, std::string>{
-                                      "-o t.fds t.fds s.sweep",
-                                      "flightdeck-sweep: -o t.fds is the template: the table "
-                                      "would overwrite it\n"},
-                                  {"-o ./s.sweep t.fds s.sweep",
-                                   "flightdeck-sweep: -o ./s.sweep is the sweep file: the table "
-                                   "would overwrite it\n"},
-                                  {"-o /dev/full t.fds s.sweep",
-                                   "flightdeck-sweep: cannot write the table /dev/full: No space "
-                                   "left on device\n"}}) {
+  for (const auto& [args, err] :
+       {std::pair<std::string, std::string>{"-o t.fds t.fds s.sweep",
+                                            "flightdeck-sweep: -o t.fds is the template: the table "
+                                            "would overwrite it\n"},
+        {"-o ./s.sweep t.fds s.sweep",
+         "flightdeck-sweep: -o ./s.sweep is the sweep file: the table "
+         "would overwrite it\n"},
+        {"-o /dev/full t.fds s.sweep",
+         "flightdeck-sweep: cannot write the table /dev/full: No space "
+         "left on device\n"}}) {
     const Process p = run(FD_SWEEP_EXE, args);
     EXPECT_EQ(p.status, 2) << args;
     EXPECT_EQ(p.err, err);
