@@ -55,7 +55,8 @@ clean:
 
 # make bench  Release build with the benchmarks, then runs them (the raster ones offscreen), and
 #             times 100 simulated hours of the window build's batch tool beside the headless one's
-# make fuzz   builds the script reader's fuzzer with clang and runs it for FUZZ_SECONDS
+# make fuzz   builds the fuzzers of the script, saved-flight and sweep-file readers with clang and
+#             runs each for FUZZ_SECONDS (FUZZERS="flight" to run only some)
 BENCH_BUILD  ?= build-bench
 # The headless build's batch tool, timed beside the window build's.
 HEADLESS_BENCH_BUILD ?= build-bench-headless
@@ -64,6 +65,9 @@ FUZZ_SECONDS ?= 60
 # A hang is an input that runs longer than this; raise it on a loaded machine.
 FUZZ_TIMEOUT ?= 10
 FUZZ_CORPUS  ?= $(FUZZ_BUILD)/corpus
+FUZZERS      ?= script flight sweep
+# No input may take more than this; libFuzzer reports one that does.
+FUZZ_RSS_MB  ?= 1024
 
 .PHONY: fuzz soak
 
@@ -89,7 +93,10 @@ bench: deps
 
 fuzz: deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target script_fuzzer
-	mkdir -p $(FUZZ_CORPUS)
-	$(FUZZ_BUILD)/script_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -rss_limit_mb=4096 \
-	  -dict=fuzz/script.dict $(FUZZ_CORPUS) fuzz/seeds
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addsuffix _fuzzer,$(FUZZERS))
+	@for f in $(FUZZERS); do \
+	  mkdir -p $(FUZZ_CORPUS)/$$f && \
+	  echo "== $${f}_fuzzer, $(FUZZ_SECONDS) s" && \
+	  $(FUZZ_BUILD)/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
+	    -rss_limit_mb=$(FUZZ_RSS_MB) -dict=fuzz/$$f.dict $(FUZZ_CORPUS)/$$f fuzz/seeds/$$f || exit 1; \
+	done

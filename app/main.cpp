@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -63,9 +64,7 @@ void while_starting(QtMsgType type, const QMessageLogContext&, const QString& te
   std::_Exit(1);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_window(int argc, char** argv) {
   const fd::CommandLine line = fd::parse_command_line({argv + 1, argv + argc});
   switch (line.action) {
     case fd::CommandLine::Action::help:
@@ -169,4 +168,18 @@ int main(int argc, char** argv) {
   const int shown = app.exec();
   // A played script or a trace that failed fails the program, as a script fails the batch tool.
   return std::max(shown, instructor.finish());
+}
+
+}  // namespace
+
+// Whatever fails on the way ends the program with one line and status 2, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return run_window(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "flightdeck: internal error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "flightdeck: internal error\n";
+  }
+  return 2;
 }

@@ -3,15 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 
+#include "core/text_codec.h"
 #include "deck/script_error.h"
-#include "script/line_reader.h"
+#include "script/script_file.h"
 
 namespace fd {
 
@@ -47,31 +44,13 @@ QString ScriptPlayer::name() const {
 
 bool ScriptPlayer::load(const std::string& path) {
   path_ = path;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    err_ << "flightdeck: cannot read " << path << ": it is a directory\n";
+  ScriptFile script = read_script_file(path);
+  if (!script.error.empty()) {
+    err_ << "flightdeck: cannot read " << excerpt(path) << ": " << script.error << "\n";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err_ << "flightdeck: cannot read " << path << ": " << std::strerror(errno) << "\n";
-    return false;
-  }
-  std::string line;
-  for (;;) {
-    const LineStatus status = read_line(in, line, kMaxLineBytes);
-    if (status == LineStatus::End) break;
-    const std::string where = "line " + std::to_string(lines_.size() + 1);
-    if (status == LineStatus::Unreadable) {
-      unreadable_ = "cannot read the script at " + where;
-      break;
-    }
-    if (status == LineStatus::TooLong) {
-      unreadable_ = where + ": longer than " + std::to_string(kMaxLineBytes) + " bytes";
-      break;
-    }
-    lines_.push_back(line);
-  }
+  lines_ = std::move(script.lines);
+  unreadable_ = std::move(script.unreadable);
   return true;
 }
 

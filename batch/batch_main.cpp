@@ -5,9 +5,8 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -19,7 +18,9 @@
 
 #include "batch/fd_input.h"
 #include "core/format.h"
+#include "core/text_codec.h"
 #include "deck/script_error.h"
+#include "deck/user_file.h"
 #include "script/picture_use.h"
 #include "script/student_script.h"
 
@@ -42,32 +43,32 @@ constexpr std::string_view kUsage =
 
 // The student's script named by --student; prints why it cannot be used and returns null.
 std::shared_ptr<const StudentScript> read_student(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(std::filesystem::path(path), ec)) {
-    std::cerr << "flightdeck-batch: cannot read " << path << ": it is a directory\n";
+  FileText file = read_regular_file(path, kMaxReadBytes, "a student's script");
+  if (!file.reason.empty()) {
+    std::cerr << "flightdeck-batch: cannot read " << excerpt(path) << ": " << file.reason << "\n";
     return nullptr;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::cerr << "flightdeck-batch: cannot read " << path << ": " << std::strerror(errno) << "\n";
-    return nullptr;
-  }
+  std::istringstream in(std::move(file.text));
   try {
-    return std::make_shared<const StudentScript>(read_student_script(file));
+    return std::make_shared<const StudentScript>(read_student_script(in));
   } catch (const ScriptError& e) {
-    std::cerr << "flightdeck-batch: " << path << ": " << e.what() << "\n";
+    std::cerr << "flightdeck-batch: " << excerpt(path) << ": " << e.what() << "\n";
     return nullptr;
   }
 }
 
 using OptionsFor = std::function<BatchOptions(bool may_read_pictures)>;
 
-// A script that is a regular file is read whole first, so that its options can follow what it
-// asks for; a read error in it must not pass for its end.
-int run_whole(std::istream& in, std::string_view name, const OptionsFor& options_for) {
+// A script that is a regular file of a reasonable size is read whole first, so that its options
+// can follow what it asks for; a larger one is read as it runs, with pictures drawn. A read
+// error must not pass for the script's end.
+int run_regular(std::istream& in, const struct stat& info, std::string_view name,
+                const OptionsFor& options_for) {
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes)
+    return run_script(in, std::cout, std::cerr, options_for(true));
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) {
-    std::cerr << "flightdeck-batch: cannot read " << name << "\n";
+    std::cerr << "flightdeck-batch: cannot read " << excerpt(name) << "\n";
     return 2;
   }
   std::istringstream script(std::move(text));
@@ -75,7 +76,8 @@ int run_whole(std::istream& in, std::string_view name, const OptionsFor& options
                     options_for(script_may_read_pictures(script.view())));
 }
 
-// Standard input may be closed or a folder; a read error in it must not pass for its end.
+// Standard input may be closed or a folder; a read error in it must not pass for its end. It
+// may be a pipe or a terminal: it is read as it comes.
 int run_standard_input(const OptionsFor& options_for) {
   struct stat info {};
   if (::fstat(STDIN_FILENO, &info) != 0) {
@@ -88,7 +90,7 @@ int run_standard_input(const OptionsFor& options_for) {
   }
   FdInputBuffer buffer(STDIN_FILENO);
   std::istream in(&buffer);
-  if (S_ISREG(info.st_mode)) return run_whole(in, "standard input", options_for);
+  if (S_ISREG(info.st_mode)) return run_regular(in, info, "standard input", options_for);
   return run_script(in, std::cout, std::cerr, options_for(true));
 }
 
@@ -145,20 +147,21 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   const std::string_view path = scripts.empty() ? "-" : scripts.front();
   if (path == "-") return run_standard_input(with_student);
 
-  std::error_code ec;
-  if (std::filesystem::is_directory(std::filesystem::path(path), ec)) {
-    std::cerr << "flightdeck-batch: cannot read " << path << ": it is a directory\n";
-    return 2;
-  }
-  std::ifstream file{std::string(path), std::ios::binary};
-  if (!file) {
-    std::cerr << "flightdeck-batch: cannot read " << path << ": " << std::strerror(errno) << "\n";
+  // A script file is read line by line as it runs, so its size needs no bound; only a regular
+  // file is taken (a pipe comes in on standard input).
+  std::string reason;
+  const int fd = open_regular_file(std::string(path), reason);
+  if (fd < 0) {
+    std::cerr << "flightdeck-batch: cannot read " << excerpt(path) << ": " << reason << "\n";
     return 2;
   }
   struct stat info {};
-  if (::stat(std::string(path).c_str(), &info) == 0 && S_ISREG(info.st_mode))
-    return run_whole(file, path, with_student);
-  return run_script(file, std::cout, std::cerr, with_student(true));
+  ::fstat(fd, &info);  // a regular file, as opened
+  FdInputBuffer buffer(fd);
+  std::istream in(&buffer);
+  const int status = run_regular(in, info, path, with_student);
+  ::close(fd);
+  return status;
 }
 
 }  // namespace fd

@@ -15,6 +15,8 @@ constexpr double kEmptyMass_kg = 50000;
 constexpr double kMinMass_kg = 1;
 constexpr double kGravity_mps2 = 9.81;
 constexpr double kDragCoefficient = 0.62;
+// Above this the air density's fit is negative (its one real root lies near 51.4 km).
+constexpr double kDensityFitEnd_km = 52;
 constexpr double kDragArea_m2 = 20.84544;
 constexpr double kLiftArea_m2 = 122;
 constexpr double kPathLawSpeed_kmh = 220;
@@ -186,9 +188,14 @@ void diagnostics(SimState& s, const StepTerms& t) {
 
 void update_air_density(SimState& s) {
   const double h = s.wysokosc / 1000;  // km
+  // The fit turns negative some 51.4 km up, where there is no air left to push against, and stays
+  // negative above; far above, its powers would no longer be finite.
+  if (h > kDensityFitEnd_km) {
+    s.gestosc_powietrza = 0;
+    return;
+  }
   const double density = 1.2019 - 0.1152 * h + 0.0041 * (h * h) - 0.00007 * std::pow(h, 3) +
                          0.000001 * std::pow(h, 4) - 0.00000001 * std::pow(h, 5);
-  // The fit turns negative some 52 km up, where there is no air left to push against.
   s.gestosc_powietrza = std::max(density, 0.0);
 }
 

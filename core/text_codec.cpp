@@ -110,13 +110,87 @@ Unquoted unquote_text(std::string_view in) {
         break;
       }
       default:
-        u.error = std::string("unknown escape \\") + e +
+        u.error = "unknown escape \\" + excerpt(std::string_view(&e, 1)) +
                   " (a text knows \\\", \\\\, \\n, \\r, \\t and \\xHH)";
         return u;
     }
   }
   u.error = "unterminated quote";
   return u;
+}
+
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  return n;
+}
+
+namespace {
+
+void append_hex_byte(std::string& out, unsigned char byte) {
+  out += "\\x";
+  out += kHexDigits[byte >> 4];
+  out += kHexDigits[byte & 15];
+}
+
+std::string make_excerpt(std::string_view text, std::size_t max_bytes, bool quoted) {
+  std::string out;
+  if (quoted) out += '"';
+  std::size_t i = 0;
+  while (i < text.size() && i < max_bytes) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t n = utf8_sequence_length(text, i);
+    // U+0080 to U+009F, the C1 controls: some terminals take them as commands.
+    const bool c1_control = n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    if (n > 1 && i + n > max_bytes) break;  // never half a character
+    if (n == 0 || c1_control) {
+      const std::size_t bytes = n == 0 ? 1 : n;
+      for (std::size_t k = 0; k < bytes; ++k)
+        append_hex_byte(out, static_cast<unsigned char>(text[i + k]));
+      i += bytes;
+    } else if (n == 1 && (is_control(c) || (quoted && (c == '"' || c == '\\')))) {
+      const std::string q = quote_text(text.substr(i, 1));
+      out.append(q, 1, q.size() - 2);
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  if (quoted) out += '"';
+  if (i < text.size())
+    out += "... (" + whole_number_text(static_cast<std::int64_t>(text.size())) + " bytes)";
+  return out;
+}
+
+}  // namespace
+
+std::string excerpt(std::string_view text, std::size_t max_bytes) {
+  return make_excerpt(text, max_bytes, false);
+}
+
+std::string quoted_excerpt(std::string_view text, std::size_t max_bytes) {
+  return make_excerpt(text, max_bytes, true);
 }
 
 std::string csv_field(std::string_view text) {

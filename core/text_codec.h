@@ -26,6 +26,20 @@ struct Unquoted {
 };
 Unquoted unquote_text(std::string_view in);
 
+// A text from outside (a file's contents, a file name, a word of a line) as a one-line message
+// may show it: control bytes as quote_text writes them, C1 controls and bytes that are not UTF-8
+// as \xHH, so nothing reaches a terminal as a command, and cut after `max_bytes` of the text,
+// with "..." and its whole length, so one message stays short whatever the text. A short
+// printable text comes back as it is.
+inline constexpr std::size_t kExcerptBytes = 80;
+std::string excerpt(std::string_view text, std::size_t max_bytes = kExcerptBytes);
+// The same in double quotes, `"` and `\` escaped as quote_text escapes them.
+std::string quoted_excerpt(std::string_view text, std::size_t max_bytes = kExcerptBytes);
+
+// The length of the UTF-8 sequence that starts at byte `i` of `s`, or 0 when the bytes there are
+// not valid UTF-8 (overlong forms, surrogates and code points above U+10FFFF included).
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i);
+
 // One CSV field as RFC 4180 writes it: in double quotes only when it holds a comma, a quote, a
 // line break or an outer space, with the quotes inside doubled.
 std::string csv_field(std::string_view text);

@@ -33,7 +33,7 @@ Reason read_pattern(std::string_view t, std::string& v) {
   std::string text;
   if (Reason why = read_text(t, text); !why.empty()) return why;
   if (text.size() > kMaxPatternBytes || text.find_first_not_of("0#.") != std::string::npos)
-    return "not a number pattern: " + std::string(t);
+    return "not a number pattern: " + quoted_excerpt(t);
   v = std::move(text);
   return {};
 }
@@ -64,23 +64,24 @@ Reason read_number(std::string_view t, double& v) {
     case NumberProblem::None:
       return {};
     case NumberProblem::NotFinite:
-      return "not a finite number: " + quote_text(t);
+      return "not a finite number: " + quoted_excerpt(t);
     default:
-      return "not a number: " + quote_text(t);
+      return "not a number: " + quoted_excerpt(t);
   }
 }
 
 Reason read_whole(std::string_view t, std::int64_t lo, std::int64_t hi, std::int64_t& v) {
   std::int64_t x = 0;
-  if (whole_from_text(t, x) != NumberProblem::None) return "not a whole number: " + quote_text(t);
+  if (whole_from_text(t, x) != NumberProblem::None)
+    return "not a whole number: " + quoted_excerpt(t);
   if (x < lo || x > hi)
-    return "out of range " + whole_text(lo) + " to " + whole_text(hi) + ": " + std::string(t);
+    return "out of range " + whole_text(lo) + " to " + whole_text(hi) + ": " + excerpt(t);
   v = x;
   return {};
 }
 
 Reason read_flag(std::string_view t, bool& v) {
-  if (t != "0" && t != "1") return "not 0 or 1: " + quote_text(t);
+  if (t != "0" && t != "1") return "not 0 or 1: " + quoted_excerpt(t);
   v = t == "1";
   return {};
 }
@@ -89,13 +90,16 @@ Reason read_text(std::string_view t, std::string& v) {
   Unquoted u = unquote_text(t);
   if (!u.error.empty()) return u.error;
   if (u.length != t.size()) return "a bare double quote inside a text";
+  if (u.text.size() > kMaxTextBytes)
+    return "a text of " + whole_text(static_cast<std::int64_t>(u.text.size())) +
+           " bytes, more than the " + whole_text(kMaxTextBytes) + " a text may hold";
   v = std::move(u.text);
   return {};
 }
 
 Reason read_colour(std::string_view t, Rgb& v) {
   if (t.empty() || t.front() != '#' || !parse_rgb(t.substr(1), v))
-    return "not a colour #rrggbb: " + quote_text(t);
+    return "not a colour #rrggbb: " + quoted_excerpt(t);
   return {};
 }
 
@@ -105,7 +109,7 @@ Reason read_align(std::string_view t, Align& v) {
       v = a;
       return {};
     }
-  return "not left, centre or right: " + quote_text(t);
+  return "not left, centre or right: " + quoted_excerpt(t);
 }
 
 Reason read_caption(std::string_view t, Caption& v) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/row_text.h"
+#include "core/state_ranges.h"
 #include "panel/model/caption.h"
 #include "panel/model/color.h"
 #include "panel/model/label.h"
@@ -15,6 +16,9 @@ namespace fd {
 // The text form of each kind of value a saved flight holds, written and read back exactly.
 // A reader returns the reason a text was refused, empty when it was read (`v` is then set).
 using Reason = std::string;
+
+// The longest text a saved flight's value may hold, as the state's texts (kMaxStateTextBytes).
+inline constexpr std::int64_t kMaxTextBytes = kMaxStateTextBytes;
 
 std::string number_text(double v);
 std::string whole_text(std::int64_t v);
@@ -31,6 +35,7 @@ Reason read_int(std::string_view t, std::int64_t lo, std::int64_t hi, Int& v) {
   return why;
 }
 Reason read_flag(std::string_view t, bool& v);  // 0 or 1
+// A quoted text of at most kMaxTextBytes once read.
 Reason read_text(std::string_view t, std::string& v);
 Reason read_colour(std::string_view t, Rgb& v);
 Reason read_align(std::string_view t, Align& v);

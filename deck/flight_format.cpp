@@ -1,7 +1,6 @@
 #include "deck/flight_format.h"
 
 #include <functional>
-#include <istream>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -15,9 +14,30 @@
 namespace fd {
 
 namespace {
+
 constexpr std::string_view kMagic = "flightdeck-flight";
 constexpr std::string_view kEnd = "end";
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The lines of a text one by one, without their line ends ("\n", or "\r\n").
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+  bool next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    const std::size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
 }  // namespace
 
 void write_flight(std::ostream& out, const FlightRecord& record) {
@@ -37,62 +57,67 @@ void write_flight(std::ostream& out, const FlightRecord& record) {
   out << kEnd << '\n';
 }
 
-std::string read_flight(std::istream& in, FlightRecord& record) {
-  struct Line {
-    std::string value;
-    long long number = 0;
+std::string read_flight(std::string_view text, FlightRecord& record) {
+  struct Value {
+    std::string_view text;
+    long long line = 0;
     bool used = false;
   };
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
-  if (in.bad()) return "cannot be read to its end";
-  if (lines.empty()) return "empty file";
-
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  if (text.empty()) return "empty file";
+  Lines lines(text);
+  std::string_view line;
+  lines.next(line);
   const std::string prefix = std::string(kMagic) + " ";
-  if (!lines.front().starts_with(prefix))
+  if (!line.starts_with(prefix))
     return "not a saved flight (the first line is not \"" + std::string(kMagic) + " VERSION\")";
   std::int64_t version = 0;
-  if (!read_whole(std::string_view(lines.front()).substr(prefix.size()), 0, kIntMax, version)
-           .empty())
+  if (!read_whole(line.substr(prefix.size()), 0, kIntMax, version).empty())
     return "not a saved flight (no format version on the first line)";
   if (version != kFlightFileVersion)
     return "saved in format version " + whole_text(version) + "; this program reads version " +
            whole_text(kFlightFileVersion);
-  std::size_t end = 1;
-  while (end < lines.size() && lines[end] != kEnd) ++end;
-  if (end == lines.size()) return "truncated (no end line)";
-  if (end + 1 < lines.size()) return "line " + whole_text(end + 2) + ": text after the end line";
-
-  std::map<std::string, Line, std::less<>> values;
-  for (std::size_t i = 1; i < end; ++i) {
-    const std::string& line = lines[i];
-    const long long number = static_cast<long long>(i) + 1;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos || eq == 0)
-      return "line " + whole_text(number) + ": not NAME=VALUE";
-    const auto [it, added] =
-        values.try_emplace(line.substr(0, eq), Line{line.substr(eq + 1), number});
-    if (!added) return "line " + whole_text(number) + ": " + it->first + " is given twice";
+  // The end first, so that a file cut short is named as such whatever its last line holds.
+  {
+    Lines scan(text);
+    long long number = 0;
+    bool ended = false;
+    while (scan.next(line)) {
+      ++number;
+      if (ended) return "line " + whole_text(number) + ": text after the end line";
+      ended = number > 1 && line == kEnd;
+    }
+    if (!ended) return "truncated (no end line)";
   }
 
   // Every name the file may hold, so that a stray one is named before anything is missing.
   std::set<std::string, std::less<>> known;
   for (const FlightField& f : flight_fields(record)) known.insert(f.name);
   for (std::size_t n = 1; n < record.picture.size(); ++n) known.insert(picture_image_name(n));
-  for (const auto& [name, l] : values) {
-    if (known.contains(name)) continue;
-    bool row = false;
-    for (std::size_t n = 1; n < record.picture.size() && !row; ++n)
-      row = is_picture_row_name(name, n);
-    if (!row) return "line " + whole_text(l.number) + ": unknown name " + name;
+  const auto is_known = [&](std::string_view name) {
+    if (known.contains(name)) return true;
+    for (std::size_t n = 1; n < record.picture.size(); ++n)
+      if (is_picture_row_name(name, n)) return true;
+    return false;
+  };
+  std::map<std::string, Value, std::less<>> values;
+  for (long long number = 2; lines.next(line) && line != kEnd; ++number) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0)
+      return "line " + whole_text(number) + ": not NAME=VALUE";
+    const std::string_view name = line.substr(0, eq);
+    if (!is_known(name)) return "line " + whole_text(number) + ": unknown name " + excerpt(name);
+    const auto [it, added] =
+        values.try_emplace(std::string(name), Value{line.substr(eq + 1), number});
+    if (!added) return "line " + whole_text(number) + ": " + it->first + " is given twice";
   }
 
   auto take = [&](const std::string& name, const auto& read) -> Reason {
     const auto it = values.find(name);
     if (it == values.end()) return "missing " + name;
     it->second.used = true;
-    Reason why = read(it->second.value);
-    if (!why.empty()) return "line " + whole_text(it->second.number) + ": " + name + ": " + why;
+    Reason why = read(it->second.text);
+    if (!why.empty()) return "line " + whole_text(it->second.line) + ": " + name + ": " + why;
     return {};
   };
   for (const FlightField& f : flight_fields(record)) {
@@ -104,7 +129,7 @@ std::string read_flight(std::istream& in, FlightRecord& record) {
     p.pixels.clear();
     bool kept = false;
     Reason why = take(picture_image_name(n), [&](std::string_view t) -> Reason {
-      if (t != "rows" && t != "none") return "not rows or none: " + quote_text(t);
+      if (t != "rows" && t != "none") return "not rows or none: " + quoted_excerpt(t);
       kept = t == "rows";
       return {};
     });
@@ -117,8 +142,9 @@ std::string read_flight(std::istream& in, FlightRecord& record) {
       if (!why.empty()) return why;
     }
   }
-  for (const auto& [name, l] : values)
-    if (!l.used) return "line " + whole_text(l.number) + ": unknown name " + name;
+  // Rows beyond a picture's height, or of a picture that keeps none.
+  for (const auto& [name, v] : values)
+    if (!v.used) return "line " + whole_text(v.line) + ": unknown name " + name;
   return finish_flight_record(record);
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/state_fields.h"
+#include "core/state_ranges.h"
 #include "core/text_codec.h"
 #include "deck/setpoint_bars.h"
 #include "panel/model/control_names.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kInt16Min = -32768;
 constexpr int kInt16Max = 32767;
-constexpr int kIntMax = std::numeric_limits<int>::max();
-constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
 // `get` is a generic lambda giving the value's place in a record, const or not.
 template <typename Get, typename Show, typename Parse>
@@ -30,6 +29,17 @@ FlightField field(std::string name, Get get, Show show, Parse parse) {
 template <typename Get>
 FlightField number(std::string name, Get get) {
   return field(std::move(name), get, number_text, read_number);
+}
+// A number within [lo, hi].
+template <typename Get>
+FlightField bounded_number(std::string name, Get get, double lo, double hi) {
+  return field(std::move(name), get, number_text, [lo, hi](std::string_view t, double& v) {
+    double x = 0;
+    if (Reason why = read_number(t, x); !why.empty()) return why;
+    if (x < lo || x > hi) return "out of range " + range_text({lo, hi}) + ": " + excerpt(t);
+    v = x;
+    return Reason{};
+  });
 }
 template <typename Get>
 FlightField whole(std::string name, Get get, std::int64_t lo, std::int64_t hi) {
@@ -54,13 +64,15 @@ FlightField colour(std::string name, Get get) {
 
 void add_place(std::vector<FlightField>& t, const std::string& p, auto get) {
   t.push_back(whole(
-      p + "place.left", [get](auto& r) -> auto& { return get(r).left; }, kInt16Min, kIntMax));
+      p + "place.left", [get](auto& r) -> auto& { return get(r).left; }, -kMaxFormSideTwips,
+      kMaxFormSideTwips));
   t.push_back(whole(
-      p + "place.top", [get](auto& r) -> auto& { return get(r).top; }, kInt16Min, kIntMax));
+      p + "place.top", [get](auto& r) -> auto& { return get(r).top; }, -kMaxFormSideTwips,
+      kMaxFormSideTwips));
   t.push_back(whole(
-      p + "place.width", [get](auto& r) -> auto& { return get(r).width; }, 0, kIntMax));
+      p + "place.width", [get](auto& r) -> auto& { return get(r).width; }, 0, kMaxFormSideTwips));
   t.push_back(whole(
-      p + "place.height", [get](auto& r) -> auto& { return get(r).height; }, 0, kIntMax));
+      p + "place.height", [get](auto& r) -> auto& { return get(r).height; }, 0, kMaxFormSideTwips));
 }
 
 void add_label(std::vector<FlightField>& t, const std::string& name, auto get) {
@@ -78,8 +90,9 @@ void add_label(std::vector<FlightField>& t, const std::string& name, auto get) {
       p + "transparent", [get](auto& r) -> auto& { return get(r).transparent; }));
   t.push_back(text(
       p + "font_face", [get](auto& r) -> auto& { return get(r).font_face; }));
-  t.push_back(number(
-      p + "font_size", [get](auto& r) -> auto& { return get(r).font_size; }));
+  t.push_back(bounded_number(
+      p + "font_size", [get](auto& r) -> auto& { return get(r).font_size; }, kMinFontSizePt,
+      kMaxFontSizePt));
   t.push_back(flag(
       p + "bold", [get](auto& r) -> auto& { return get(r).bold; }));
   t.push_back(field(
@@ -130,23 +143,26 @@ void add_diag(std::vector<FlightField>& t, std::string_view name, DiagTable SimS
 std::vector<FlightField> flight_fields(const FlightRecord& shape) {
   std::vector<FlightField> t;
   t.push_back(whole(
-      "time", [](auto& r) -> auto& { return r.time; }, 0, kInt64Max));
+      "time", [](auto& r) -> auto& { return r.time; }, 0, Scheduler::kEndOfTime));
   for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
     const std::string p = control_name(Control::Timer, n) + ".";
     auto timer = [n](auto& r) -> auto& { return r.timer[static_cast<std::size_t>(n)]; };
     t.push_back(flag(
         p + "enabled", [timer](auto& r) -> auto& { return timer(r).enabled; }));
     t.push_back(whole(
-        p + "interval", [timer](auto& r) -> auto& { return timer(r).interval; }, 0, kIntMax));
+        p + "interval", [timer](auto& r) -> auto& { return timer(r).interval; },
+        kMinTimerIntervalMs, kMaxTimerIntervalMs));
     t.push_back(whole(
-        p + "due", [timer](auto& r) -> auto& { return timer(r).due; }, 0, kInt64Max));
+        p + "due", [timer](auto& r) -> auto& { return timer(r).due; }, 0,
+        Scheduler::kEndOfTime + kMaxTimerIntervalMs));
   }
 
   for (const StateField& f : state_fields()) {
     const std::string name(f.name);
     if (const auto m = f.number()) {
-      t.push_back(number(
-          name, [m](auto& r) -> auto& { return r.s.*m; }));
+      const ValueRange range = state_range(name);
+      t.push_back(bounded_number(
+          name, [m](auto& r) -> auto& { return r.s.*m; }, range.low, range.high));
       continue;
     }
     // A text, or a mode written as its text.
@@ -170,10 +186,10 @@ std::vector<FlightField> flight_fields(const FlightRecord& shape) {
       std::string(kFormName) + ".background", [](auto& r) -> auto& { return r.form.background; }));
   t.push_back(whole(
       std::string(kFormName) + ".width", [](auto& r) -> auto& { return r.form.width_twips; }, 0,
-      kIntMax));
+      kMaxFormSideTwips));
   t.push_back(whole(
       std::string(kFormName) + ".height", [](auto& r) -> auto& { return r.form.height_twips; }, 0,
-      kIntMax));
+      kMaxFormSideTwips));
 
   add_label_array(t, Control::DisplayWindow, shape.okno, &FlightRecord::okno);
   add_label_array(t, Control::CaptionLabel, shape.etykietka, &FlightRecord::etykietka);
@@ -190,7 +206,7 @@ std::vector<FlightField> flight_fields(const FlightRecord& shape) {
     t.push_back(whole(
         p + "max", [bar](auto& r) -> auto& { return bar(r).max; }, kInt16Min, kInt16Max));
     t.push_back(whole(
-        p + "large_step", [bar](auto& r) -> auto& { return bar(r).large_step; }, 0, kIntMax));
+        p + "large_step", [bar](auto& r) -> auto& { return bar(r).large_step; }, 0, kInt16Max));
     t.push_back(whole(
         p + "value", [bar](auto& r) -> auto& { return bar(r).value; }, kInt16Min, kInt16Max));
   }
@@ -202,10 +218,12 @@ std::vector<FlightField> flight_fields(const FlightRecord& shape) {
         p + "width", [pic](auto& r) -> auto& { return pic(r).width; }, 0, kMaxPictureSidePx));
     t.push_back(whole(
         p + "height", [pic](auto& r) -> auto& { return pic(r).height; }, 0, kMaxPictureSidePx));
-    t.push_back(number(
-        p + "scale_width", [pic](auto& r) -> auto& { return pic(r).scale_width; }));
-    t.push_back(number(
-        p + "scale_height", [pic](auto& r) -> auto& { return pic(r).scale_height; }));
+    t.push_back(bounded_number(
+        p + "scale_width", [pic](auto& r) -> auto& { return pic(r).scale_width; }, 0,
+        kMaxPictureScale));
+    t.push_back(bounded_number(
+        p + "scale_height", [pic](auto& r) -> auto& { return pic(r).scale_height; }, 0,
+        kMaxPictureScale));
   }
   return t;
 }
@@ -255,8 +273,12 @@ Reason finish_flight_record(FlightRecord& r) {
   }
   for (std::size_t n = 1; n < r.picture.size(); ++n) {
     const SurfaceImage& p = r.picture[n];
-    if (p.scale_width < 0 || p.scale_height < 0)
-      return control_name(Control::Picture, static_cast<int>(n)) + " has a negative scale";
+    // Units far smaller than a pixel put every drawing beyond any finite pixel.
+    const auto tiny = [](double scale) { return scale != 0 && scale < kMinPictureScale; };
+    if (tiny(p.scale_width) || tiny(p.scale_height))
+      return control_name(Control::Picture, static_cast<int>(n)) + " has a scale of 0 (none) or " +
+             range_text({kMinPictureScale, kMaxPictureScale}) + " units, not " +
+             number_text(p.scale_width) + " x " + number_text(p.scale_height);
   }
   return {};
 }

@@ -40,7 +40,7 @@ Head split_head(std::string_view head, std::string_view whole) {
     return h;
   }
   if (head.back() != ']' || open + 2 > head.size() - 1)
-    throw ScriptError("malformed index in " + std::string(whole));
+    throw ScriptError("malformed index in " + excerpt(whole));
   h.base = head.substr(0, open);
   h.index = head.substr(open + 1, head.size() - open - 2);
   h.indexed = true;
@@ -56,8 +56,8 @@ bool parse_small(std::string_view digits, int& out) {
 }
 
 [[noreturn]] void unknown_property(std::string_view whole, std::string_view choices) {
-  throw ScriptError("unknown property in " + std::string(whole) + " (one of " +
-                    std::string(choices) + ")");
+  throw ScriptError("unknown property in " + excerpt(whole) + " (one of " + std::string(choices) +
+                    ")");
 }
 
 NamedValue state_variable(const StateField& f) {
@@ -102,10 +102,9 @@ NamedValue label_property(std::function<Label&(Sim&)> label, std::string name,
 NamedValue array_member(const LabelArray& array, Panel& panel, const Head& h, std::string_view prop,
                         std::string_view whole) {
   if (!h.indexed)
-    throw ScriptError(std::string(whole) + " needs a member index: " + std::string(array.name) +
-                      "[N]");
+    throw ScriptError(excerpt(whole) + " needs a member index: " + std::string(array.name) + "[N]");
   int n = 0;
-  if (!parse_small(h.index, n)) throw ScriptError("malformed index in " + std::string(whole));
+  if (!parse_small(h.index, n)) throw ScriptError("malformed index in " + excerpt(whole));
   const auto members = array.members(panel);
   if (n >= static_cast<int>(members.size()) || !members[static_cast<std::size_t>(n)].exists)
     throw ScriptError(std::string(array.name) + " has no member " + std::to_string(n));
@@ -151,9 +150,9 @@ NamedValue timer(int n, std::string_view prop, std::string_view whole) {
 
 NamedValue diag_cell(bool left, const Head& h, std::string_view prop, std::string_view whole) {
   const std::string table(left ? kDiagLeftName : kDiagRightName);
-  if (!h.indexed) throw ScriptError(std::string(whole) + " needs a row index: " + table + "[R]");
+  if (!h.indexed) throw ScriptError(excerpt(whole) + " needs a row index: " + table + "[R]");
   int row = 0;
-  if (!parse_small(h.index, row)) throw ScriptError("malformed index in " + std::string(whole));
+  if (!parse_small(h.index, row)) throw ScriptError("malformed index in " + excerpt(whole));
   if (row >= kDiagRows)
     throw ScriptError(table + " has rows 0 to " + std::to_string(kDiagRows - 1) + ", not " +
                       std::to_string(row));
@@ -185,16 +184,16 @@ int member_index(const LabelArray& array, Panel& panel, std::string_view word) {
   const auto members = array.members(panel);
   if (!parse_small(word, n))
     throw ScriptError("malformed member index for " + std::string(array.name) + ": " +
-                      std::string(word));
+                      excerpt(word));
   if (n >= static_cast<int>(members.size()) || !members[static_cast<std::size_t>(n)].exists)
-    throw ScriptError(std::string(array.name) + " has no member " + std::string(word));
+    throw ScriptError(std::string(array.name) + " has no member " + excerpt(word));
   return n;
 }
 
 int control_number(std::string_view word, Control family) {
   if (const auto n = numbered_member(family, word)) return *n;
   const ControlFamily& f = family_of(family);
-  throw ScriptError("unknown control " + std::string(word) + " (" + control_name(family, f.first) +
+  throw ScriptError("unknown control " + excerpt(word) + " (" + control_name(family, f.first) +
                     " to " + control_name(family, f.last) + ")");
 }
 
@@ -257,15 +256,14 @@ NamedValue resolve(std::string_view name, Panel& panel) {
   const auto dot = name.find('.');
   const std::string_view head_text = name.substr(0, dot);
   const std::string_view prop = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-  if (head_text.empty()) throw ScriptError("unknown name " + std::string(name));
+  if (head_text.empty()) throw ScriptError("unknown name " + excerpt(name));
   const Head h = split_head(head_text, name);
   const auto needs_property = [&](std::string_view choices) {
     if (dot == std::string_view::npos)
-      throw ScriptError(std::string(name) + " needs a property (one of " + std::string(choices) +
-                        ")");
+      throw ScriptError(excerpt(name) + " needs a property (one of " + std::string(choices) + ")");
   };
   const auto no_index = [&] {
-    if (h.indexed) throw ScriptError(std::string(h.base) + " takes no index");
+    if (h.indexed) throw ScriptError(excerpt(h.base) + " takes no index");
   };
 
   if (const LabelArray* array = find_label_array(h.base)) {
@@ -291,7 +289,7 @@ NamedValue resolve(std::string_view name, Panel& panel) {
     needs_property("label, value");
     return diag_cell(h.base == kDiagLeftName, h, prop, name);
   }
-  throw ScriptError("unknown name " + std::string(name));
+  throw ScriptError("unknown name " + excerpt(name));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "deck/trace.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "deck/script_error.h"
+#include "deck/user_file.h"
 
 namespace fd {
 
@@ -21,12 +25,19 @@ double plot_number(const Value& v) {
 
 Trace::Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<NamedValue> columns)
     : sim_(sim), path_(std::move(path)), columns_(std::move(columns)), kept_(columns_.size()) {
+  if (pipe_without_reader(path_))
+    throw ScriptError("cannot write " + quoted_excerpt(path_) + ": nothing reads that named pipe");
   errno = 0;
   file_.open(path_, std::ios::binary | std::ios::trunc);
   if (!file_) {
     const int e = errno;
-    throw ScriptError("cannot write " + quote_text(path_) +
+    throw ScriptError("cannot write " + quoted_excerpt(path_) +
                       (e != 0 ? std::string(": ") + std::strerror(e) : std::string()));
+  }
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) == 0) {
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
   }
   file_ << "time";
   // Names hold no commas, quotes or blanks.
@@ -40,22 +51,36 @@ Trace::Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<Name
 
 Trace::~Trace() { close(); }
 
+bool Trace::writes_to(const std::string& path) const {
+  if (path == path_) return true;
+  struct stat info {};
+  return inode_ != 0 && ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ &&
+         info.st_ino == inode_;
+}
+
 bool Trace::close() {
   if (sampler_ != 0) {
     sim_.p.timers.remove_sampler(sampler_);
     sampler_ = 0;
+    errno = 0;
     file_.close();
-    if (file_.fail()) good_ = false;
+    if (file_.fail() && good_) failed();
   }
   return good_;
 }
 
 bool Trace::flush() {
   if (sampler_ != 0 && good_) {
+    errno = 0;
     file_.flush();
-    if (!file_) good_ = false;
+    if (!file_) failed();
   }
   return good_;
+}
+
+void Trace::failed() {
+  good_ = false;
+  if (errno != 0) problem_ = std::strerror(errno);
 }
 
 void Trace::write_row(std::int64_t time) {
@@ -66,15 +91,22 @@ void Trace::write_row(std::int64_t time) {
     std::string row = std::to_string(time);
     for (const Value& v : values) row += ',' + csv_field(plain_value_text(v));
     row += '\n';
+    errno = 0;
     file_ << row;
-    if (!file_) good_ = false;
+    if (!file_) failed();
   }
   keep(time, values);
 }
 
+std::size_t Trace::max_kept_rows() const {
+  // Never fewer than two, so that thinning leaves one and keeps going.
+  const std::size_t by_values = kMaxKeptValues / std::max<std::size_t>(columns_.size(), 1);
+  return std::clamp<std::size_t>(by_values, 2, kMaxKeptRows);
+}
+
 void Trace::keep(std::int64_t time, const std::vector<Value>& values) {
   if (rows_++ % stride_ != 0) return;
-  if (kept_time_s_.size() == kMaxKeptRows) {
+  if (kept_time_s_.size() >= max_kept_rows()) {
     // Thin to every other row and keep half as many from now on: the bound holds for any run.
     const auto thin = [](auto& v) {
       for (std::size_t i = 0; 2 * i < v.size(); ++i) v[i] = v[2 * i];

@@ -16,7 +16,7 @@ namespace fd {
 // (`time` and the names), a row at once, then one every `every_ms`, each showing the state after
 // every event due at that instant, as `print` would after a `run` ending there. The batch tool's
 // `trace` and the window's recording use it alike. It keeps the numbers it wrote, thinned to a
-// bounded count, for plots.
+// bounded count of cells whatever the number of columns, for plots.
 class Trace {
  public:
   // Throws ScriptError when the file cannot be written.
@@ -26,25 +26,36 @@ class Trace {
   Trace& operator=(const Trace&) = delete;
 
   const std::string& path() const { return path_; }
+  // Whether `path` names the file this trace writes, however it is spelt ("t.csv", "./t.csv",
+  // another link to it).
+  bool writes_to(const std::string& path) const;
   // Stops sampling and closes the file; false when some row could not be written.
   bool close();
   bool open() const { return sampler_ != 0; }
-  // False once a row could not be written.
+  // False once a row could not be written; `problem` then says why, when the system said.
   bool good() const { return good_; }
   // Pushes the rows written so far to the file, for someone who follows it while it grows;
   // false once a row could not be written.
   bool flush();
+  const std::string& problem() const { return problem_; }
 
   bool has_column(const std::string& name) const;
   // The numbers kept for `name` against time, if this trace has such a numeric column.
   std::optional<PlotLine> series(const std::string& name) const;
 
-  // At most this many rows are kept for plots; beyond it every other one is dropped.
+  // At most this many rows, and this many values in all, are kept for plots; beyond it every
+  // other row is dropped. A trace of a few columns keeps its 100,000 rows; one of 10,000 columns
+  // keeps 400, some 32 MB.
   static constexpr std::size_t kMaxKeptRows = 100'000;
+  static constexpr std::size_t kMaxKeptValues = 4'000'000;
+  // How many rows this trace keeps at most.
+  std::size_t max_kept_rows() const;
+  std::size_t kept_rows() const { return kept_time_s_.size(); }
 
  private:
   void write_row(std::int64_t time);
   void keep(std::int64_t time, const std::vector<Value>& values);
+  void failed();
 
   Sim& sim_;
   std::string path_;
@@ -52,6 +63,10 @@ class Trace {
   std::ofstream file_;
   int sampler_ = 0;
   bool good_ = true;
+  std::string problem_;
+  // The file's identity once opened, to know it under another name.
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
 
   std::vector<double> kept_time_s_;
   std::vector<std::vector<double>> kept_;  // per column; NaN where not a number

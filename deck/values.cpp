@@ -41,20 +41,20 @@ double parse_number(std::string_view word) {
     case NumberProblem::None:
       return v;
     case NumberProblem::OutOfRange:
-      throw ScriptError("number out of range: " + std::string(word));
+      throw ScriptError("number out of range: " + excerpt(word));
     case NumberProblem::NotFinite:
-      throw ScriptError("not a finite number: " + std::string(word));
+      throw ScriptError("not a finite number: " + excerpt(word));
     case NumberProblem::Malformed:
       break;
   }
-  throw ScriptError("malformed number: " + std::string(word));
+  throw ScriptError("malformed number: " + excerpt(word));
 }
 
 std::int64_t parse_whole(std::string_view word, std::int64_t lowest, std::int64_t highest,
                          std::string_view what) {
   const auto describe = [&] {
     return std::string(what) + " must be a whole number from " + whole_number_text(lowest) +
-           " to " + whole_number_text(highest) + ", not " + std::string(word);
+           " to " + whole_number_text(highest) + ", not " + excerpt(word);
   };
   const bool negative = !word.empty() && word.front() == '-';
   if (word.empty() || (negative && lowest >= 0)) throw ScriptError(describe());

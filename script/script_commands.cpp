@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/presets.h"
+#include "core/state_ranges.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"
 #include "deck/names.h"
@@ -26,8 +27,6 @@
 namespace fd {
 
 namespace {
-
-constexpr double kMaxSetMagnitude = 1e15;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -50,7 +49,7 @@ class Args {
   void done() const {
     if (more()) {
       const Token& t = tokens_[next_];
-      throw ScriptError("extra argument " + (t.quoted ? quote_text(t.text) : t.text));
+      throw ScriptError("extra argument " + (t.quoted ? quoted_excerpt(t.text) : excerpt(t.text)));
     }
   }
 
@@ -83,7 +82,7 @@ class ScriptCommands::Impl {
         throw ScriptError(command + " writes files, which this run does not allow");
       return (this->*c.run)(args);
     }
-    throw ScriptError("unknown command " + command);
+    throw ScriptError("unknown command " + excerpt(command));
   }
 
  private:
@@ -99,8 +98,9 @@ class ScriptCommands::Impl {
         parse_whole(args.word("time in ms"), 0, options_.max_run_ms, "run time in ms");
     args.done();
     Scheduler& t = sim_.p.timers;
-    if (t.now() > std::numeric_limits<std::int64_t>::max() - ms)
-      throw ScriptError("the clock would overflow");
+    if (ms > Scheduler::kEndOfTime - t.now())
+      throw ScriptError("the clock would pass its end, a century of flight (" +
+                        std::to_string(Scheduler::kEndOfTime) + " ms)");
     if (on_run)
       on_run(ms);
     else
@@ -113,8 +113,10 @@ class ScriptCommands::Impl {
     args.done();
     repeat({n,
             [this] {
-              if (!operator_step(sim_))
-                throw ScriptError("no timer is enabled, so no event is due");
+              if (operator_step(sim_)) return;
+              if (sim_.p.timers.next_due())
+                throw ScriptError("the next event lies beyond the clock's end, a century of flight");
+              throw ScriptError("no timer is enabled, so no event is due");
             },
             [this] { check_traces(); }});
   }
@@ -163,7 +165,7 @@ class ScriptCommands::Impl {
       throw ScriptError(name + " takes no clicks");
     }
     const auto array = [](Control c) { return std::string(family_of(c).name) + " N, "; };
-    throw ScriptError("unknown control " + name + " (" + array(Control::DisplayWindow) +
+    throw ScriptError("unknown control " + excerpt(name) + " (" + array(Control::DisplayWindow) +
                       array(Control::CaptionLabel) + array(Control::PresetLabel) +
                       control_name(Control::SingleLabel, ctl::kTickIntervalLabel) + ", " +
                       control_name(Control::SingleLabel, ctl::kClearMapsLabel) + ")");
@@ -174,7 +176,7 @@ class ScriptCommands::Impl {
     const LabelArray* array = find_label_array(name);
     if (array == nullptr || array->control != Control::CaptionLabel)
       throw ScriptError("only " + std::string(family_of(Control::CaptionLabel).name) +
-                        " N can be pressed, not " + name);
+                        " N can be pressed, not " + excerpt(name));
     const int n = member_index(*array, sim_.p, args.word("member index"));
     args.done();
     return n;
@@ -199,12 +201,16 @@ class ScriptCommands::Impl {
     if (const auto number = name.field->number()) {
       if (value.quoted) throw ScriptError(name.name + " holds a number, written without quotes");
       const double v = parse_number(value.text);
-      // Far beyond anything the aircraft holds; keeps the model's squares and products finite.
-      if (std::fabs(v) > kMaxSetMagnitude)
-        throw ScriptError(name.name + " must lie within -1e15 to 1e15, not " + value.text);
+      // Within these the model stays finite whatever else the state holds.
+      if (!in_state_range(name.name, v))
+        throw ScriptError(name.name + " must lie within " + state_range_text(name.name) + ", not " +
+                          excerpt(value.text));
       sim_.s.*number = v;
     } else {
       if (!value.quoted) throw ScriptError(name.name + " holds a text, written in double quotes");
+      if (value.text.size() > kMaxStateTextBytes)
+        throw ScriptError(name.name + " holds at most " + std::to_string(kMaxStateTextBytes) +
+                          " bytes of text, not " + std::to_string(value.text.size()));
       if (!name.field->set_text(sim_.s, value.text))
         throw ScriptError(name.name + " holds one of " + name.field->choices() + ", not " +
                           quote_text(value.text));
@@ -274,29 +280,35 @@ class ScriptCommands::Impl {
   void trace(Args& args) {
     const Token& first = args.any("file name or off");
     if (!first.quoted && first.text == "off") {
-      if (!args.more()) return finish();
+      if (!args.more()) return close_all(false);
       const Token& path = args.any("file name");
       args.done();
-      const auto it = std::find_if(open_traces_.begin(), open_traces_.end(),
-                                   [&](Trace* t) { return t->path() == path.text; });
-      if (it == open_traces_.end()) throw ScriptError("no trace open to " + quote_text(path.text));
-      Trace* t = *it;
+      const auto it =
+          std::find_if(open_traces_.begin(), open_traces_.end(),
+                       [&](const OpenTrace& t) { return t.trace->writes_to(path.text); });
+      if (it == open_traces_.end())
+        throw ScriptError("no trace open to " + quoted_excerpt(path.text));
+      const OpenTrace t = *it;
       open_traces_.erase(it);
-      close_trace(*t);
+      close_trace(t, false);
       return;
     }
     if (first.text.size() < 5 || !first.text.ends_with(".csv"))
-      throw ScriptError("a trace is written to a .csv file, not " + quote_text(first.text));
-    for (const Trace* t : open_traces_)
-      if (t->path() == first.text)
-        throw ScriptError("a trace is already writing " + quote_text(first.text));
+      throw ScriptError("a trace is written to a .csv file, not " + quoted_excerpt(first.text));
+    // By the file, not by its spelling: "t.csv" and "./t.csv" would mix their rows.
+    for (const OpenTrace& t : open_traces_)
+      if (t.trace->writes_to(first.text))
+        throw ScriptError("a trace is already writing " + quoted_excerpt(first.text) +
+                          (first.text == t.trace->path()
+                               ? std::string()
+                               : " (as " + quoted_excerpt(t.trace->path()) + ")"));
     const std::int64_t every =
         parse_whole(args.word("interval in ms"), 1, options_.max_run_ms, "trace interval in ms");
     std::vector<NamedValue> columns;
     columns.push_back(find_name(args.word("name"), sim_.p));
     while (args.more()) columns.push_back(find_name(args.word("name"), sim_.p));
     traces_.push_back(std::make_unique<Trace>(sim_, first.text, every, std::move(columns)));
-    open_traces_.push_back(traces_.back().get());
+    open_traces_.push_back({traces_.back().get(), line_});
     check_traces();
   }
 
@@ -329,19 +341,37 @@ class ScriptCommands::Impl {
 
  public:
   // Closes every trace still open; throws ScriptError when one could not be written.
-  void finish() {
-    std::vector<Trace*> open = std::move(open_traces_);
-    open_traces_.clear();
-    for (Trace* t : open) close_trace(*t);
-  }
+  void finish() { close_all(true); }
+
+  // The line being carried out, for the traces it opens.
+  long long line_ = 0;
 
  private:
-  void close_trace(Trace& t) {
-    if (!t.close()) throw ScriptError("cannot write " + quote_text(t.path()));
+  // A trace still writing, and the line that started it.
+  struct OpenTrace {
+    Trace* trace;
+    long long line;
+  };
+
+  void close_all(bool at_end) {
+    std::vector<OpenTrace> open = std::move(open_traces_);
+    open_traces_.clear();
+    for (const OpenTrace& t : open) close_trace(t, at_end);
+  }
+
+  static std::string cannot_write(const Trace& t) {
+    return "cannot write " + quoted_excerpt(t.path()) +
+           (t.problem().empty() ? std::string() : ": " + t.problem());
+  }
+  // At the end of the script no line is being carried out: the error names the trace's line.
+  void close_trace(const OpenTrace& t, bool at_end) {
+    if (t.trace->close()) return;
+    throw ScriptError((at_end ? "line " + std::to_string(t.line) + ": " : std::string()) +
+                      cannot_write(*t.trace));
   }
   void check_traces() const {
-    for (const Trace* t : open_traces_)
-      if (!t->good()) throw ScriptError("cannot write " + quote_text(t->path()));
+    for (const OpenTrace& t : open_traces_)
+      if (!t.trace->good()) throw ScriptError(cannot_write(*t.trace));
   }
 
   // The latest trace's numbers for a name.
@@ -380,7 +410,7 @@ class ScriptCommands::Impl {
   std::ostream& out_;
   const BatchOptions& options_;
   std::vector<std::unique_ptr<Trace>> traces_;  // every trace of the run, kept for plots
-  std::vector<Trace*> open_traces_;
+  std::vector<OpenTrace> open_traces_;
 
  public:
   LessonCommands lesson;  // run until, expect, when, whenever, say, score
@@ -393,6 +423,7 @@ ScriptCommands::~ScriptCommands() = default;
 void ScriptCommands::run_line(std::string_view line, long long number) {
   if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
   check_line_bytes(line);
+  impl_->line_ = number;
   if (!is_blank_or_comment(line)) impl_->run_line(line, number);
 }
 

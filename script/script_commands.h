@@ -26,7 +26,8 @@ class ScriptCommands {
   // when the line cannot be carried out.
   void run_line(std::string_view line, long long number);
 
-  // Closes every trace still open; throws ScriptError when one could not be written.
+  // Closes every trace still open; throws ScriptError when one could not be written, its
+  // message starting with the line that opened that trace ("line 3: cannot write ...").
   void finish();
 
   // With a handler, a checked `run MS` is handed to it instead of advancing the clock, so that

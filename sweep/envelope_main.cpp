@@ -1,8 +1,8 @@
 #include "sweep/envelope_main.h"
 
 #include <charconv>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "deck/names.h"
 #include "deck/script_error.h"
 #include "deck/sim.h"
+#include "deck/user_file.h"
 #include "sweep/csv.h"
 #include "sweep/envelope.h"
 #include "sweep/flight.h"
@@ -19,6 +20,9 @@
 namespace fd {
 
 namespace {
+
+// A table is read whole to draw it: some 600,000 flights' rows, far more than a picture shows.
+constexpr std::size_t kMaxTableBytes = 64 * 1024 * 1024;
 
 constexpr std::string_view kUsage =
     "usage: flightdeck-sweep map [--title TEXT] [--reverse-y] [--x-title TEXT] [--x-origin V]\n"
@@ -36,15 +40,15 @@ double option_number(std::string_view option, const char* text) {
 std::size_t column(const std::vector<std::string>& header, const std::string& name) {
   for (std::size_t i = 0; i < header.size(); ++i)
     if (header[i] == name) return i;
-  throw std::invalid_argument("the table has no column " + name);
+  throw std::invalid_argument("the table has no column " + excerpt(name));
 }
 
 double number(const std::string& text, const std::string& column, std::size_t row) {
   double v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc{} || end != text.data() + text.size())
-    throw std::invalid_argument("row " + std::to_string(row) + ": " + column + " = \"" + text +
-                                "\" is not a number");
+    throw std::invalid_argument("row " + std::to_string(row) + ": " + excerpt(column) + " = " +
+                                quoted_excerpt(text) + " is not a number");
   return v;
 }
 
@@ -79,10 +83,12 @@ int draw(int argc, char** argv) {
   const std::string& table = args[0];
   if (!args[4].ends_with(".png")) throw std::invalid_argument("the picture is a .png file");
 
-  std::ifstream in(table, std::ios::binary);
-  if (!in) throw std::invalid_argument("cannot read " + table);
+  const FileText file = read_regular_file(table, kMaxTableBytes, "a table to draw");
+  if (!file.reason.empty())
+    throw std::invalid_argument("cannot read " + excerpt(table) + ": " + file.reason);
+  std::istringstream in(file.text);
   const std::vector<std::vector<std::string>> rows = read_csv(in);
-  if (rows.empty()) throw std::invalid_argument(table + " is empty");
+  if (rows.empty()) throw std::invalid_argument(excerpt(table) + " is empty");
   const std::vector<std::string>& header = rows[0];
   const std::size_t x = column(header, args[1]);
   const std::size_t y = column(header, args[2]);
@@ -123,7 +129,7 @@ int draw(int argc, char** argv) {
   }
   const EnvelopePicture picture(std::move(cells), options);
   if (!picture.render().save(QString::fromStdString(args[4]), "PNG"))
-    throw std::invalid_argument("cannot write " + args[4]);
+    throw std::invalid_argument("cannot write " + excerpt(args[4]));
   return 0;
 }
 
@@ -134,6 +140,9 @@ int envelope_main(int argc, char** argv) {
     return draw(argc, argv);
   } catch (const std::invalid_argument& e) {
     std::cerr << "flightdeck-sweep map: " << e.what() << "\n" << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "flightdeck-sweep map: internal error: " << e.what() << "\n";
     return 2;
   }
 }

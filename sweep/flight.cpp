@@ -1,5 +1,6 @@
 #include "sweep/flight.h"
 
+#include <exception>
 #include <sstream>
 
 #include "deck/names.h"
@@ -12,10 +13,16 @@ FlightResult fly(const std::string& script, const std::vector<std::string>& coll
   std::istringstream in(script);
   std::ostringstream out;  // what the flight prints is not the table's
   FlightResult result;
-  const ScriptEnd end = run_script_to_end(in, out, options, [&](Sim& sim) {
-    for (const std::string& name : collected)
-      result.values.push_back(plain_value_text(find_name(name, sim.p).read(sim)));
-  });
+  ScriptEnd end;
+  // A flight runs on a worker thread: whatever it throws must end it, not the program.
+  try {
+    end = run_script_to_end(in, out, options, [&](Sim& sim) {
+      for (const std::string& name : collected)
+        result.values.push_back(plain_value_text(find_name(name, sim.p).read(sim)));
+    });
+  } catch (const std::exception& e) {
+    end = {2, std::string("internal error: ") + e.what()};
+  }
   if (end.status == 1) {
     // It flew to its end: the values stand, and the status names the checks that failed.
     result.status = kFailedChecks;

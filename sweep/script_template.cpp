@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/text_codec.h"
 #include "sweep/sweep_error.h"
 #include "sweep/words.h"
 
@@ -42,8 +43,8 @@ ScriptTemplate::ScriptTemplate(std::string text, const std::string& file) {
     const std::string_view name = rest.substr(i + 2, close - i - 2);
     if (!is_placeholder_name(name))
       throw SweepError(file, line,
-                       "\"${" + std::string(name) +
-                           "}\" is not a placeholder: ${NAME}, NAME "
+                       quoted_excerpt("${" + std::string(name) + "}") +
+                           " is not a placeholder: ${NAME}, NAME "
                            "a letter or _, then letters, digits or _");
     pieces_.push_back({std::move(literal), false});
     literal.clear();

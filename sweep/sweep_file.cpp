@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/text_codec.h"
 #include "sweep/sweep_error.h"
 #include "sweep/words.h"
 
@@ -26,7 +27,7 @@ struct Decimal {
 
 Decimal parse_decimal(std::string_view text, std::string_view what) {
   const std::string bad =
-      std::string(what) + " must be a decimal number, not \"" + std::string(text) + "\"";
+      std::string(what) + " must be a decimal number, not " + quoted_excerpt(text);
   std::string_view t = text;
   bool negative = false;
   if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
@@ -44,7 +45,7 @@ Decimal parse_decimal(std::string_view text, std::string_view what) {
     if (c < '0' || c > '9') throw std::invalid_argument(bad);
   if (point != std::string_view::npos && fraction.empty()) throw std::invalid_argument(bad);
   if (whole.size() > kMaxIntegerDigits || fraction.size() > kMaxDecimals)
-    throw std::invalid_argument(std::string(what) + " " + std::string(text) +
+    throw std::invalid_argument(std::string(what) + " " + excerpt(text) +
                                 " has too many digits (at most 9 before and 9 after the point)");
   Decimal d;
   d.decimals = static_cast<int>(fraction.size());
@@ -73,6 +74,9 @@ std::string format_units(std::int64_t units, int decimals) {
 // `START..END [step STEP]`
 std::vector<std::string> parse_range(std::string_view text) {
   const auto dots = text.find("..");
+  // "0...10" would otherwise read as 0 to .10, and give the single value 0.
+  if (text.find("...") != std::string_view::npos)
+    throw std::invalid_argument("a range has two dots between its ends (START..END), not three");
   std::vector<std::string_view> after = split_words(text.substr(dots + 2));
   const std::string_view start_text = trim(text.substr(0, dots));
   if (after.empty()) throw std::invalid_argument("the range has no end: START..END [step STEP]");
@@ -91,8 +95,8 @@ std::vector<std::string> parse_range(std::string_view text) {
   const std::int64_t s = rescale(step, decimals);
   if (s == 0) throw std::invalid_argument("a step of 0 never reaches the end");
   if ((s > 0 && b < a) || (s < 0 && b > a))
-    throw std::invalid_argument("the range is empty: " + std::string(start_text) + ".." +
-                                std::string(end_text) + " step " + std::string(step_text) +
+    throw std::invalid_argument("the range is empty: " + excerpt(start_text) + ".." +
+                                excerpt(end_text) + " step " + excerpt(step_text) +
                                 " gives no value");
   const std::int64_t count = (b - a) / s + 1;
   if (count > kMaxValues)
@@ -138,8 +142,8 @@ void check_known_key(std::string_view name, const std::map<std::string, long>& p
   if (placeholders.contains(std::string(name))) return;
   std::string keys(kCollect);
   for (const auto& [known, line] : placeholders) keys += ", " + known;
-  throw std::invalid_argument("unknown key " + std::string(name) + ": the template has no ${" +
-                              std::string(name) + "} (the keys are " + keys + ")");
+  throw std::invalid_argument("unknown key " + excerpt(name) + ": the template has no ${" +
+                              excerpt(name) + "} (the keys are " + excerpt(keys, 400) + ")");
 }
 
 }  // namespace
@@ -166,8 +170,8 @@ SweepDefinition read_sweep_file(std::istream& in, const std::string& file,
         for (std::string_view item : split_commas(rest)) {
           if (item.empty()) throw std::invalid_argument("collect has an empty name");
           if (item.find_first_of(" \t") != std::string_view::npos)
-            throw std::invalid_argument("\"" + std::string(item) +
-                                        "\" is not one name: separate names with commas");
+            throw std::invalid_argument(quoted_excerpt(item) +
+                                        " is not one name: separate names with commas");
           text.collected.push_back({std::string(item), number});
         }
         continue;
@@ -175,7 +179,7 @@ SweepDefinition read_sweep_file(std::istream& in, const std::string& file,
       check_placeholder_name(name);
       if (placeholders != nullptr) check_known_key(name, *placeholders);
       if (seen.contains(name))
-        throw std::invalid_argument("placeholder " + std::string(name) + " is given twice");
+        throw std::invalid_argument("placeholder " + excerpt(name) + " is given twice");
       Placeholder p{std::string(name), parse_values(rest), number};
       if (flights > std::numeric_limits<std::int64_t>::max() / 1'000'000 ||
           (flights *= static_cast<std::int64_t>(p.values.size())) > kMaxFlights)

@@ -10,6 +10,9 @@ namespace fd {
 
 // No sweep flies more flights than this; a mistake in a range should not queue years of work.
 inline constexpr std::int64_t kMaxFlights = 10'000'000;
+// A template and a sweep file are read whole before any flight, and every flight's script is the
+// template filled in: neither may be larger than this (a template is a few kilobytes).
+inline constexpr std::size_t kMaxSweepInputBytes = 1024 * 1024;
 
 // One placeholder of the template with every value it takes, as the texts put into the script.
 struct Placeholder {

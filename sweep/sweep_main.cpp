@@ -1,5 +1,6 @@
 #include "sweep/sweep_main.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +17,8 @@
 
 #include "core/format.h"
 #include "script/picture_use.h"
+#include "core/text_codec.h"
+#include "deck/user_file.h"
 #include "sweep/csv.h"
 #include "sweep/progress.h"
 #include "sweep/run_flights.h"
@@ -145,12 +147,24 @@ Options parse_options(int argc, char** argv) {
   return o;
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SweepError("cannot read " + path + ": " + std::strerror(errno));
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw SweepError("cannot read " + path);
-  return text;
+// A template or a sweep file: read whole before any flight, so bounded, and a regular file only.
+std::string read_input(const std::string& path, std::string_view what) {
+  FileText file = read_regular_file(path, kMaxSweepInputBytes, what);
+  if (!file.reason.empty()) throw SweepError("cannot read " + excerpt(path) + ": " + file.reason);
+  return std::move(file.text);
+}
+
+// The table must not take the place of what the sweep is made from.
+void check_output_is_not_an_input(const Options& o) {
+  struct stat out {};
+  if (::stat(o.output.c_str(), &out) != 0) return;
+  for (const auto& [path, what] :
+       {std::pair{o.template_file, "the template"}, std::pair{o.sweep_file, "the sweep file"}}) {
+    struct stat in {};
+    if (::stat(path.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+      throw SweepError("-o " + excerpt(o.output) + " is " + what +
+                       ": the table would overwrite it");
+  }
 }
 
 struct Sweep {
@@ -159,8 +173,8 @@ struct Sweep {
 };
 
 Sweep read_sweep(const Options& o) {
-  std::string template_text = read_file(o.template_file);
-  const std::string sweep_text = read_file(o.sweep_file);
+  std::string template_text = read_input(o.template_file, "a template");
+  const std::string sweep_text = read_input(o.sweep_file, "a sweep file");
   // A value of the sweep file may stand for a word of the template.
   const bool pictures =
       script_may_read_pictures(template_text) || script_may_read_pictures(sweep_text);
@@ -187,11 +201,24 @@ int fly_sweep(const Options& o, const BatchOptions& options) {
   if (!sweep.may_read_pictures) flight_options.surfaces = nullptr;
   std::ofstream file;
   if (!o.output.empty()) {
+    check_output_is_not_an_input(o);
+    if (pipe_without_reader(o.output))
+      throw SweepError("cannot write " + excerpt(o.output) + ": nothing reads that named pipe");
+    errno = 0;
     file.open(o.output, std::ios::binary | std::ios::trunc);
-    if (!file) throw SweepError("cannot write " + o.output + ": " + std::strerror(errno));
+    if (!file) throw SweepError("cannot write " + excerpt(o.output) + ": " + std::strerror(errno));
   }
   std::ostream& out = o.output.empty() ? std::cout : file;
+  const auto cannot_write = [&] {
+    return SweepError("cannot write the table" +
+                      (o.output.empty() ? std::string() : " " + excerpt(o.output)) +
+                      (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+  };
+  // A table that cannot be written is found before the flights, not after them all.
+  errno = 0;
   out << csv_row(header(plan));
+  out.flush();
+  if (!out) throw cannot_write();
 
   const FlightRange range = part_range(plan.count(), o.part, o.parts);
   Progress progress(range.last - range.first, isatty(STDERR_FILENO) == 1);
@@ -209,7 +236,7 @@ int fly_sweep(const Options& o, const BatchOptions& options) {
       [&](std::int64_t done) { progress.update(done); });
   progress.finish();
   out.flush();
-  if (!out) throw SweepError("cannot write the table" + (o.output.empty() ? "" : " " + o.output));
+  if (!out) throw cannot_write();
   return 0;
 }
 
@@ -236,6 +263,9 @@ int sweep_main(int argc, char** argv, const BatchOptions& options) {
   } catch (const SweepError& e) {
     std::cerr << "flightdeck-sweep: " << e.what() << "\n";
     if (argc < 3) std::cerr << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "flightdeck-sweep: internal error: " << e.what() << "\n";
     return 2;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/text_codec.h"
 #include "deck/names.h"
 #include "deck/script_error.h"
 #include "deck/sim.h"
@@ -18,14 +19,16 @@ SweepPlan::SweepPlan(ScriptTemplate script, SweepDefinition definition,
   for (const Placeholder& p : definition_.placeholders) {
     if (!used.contains(p.name))
       throw SweepError(sweep_file, p.line,
-                       "unknown placeholder " + p.name + ": the template has no ${" + p.name + "}");
+                       "unknown placeholder " + excerpt(p.name) + ": the template has no ${" +
+                           excerpt(p.name) + "}");
     given.emplace(p.name, p.line);
     count_ *= static_cast<std::int64_t>(p.values.size());
   }
   for (const auto& [name, line] : used)
     if (!given.contains(name))
       throw SweepError(template_file, line,
-                       "placeholder ${" + name + "} is not given by the sweep file " + sweep_file);
+                       "placeholder ${" + excerpt(name) + "} is not given by the sweep file " +
+                           excerpt(sweep_file));
 
   // The names are checked against a panel as scripts see it after start-up.
   Sim sim;
@@ -34,7 +37,7 @@ SweepPlan::SweepPlan(ScriptTemplate script, SweepDefinition definition,
     try {
       collected_.push_back(find_name(c.name, sim.p).name);
     } catch (const ScriptError& e) {
-      throw SweepError(sweep_file, c.line, std::string("cannot collect: ") + e.what());
+      throw SweepError(sweep_file, c.line, "cannot collect: " + excerpt(e.what(), 400));
     }
   }
 }

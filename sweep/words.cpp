@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/text_codec.h"
+
 namespace fd {
 
 std::string_view trim(std::string_view text) {
@@ -50,15 +52,15 @@ bool is_placeholder_name(std::string_view name) {
 void check_placeholder_name(std::string_view name) {
   if (!is_placeholder_name(name))
     throw std::invalid_argument(
-        "\"" + std::string(name) +
-        "\" is not a placeholder name (a letter or _, then letters, digits or _)");
+        quoted_excerpt(name) +
+        " is not a placeholder name (a letter or _, then letters, digits or _)");
 }
 
 void check_value_word(std::string_view value) {
   for (unsigned char c : value)
     if (c <= ' ' || c == ',' || c == '"' || c == '[' || c == ']' || c == 0x7f)
-      throw std::invalid_argument("the value \"" + std::string(value) +
-                                  "\" is not one word (no spaces, commas, quotes or brackets)");
+      throw std::invalid_argument("the value " + quoted_excerpt(value) +
+                                  " is not one word (no spaces, commas, quotes or brackets)");
 }
 
 }  // namespace fd

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -142,13 +143,25 @@ TEST_F(BatchExe, AFolderIsReportedWithStatus2) {
 }
 
 TEST_F(BatchExe, EndlessInputEndsWithAnError) {
-  for (const auto& [args, input] : {std::pair<std::string, std::string>{"/dev/zero", "/dev/null"},
-                                    {"-", "/dev/zero"},
-                                    {"", "/dev/zero"}}) {
+  for (const auto& [args, input] :
+       {std::pair<std::string, std::string>{"-", "/dev/zero"}, {"", "/dev/zero"}}) {
     SCOPED_TRACE(args + " < " + input);
     const Process p = run(args, input);
     EXPECT_EQ(p.status, 2);
     EXPECT_EQ(p.err, "flightdeck-batch: line 1: longer than 65536 bytes\n");
+  }
+}
+
+TEST_F(BatchExe, AScriptFileMustBeARegularFile) {
+  // Standard input may be a pipe or a device; a script named on the command line is a file. A
+  // named pipe with no writer would wait for ever, a device might never end.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.fds").c_str(), 0600), 0);
+  for (const auto& [args, reason] :
+       {std::pair<std::string, std::string>{"/dev/zero", "/dev/zero: is a device, not a file"},
+        {"pipe.fds", "pipe.fds: is a named pipe, not a file"}}) {
+    const Process p = run(args, "/dev/null", "LC_ALL=C timeout 10");
+    EXPECT_EQ(p.status, 2) << args;
+    EXPECT_EQ(p.err, "flightdeck-batch: cannot read " + reason + "\n");
   }
 }
 
@@ -315,6 +328,31 @@ TEST_F(BatchExe, ShownTextsFollowTheLocaleButScriptNumbersDoNot) {
   EXPECT_NE(trace.find("\n0,1.5,"), std::string::npos) << trace;
   EXPECT_NE(trace.find("\n500,2.9"), std::string::npos) << trace;
   EXPECT_NE(trace.find(",\"30,0\"\n"), std::string::npos) << trace;
+}
+
+TEST_F(BatchExe, ATraceThatCannotBeWrittenAtTheEndNamesItsLine) {
+  // Files of the process may grow to 1 KB: the trace's rows, held until it is closed at the end
+  // of the script, do not fit.
+  file("t.fds", "print time\ntrace t.csv 1 V\nrun 200\n");
+  const Process p = run("t.fds", "/dev/null", "trap '' XFSZ; ulimit -f 1; LC_ALL=C");
+  EXPECT_EQ(p.status, 2);
+  EXPECT_EQ(p.err, "flightdeck-batch: line 2: cannot write \"t.csv\": File too large\n");
+}
+
+TEST_F(BatchExe, EveryFailureIsOneLineAndStatus2) {
+  // What used to abort with an uncaught exception or hang ends with one line.
+  fs::create_directory(dir_ / "folder.flight");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.flight").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.csv").c_str(), 0600), 0);
+  for (const std::string script :
+       {"load folder.flight\n", "load pipe.flight\n", "load /dev/zero\n", "load /dev/urandom\n",
+        "save pipe.flight\n", "trace pipe.csv 10 V\n"}) {
+    file("s.fds", script);
+    const Process p = run("s.fds", "/dev/null", "LC_ALL=C timeout 20");
+    EXPECT_EQ(p.status, 2) << script;
+    EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
+    EXPECT_EQ(p.err.rfind("flightdeck-batch: line 1: ", 0), 0u) << p.err;
+  }
 }
 
 TEST_F(BatchExe, TheDemoScriptRuns) {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "script/script_runner.h"
 #include "core/format.h"
 #include "core/state_fields.h"
 #include "deck/steps.h"
 #include "panel/model/panel.h"
+#include "script/script_runner.h"
 #include "tests/support/fake_surface.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process_script.h"
@@ -99,7 +99,7 @@ TEST(BatchScript, MalformedLineStopsTheRunWithItsNumber) {
       {"set V -infinity\n", 1, "", "not a finite number"},
       {"set V 1e999\n", 1, "", "out of range"},
       {"set wysokosc 1e300\n", 1, "", "within -1e15 to 1e15"},
-      {"set klapy -1.5e15\n", 1, "", "within -1e15 to 1e15"},
+      {"set kurs -1.5e15\n", 1, "", "within -1e15 to 1e15"},
       {"set V 1,5\n", 1, "", "malformed number"},
       {"set V \"1\"\n", 1, "", "holds a number"},
       {"set stan_auto_reg_kursu A\n", 1, "", "holds a text"},
@@ -172,6 +172,19 @@ TEST(BatchScript, MalformedLineStopsTheRunWithItsNumber) {
     EXPECT_EQ(o.err.rfind(head, 0), 0u) << o.err;
     EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
     EXPECT_EQ(lines_of(o.err).size(), 1u) << o.err;
+  }
+}
+
+TEST(BatchScript, AMessageQuotesALongWordShortly) {
+  // A line may be 65536 bytes; the message shows the start of its word and how long it was.
+  const std::string word(60000, 'x');
+  for (const std::string& script : {word + "\n", "print " + word + "\n", "set V 1" + word + "\n",
+                                    "scroll VScroll1 " + word + "\n",
+                                    "print V " + word + "[1].caption\n", "click " + word + "\n"}) {
+    const Outcome o = run(script);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_LT(o.err.size(), 400u) << o.err;
+    EXPECT_NE(o.err.find("... (600"), std::string::npos) << o.err;
   }
 }
 

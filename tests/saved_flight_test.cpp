@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "core/state_fields.h"
+#include "core/text_codec.h"
 #include "deck/flight_file.h"
 #include "deck/flight_format.h"
 #include "deck/restart.h"
@@ -134,8 +135,7 @@ TEST(SavedFlight, KeepsEveryStateVariableAndDiagnosticsRow) {
 
   Sim to;
   FlightRecord read = capture_flight(to);
-  std::istringstream in(text);
-  ASSERT_EQ(read_flight(in, read), "");
+  ASSERT_EQ(read_flight(text, read), "");
   for (const StateField& f : state_fields()) {
     EXPECT_EQ(testing::field_text(read.s, f), testing::field_text(from.s, f)) << f.name;
   }
@@ -241,8 +241,115 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const std::string& t) { return replace_line(t, "Timer2.due=", "Timer2.due=5"); },
                 "Timer2.due lies before the time"},
         BadFile{"TextAfterTheEnd", [](const std::string& t) { return t + "V=1\n"; },
-                "text after the end line"}),
+                "text after the end line"},
+        // What a file declares is bounded: a clock a century of flight fits in, pictures and a
+        // window no larger than the panel could use, texts of a sensible length.
+        BadFile{"ClockBeyondACentury",
+                [](const std::string& t) {
+                  std::string s = replace_line(t, "time=", "time=9223372036854774807");
+                  for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
+                    const std::string due = "Timer" + std::to_string(n) + ".due=";
+                    s = replace_line(s, due, due + "9223372036854775000");
+                  }
+                  return s;
+                },
+                "time: out of range 0 to 3155760000000"},
+        BadFile{"TimerDueBeyondTheClock",
+                [](const std::string& t) {
+                  return replace_line(t, "Timer2.due=", "Timer2.due=9223372036854775000");
+                },
+                "Timer2.due: out of range"},
+        BadFile{"TimerFiringEveryMillisecond",
+                [](const std::string& t) {
+                  return replace_line(t, "Timer8.interval=", "Timer8.interval=1");
+                },
+                "Timer8.interval: out of range 100 to 3600000"},
+        BadFile{"HugePicture",
+                [](const std::string& t) {
+                  const std::string s = replace_line(t, "Picture5.width=", "Picture5.width=16384");
+                  return replace_line(s, "Picture5.height=", "Picture5.height=16384");
+                },
+                "Picture5.width: out of range 0 to 2048"},
+        BadFile{"HugeWindow",
+                [](const std::string& t) {
+                  return replace_line(t, "Form1.width=", "Form1.width=2147483647");
+                },
+                "Form1.width: out of range 0 to 61440"},
+        BadFile{"HugeFont",
+                [](const std::string& t) {
+                  return replace_line(t, "Label1.font_size=", "Label1.font_size=1e300");
+                },
+                "Label1.font_size: out of range 1 to 200"},
+        BadFile{"PictureScaleBeyondAnyPixel",
+                [](const std::string& t) {
+                  return replace_line(t, "Picture3.scale_width=", "Picture3.scale_width=5e-324");
+                },
+                "Picture3 has a scale of 0 (none) or 0.001 to 1e6 units"},
+        BadFile{"LongText",
+                [](const std::string& t) {
+                  return replace_line(t, "zadanie_kursu=",
+                                      "zadanie_kursu=\"" + std::string(2000, 'x') + "\"");
+                },
+                "zadanie_kursu: a text of 2000 bytes, more than the 1024"},
+        // Values that would make the model non-finite.
+        BadFile{"AltitudeNoAirFitHolds",
+                [](const std::string& t) { return replace_line(t, "wysokosc=", "wysokosc=1e308"); },
+                "wysokosc: out of range -1e15 to 1e15: 1e308"},
+        BadFile{"NegativeFlaps",
+                [](const std::string& t) { return replace_line(t, "klapy=", "klapy=-1e15"); },
+                "klapy: out of range 0 to 40: -1e15"},
+        BadFile{"TinyIntegralTime",
+                [](const std::string& t) {
+                  return replace_line(t, "Ti_regulatora_kursu=", "Ti_regulatora_kursu=5e-324");
+                },
+                "Ti_regulatora_kursu: out of range 1 to 1e15"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RefusedFile, MessagesShowTheFileShortAndSafeToPrint) {
+  // A 20 MB line, a terminal's escape sequence, a NUL: the message is one short printable line.
+  const testing::ScratchFolder dir{"flightdeck-flight"};
+  const fs::path path = dir / "bad\nname\x1b[2J.flight";
+  struct Case {
+    std::string start;
+    std::string line;
+    std::string shown;
+  };
+  // Large, but within what a saved flight may hold.
+  const std::string huge(10 * 1024 * 1024, 'V');
+  for (const Case& c :
+       {Case{"V=", huge + "=1",
+             "unknown name " + std::string(kExcerptBytes, 'V') + "... (10485760 bytes)"},
+        Case{"V=", "\x1b]0;owned\x07=1", "unknown name \\x1b]0;owned\\x07"},
+        Case{"V=", std::string("V\0=1", 4), "unknown name V\\x00"},
+        Case{"wysokosc=", "wysokosc=\x1b[31m" + huge, "wysokosc: not a number: \"\\x1b[31m"}}) {
+    write_all(path, replace_line(good_flight(), c.start, c.line));
+    Sim sim;
+    const std::string error = open_flight(sim, path.string());
+    SCOPED_TRACE(error.substr(0, 200));
+    EXPECT_LT(error.size(), 600u);
+    EXPECT_NE(error.find(c.shown), std::string::npos);
+    EXPECT_EQ(error.rfind(excerpt(path.string()) + ": line ", 0), 0u);
+    for (const char ch : error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20);
+  }
+}
+
+TEST(SavedFlight, ReadsCrlfLineEndsAndAByteOrderMarkAsScriptsDo) {
+  const std::string good = good_flight();
+  std::string crlf;
+  for (const char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {crlf, "\xEF\xBB\xBF" + good, "\xEF\xBB\xBF" + crlf}) {
+    Sim sim;
+    FlightRecord crlf_read = capture_flight(sim);
+    FlightRecord plain_read = capture_flight(sim);
+    ASSERT_EQ(read_flight(text, crlf_read), "");
+    ASSERT_EQ(read_flight(good, plain_read), "");
+    Sim a;
+    Sim b;
+    apply_flight(a, crlf_read);
+    apply_flight(b, plain_read);
+    EXPECT_EQ(flight_text(a), flight_text(b));
+  }
+}
 
 TEST(RefusedFile, FolderMissingAndUnreadableFilesAreRefused) {
   const testing::ScratchFolder dir{"flightdeck-flight"};
@@ -257,7 +364,10 @@ TEST(RefusedFile, FolderMissingAndUnreadableFilesAreRefused) {
   for (const Case& c : {Case{dir.path().string(), "is a folder"},
                         Case{(dir / "none.flight").string(), "No such file"},
                         // Opens, but no byte of it can be read.
-                        Case{"/proc/self/mem", "cannot be read"}}) {
+                        Case{"/proc/self/mem", "cannot be read"},
+                        // Special files are refused at once: these never end.
+                        Case{"/dev/zero", "is a device, not a file"},
+                        Case{"/dev/urandom", "is a device, not a file"}}) {
     const std::string error = open_flight(sim, c.path);
     EXPECT_EQ(error.rfind(c.path + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
@@ -286,6 +396,35 @@ TEST(BatchFlight, ARefusedLoadIsALineErrorAndTheFlightGoesOn) {
   EXPECT_EQ(o.err, "flightdeck-batch: line 3: " + path + ": truncated (no end line)\n");
 }
 
+TEST(BatchFlight, ATextWithALineBreakPrintsOnOneLine) {
+  const testing::ScratchFolder dir{"flightdeck-flight"};
+  const std::string path = (dir / "text.flight").string();
+  write_all(path, replace_line(good_flight(), "zadanie_kursu=", R"(zadanie_kursu="a\nb\x1b")"));
+  const Outcome o = run("load " + path + "\nprint zadanie_kursu V\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(testing::lines_of(o.out).size(), 2u) << o.out;
+  EXPECT_EQ(testing::lines_of(o.out)[0], R"(zadanie_kursu="a\nb\x1b")");
+}
+
+TEST(BatchFlight, TheClockStopsAtTheEndOfACentury) {
+  // A flight saved ten seconds before the clock's end: a run past it is a line error, not a hang.
+  constexpr std::int64_t kEnd = 36525LL * 24 * 3600 * 1000;
+  const testing::ScratchFolder dir{"flightdeck-flight"};
+  const std::string path = (dir / "late.flight").string();
+  std::string text = good_flight();
+  text = replace_line(text, "time=", "time=" + std::to_string(kEnd - 10'000));
+  for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n) {
+    const std::string due = "Timer" + std::to_string(n) + ".due=";
+    text = replace_line(text, due, due + std::to_string(kEnd - 9'900));
+  }
+  write_all(path, text);
+  const Outcome o = run("load " + path + "\nrun 10000\nprint time\nrun 1\nprint time\n");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "time=" + std::to_string(kEnd) + "\n");
+  EXPECT_EQ(o.err, "flightdeck-batch: line 4: the clock would pass its end, a century of flight (" +
+                       std::to_string(kEnd) + " ms)\n");
+}
+
 // ---- Saving -----------------------------------------------------------------------------------
 
 TEST(SaveFlight, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
@@ -311,6 +450,78 @@ TEST(SaveFlight, AFileThatCannotBeWrittenIsNamedInTheError) {
     const std::string error = save_flight(sim, path);
     EXPECT_EQ(error.rfind(path + ": cannot save: ", 0), 0u) << error;
   }
+}
+
+mode_t mode_of(const fs::path& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info.st_mode;
+}
+
+TEST(SaveFlight, KeepsAReplacedFilesPermissionsAndGivesANewOneTheUmasks) {
+  const testing::ScratchFolder dir{"flightdeck-flight"};
+  Sim sim;
+  // A private flight saved again stays private.
+  const fs::path kept = dir / "private.flight";
+  write_all(kept, "old\n");
+  ::chmod(kept.c_str(), 0600);
+  ASSERT_EQ(save_flight(sim, kept.string()), "");
+  EXPECT_EQ(mode_of(kept) & 07777, 0600u);
+  ::chmod(kept.c_str(), 0640);
+  ASSERT_EQ(save_flight(sim, kept.string()), "");
+  EXPECT_EQ(mode_of(kept) & 07777, 0640u);
+  // A new file as the user's umask makes any file.
+  for (const mode_t umask : {mode_t{077}, mode_t{022}, mode_t{002}}) {
+    const fs::path made = dir / ("new-" + std::to_string(umask) + ".flight");
+    const mode_t before = ::umask(umask);
+    const std::string error = save_flight(sim, made.string());
+    ::umask(before);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(mode_of(made) & 07777, 0666 & ~umask) << "umask " << umask;
+  }
+}
+
+TEST(SaveFlight, ReplacesNothingButARegularFile) {
+  const testing::ScratchFolder dir{"flightdeck-flight"};
+  Sim sim;
+  const fs::path fifo = dir / "pipe.flight";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path target = dir / "target.flight";
+  write_all(target, "the target\n");
+  const fs::path link = dir / "link.flight";
+  fs::create_symlink(target, link);
+  const fs::path folder = dir / "folder.flight";
+  fs::create_directory(folder);
+  struct Case {
+    fs::path path;
+    const char* reason;
+  };
+  // A link is neither followed nor replaced: the user names the file it points to.
+  for (const Case& c : {Case{fifo, "it is a named pipe; a save replaces only a regular file"},
+                        Case{link, "it is a symbolic link; a save is not written through a link"},
+                        Case{folder, "it is a folder; a save replaces only a regular file"}}) {
+    const mode_t before = mode_of(c.path);
+    const std::string error = save_flight(sim, c.path.string());
+    EXPECT_EQ(error.rfind(c.path.string() + ": cannot save: " + c.reason, 0), 0u) << error;
+    EXPECT_EQ(mode_of(c.path), before) << c.path;
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_file(target), "the target\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 4) << "a temporary file was left behind";
+}
+
+TEST(SaveFlight, NamesTemporaryFilesLeftByAnInterruptedSave) {
+  const testing::ScratchFolder dir{"flightdeck-flight"};
+  const fs::path folder = dir / "x.flight";  // a save to it fails
+  fs::create_directory(folder);
+  write_all(dir / "x.flight.saving-AbC123", "half a fli");
+  Sim sim;
+  const std::string error = save_flight(sim, folder.string());
+  EXPECT_NE(error.find("left by an earlier save that did not finish"), std::string::npos) << error;
+  EXPECT_NE(error.find((dir / "x.flight.saving-AbC123").string()), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(dir / "x.flight.saving-AbC123")) << "only named, never removed";
 }
 
 // ---- Restart ---------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace fd {
@@ -204,6 +206,37 @@ TEST(Scheduler, EndAdvanceHereFinishesTheInstantAndStops) {
   s.end_advance_here();  // outside an advance: nothing to end
   s.advance(250);
   EXPECT_EQ(s.now(), 1000);
+}
+
+TEST(Scheduler, TheClockStopsAtTheEndOfTimeWithoutOverflow) {
+  // Timers near the end of the 64-bit range: their next due instant would not fit. The clock
+  // stops a century in, and what is due after it never runs. A runaway would fire without end, so
+  // the handler gives up after a few.
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  Scheduler s;
+  int fired = 0;
+  s.set_handler(2, [&] {
+    if (++fired > 3) throw std::runtime_error("the timer fires without end");
+  });
+  s.restore_now(kMax - 1000);
+  s.restore(2, {500, true, kMax - 600});
+  int sampled = 0;
+  const int sampler = s.add_sampler(kMax - 100, 1, [&](std::int64_t) { ++sampled; });
+  EXPECT_NO_THROW(s.advance_to(kMax));
+  EXPECT_NO_THROW(s.advance(1'000'000));
+  EXPECT_FALSE(s.run_next());
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(sampled, 0);
+  s.remove_sampler(sampler);
+  const std::int64_t century_ms = 36525LL * 24 * 3600 * 1000;
+  EXPECT_EQ(s.now(), century_ms);
+
+  // A timer due just before the end still fires there, once.
+  s.restore_now(century_ms - 1000);
+  s.restore(2, {500, true, century_ms - 500});
+  s.advance_to(kMax);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(s.now(), century_ms);
 }
 
 }  // namespace

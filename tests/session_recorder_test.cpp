@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "script/script_commands.h"
-#include "script/script_runner.h"
 #include "deck/flight_file.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
 #include "panel/model/controls.h"
+#include "script/script_commands.h"
+#include "script/script_runner.h"
 #include "tests/support/files.h"
 
 namespace fd {
@@ -131,6 +131,41 @@ TEST(SessionRecorder, OpenedFlightsAreLoadedByTheirFullPath) {
   EXPECT_NE(text.find("run 1000\nload \"" + flight.string() + "\"\nrun 2000\n"), std::string::npos)
       << text;
   EXPECT_EQ(text.find("missing.flight"), std::string::npos) << text;
+}
+
+// A saved flight's name may hold line breaks, quotes and what a terminal takes as commands; the
+// recording writes it quoted, one line each, and the replay reads it back and opens that file.
+// Nothing the name holds becomes a line of its own.
+TEST(SessionRecorder, NoFileNameAddsALineToARecording) {
+  Folder folder;
+  const std::string name = "x\nsave INJECTED.flight\n# \"\\\x1b[2J\r.flight";
+  const auto flight = folder.path / name;
+  Sim sim;
+  form_load(sim);
+  form_activate(sim);
+  sim.p.timers.advance(1500);
+  ASSERT_EQ(save_flight(sim, flight.string()), "");
+  const auto script = folder.path / "record.fds";
+  {
+    SessionRecorder recorder(sim, script.string(),
+                             {.kind = RecordingStart::Kind::flight,
+                              .path = flight.string(),
+                              .how = "the saved flight " + flight.string()},
+                             "test");
+    ASSERT_EQ(recorder.error(), "");
+    sim.p.timers.advance(1000);
+    EXPECT_EQ(operator_open(sim, flight.string()), "");
+    sim.p.timers.advance(500);
+  }
+  const std::string text = read_file(script);
+  // Two comments, the load it started from, a run, the load, a run and the closing comment.
+  EXPECT_EQ(testing::lines_of(text).size(), 7u) << text;
+  EXPECT_EQ(text.find("\nsave"), std::string::npos) << text;
+  std::istringstream replay(text + "dump\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(run_script(replay, out, err), 0) << err.str() << text;
+  EXPECT_EQ(out.str(), dump_of(sim));
+  EXPECT_FALSE(std::filesystem::exists("INJECTED.flight"));
 }
 
 TEST(SessionRecorder, AFileThatCannotBeOpenedIsNamedAndNothingListens) {

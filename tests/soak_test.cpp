@@ -8,10 +8,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,10 +24,15 @@
 
 #include "core/presets.h"
 #include "core/state_fields.h"
+#include "core/state_ranges.h"
+#include "core/text_codec.h"
+#include "deck/flight_file.h"
+#include "deck/flight_format.h"
 #include "deck/inputs.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
+#include "tests/support/files.h"
 
 namespace fd {
 namespace {
@@ -149,6 +158,8 @@ struct TickWatch {
   long long ticks = 0;
   std::string first_breach;
   Coverage coverage;
+  // A flight opened with the engines below idle burns negative fuel; that is the file's doing.
+  bool fuel_may_rise = false;
 
   // `fuel_before` is the fuel as the tick began: no tick adds any.
   void check(Sim& sim, double fuel_before) {
@@ -156,7 +167,7 @@ struct TickWatch {
     coverage.record(sim);
     if (!first_breach.empty()) return;
     std::string problem = first_problem(sim);
-    if (problem.empty() && sim.s.zapas_paliwa > fuel_before)
+    if (problem.empty() && !fuel_may_rise && sim.s.zapas_paliwa > fuel_before)
       problem = "zapas_paliwa rose from " + number_text(fuel_before) + " to " +
                 number_text(sim.s.zapas_paliwa);
     if (!problem.empty())
@@ -335,7 +346,7 @@ SoakResult soak(int preset, std::uint32_t seed, int hours,
   return {watch.ticks, watch.first_breach, watch.coverage, full_picture(*sim)};
 }
 
-class SoakFromPreset : public testing::TestWithParam<int> {};
+class SoakFromPreset : public ::testing::TestWithParam<int> {};
 
 TEST_P(SoakFromPreset, StateStaysFiniteInRangeAndInItsModes) {
   const int preset = GetParam();
@@ -360,7 +371,7 @@ TEST_P(SoakFromPreset, StateStaysFiniteInRangeAndInItsModes) {
   EXPECT_GT(seen.max_bank_deg, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPreset, SoakFromPreset, testing::Range(0, kPresetCount));
+INSTANTIATE_TEST_SUITE_P(EveryPreset, SoakFromPreset, ::testing::Range(0, kPresetCount));
 
 TEST(SoakApproach, FollowingTheTowerEndsInApproachesAndTouchdowns) {
   // The approach, the couplings and the touchdown see long use too, not just cruise.
@@ -389,6 +400,81 @@ TEST(SoakEdge, FullThrottleLongAfterTheFuelIsGone) {
   sim->p.timers.advance(kFullThrottleHours * kMsPerHour);
   EXPECT_EQ(watch.first_breach, "");
   EXPECT_LT(sim->s.zapas_paliwa, -kEmptyAircraftKg) << "the fuel never ran that far out";
+}
+
+// A saved flight of preset 4 a few seconds in, with some variables changed (the bars showing a
+// setpoint follow them, as they do in the window).
+std::string flight_with(const std::function<void(SimState&)>& change) {
+  Sim sim;
+  form_load(sim);
+  form_activate(sim);
+  sim.p.timers.advance(3000);
+  change(sim.s);
+  std::ostringstream out;
+  write_flight(out, capture_flight(sim));
+  return out.str();
+}
+
+// The values a variable may be given that lie furthest from the flight: the ends of its range,
+// the smallest numbers on either side of 0, and 0.
+std::vector<double> extremes(const std::string& name) {
+  const ValueRange r = state_range(name);
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  std::vector<double> values;
+  for (const double v : {r.low, r.high, -tiny, 0.0, tiny, r.low + 1, r.high - 1})
+    if (in_state_range(name, v) && std::find(values.begin(), values.end(), v) == values.end())
+      values.push_back(v);
+  return values;
+}
+
+// Opens the flight, flies it for a few minutes under the random operator and says what broke.
+std::string fly_opened(const std::string& path, std::uint32_t seed) {
+  constexpr std::int64_t kFlightMs = 2 * 60'000;
+  auto sim = std::make_unique<Sim>();
+  TickWatch watch;
+  watch.fuel_may_rise = true;
+  sim->p.timers.set_handler(ctl::kMainTickTimer, [&sim = *sim, &watch] {
+    const double fuel = sim.s.zapas_paliwa;
+    main_tick(sim);
+    watch.check(sim, fuel);
+  });
+  form_load(*sim);
+  form_activate(*sim);
+  if (const std::string error = open_flight(*sim, path); !error.empty()) return error;
+  RandomOperator pilot(seed, RandomOperator::Moods::Both);
+  const std::int64_t end = sim->p.timers.now() + kFlightMs;
+  while (sim->p.timers.now() < end && watch.first_breach.empty()) pilot.act(*sim);
+  if (watch.ticks == 0) return "no tick ran";
+  return watch.first_breach;
+}
+
+TEST(SoakExtremes, FlightsOpenedAtTheEdgesOfTheRangesStayFinite) {
+  // Every number a saved flight may hold at each of its extremes in turn, then all of them at
+  // once at either end, opened and flown by the random operator: the model stays finite.
+  const testing::ScratchFolder dir{"flightdeck-soak"};
+  const std::string path = (dir / "edge.flight").string();
+  std::uint32_t seed = kSeed;
+  for (const StateField& field : state_fields()) {
+    if (!field.number()) continue;
+    const std::string name(field.name);
+    for (const double value : extremes(name)) {
+      std::ofstream(path, std::ios::binary)
+          << flight_with([&](SimState& s) { s.*field.number() = value; });
+      EXPECT_EQ(fly_opened(path, seed++), "") << name << "=" << value;
+    }
+  }
+  for (const bool high : {false, true}) {
+    std::ofstream(path, std::ios::binary) << flight_with([high](SimState& s) {
+      for (const StateField& f : state_fields())
+        if (const auto number = f.number()) {
+          const ValueRange r = state_range(f.name);
+          s.*number = high ? r.high : r.low;
+        }
+    });
+    EXPECT_EQ(fly_opened(path, seed++), "")
+        << (high ? "every variable at its top" : "at its bottom");
+  }
+  EXPECT_GT(seed - kSeed, 300u);
 }
 
 TEST(SoakRepeat, SameSeedFliesTheSameFlight) {

@@ -95,3 +95,40 @@ TEST(TextCodec, NumbersAreReadWholeAndFinite) {
 
 }  // namespace
 }  // namespace fd
+
+namespace fd {
+namespace {
+
+TEST(TextCodec, ExcerptsAreShortAndSafeToPrint) {
+  const std::string long_line(20 * 1024 * 1024, 'x');
+  struct Case {
+    std::string text;
+    std::string bare;
+    std::string quoted;
+  };
+  const std::vector<Case> cases = {
+      {"wysokosc", "wysokosc", "\"wysokosc\""},
+      {"Wiązka aktywna", "Wiązka aktywna", "\"Wiązka aktywna\""},
+      {"a\"b\\c", "a\"b\\c", R"("a\"b\\c")"},
+      // A terminal's escape sequence, a line break and a NUL are written out, not sent.
+      {"\x1b[2J\n", "\\x1b[2J\\n", R"("\x1b[2J\n")"},
+      {std::string("nul\0cut", 7), "nul\\x00cut", R"("nul\x00cut")"},
+      // A C1 control (U+009B, the one-byte CSI) and bytes that are not UTF-8.
+      {"\xC2\x9B"
+       "1m\xFF",
+       "\\xc2\\x9b1m\\xff", R"("\xc2\x9b1m\xff")"},
+      {long_line, std::string(kExcerptBytes, 'x') + "... (20971520 bytes)",
+       "\"" + std::string(kExcerptBytes, 'x') + "\"... (20971520 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bare);
+    EXPECT_EQ(excerpt(c.text), c.bare);
+    EXPECT_EQ(quoted_excerpt(c.text), c.quoted);
+  }
+  // A character is never cut in half.
+  const std::string polish = std::string(kExcerptBytes - 1, 'a') + "ąąą";
+  EXPECT_EQ(excerpt(polish), std::string(kExcerptBytes - 1, 'a') + "... (85 bytes)");
+}
+
+}  // namespace
+}  // namespace fd

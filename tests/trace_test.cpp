@@ -231,5 +231,42 @@ TEST_F(Trace, KeptNumbersAreThinnedToABoundAcrossTheWholeRun) {
   EXPECT_TRUE(trace.close());
 }
 
+// Many columns keep fewer rows: the bound is on the values kept, not on the rows.
+TEST_F(Trace, KeptValuesStayBoundedWhateverTheColumns) {
+  constexpr std::size_t kMaxKeptValues = 4'000'000;  // some 32 MB of numbers
+  constexpr std::size_t kColumns = 5000;
+  Sim sim;
+  form_load(sim);
+  form_activate(sim);
+  const std::vector<NamedValue> columns(kColumns, find_name("V", sim.p));
+  fd::Trace trace(sim, "/dev/null", 1, columns);
+  sim.p.timers.advance(2000);
+  const auto kept = trace.series("V");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_LE(kept->value.size() * kColumns, kMaxKeptValues);
+  EXPECT_GE(kept->value.size() * kColumns, kMaxKeptValues / 4);
+  EXPECT_GE(kept->time_s.back(), 1.9) << "the kept rows still span the whole trace";
+}
+
+TEST_F(Trace, OneFileIsTracedOnceHoweverItIsSpelt) {
+  fs::create_directory(dir_ / "sub");
+  const std::string file = path("dup.csv");
+  fs::create_symlink("dup.csv", dir_ / "alias.csv");
+  for (const std::string& again :
+       {file, path("./dup.csv"), path("sub/../dup.csv"), path("alias.csv")}) {
+    const Outcome o = run("trace " + file + " 500 V\ntrace " + again + " 500 wysokosc\n");
+    EXPECT_EQ(o.status, 2) << again;
+    EXPECT_NE(o.err.find("line 2: a trace is already writing"), std::string::npos) << o.err;
+    // The first trace's file is whole: its header and its first row, nothing mixed in.
+    const auto rows = lines_of(read_file(file));
+    ASSERT_EQ(rows.size(), 2u) << again;
+    EXPECT_EQ(rows[0], "time,V");
+  }
+  // Closed under one spelling, it may be traced again under the other.
+  const Outcome o = run("trace " + file + " 500 V\ntrace off " + path("./dup.csv") + "\ntrace " +
+                        path("./dup.csv") + " 500 V\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+}
+
 }  // namespace
 }  // namespace fd

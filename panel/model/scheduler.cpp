@@ -1,7 +1,6 @@
 #include "panel/model/scheduler.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace fd {
@@ -53,13 +52,15 @@ void Scheduler::restore(int number, const Phase& phase) {
 }
 
 void Scheduler::restore_now(std::int64_t time) {
-  now_ = time;
+  now_ = std::clamp<std::int64_t>(time, 0, kEndOfTime);
   for (Sampling& s : samplings_) s.next = time;
 }
 
 int Scheduler::add_sampler(std::int64_t first, std::int64_t every_ms, Sampler sampler) {
   const int id = ++last_sampler_id_;
-  samplings_.push_back({id, first, std::max<std::int64_t>(every_ms, 1), std::move(sampler)});
+  // Beyond the end of time a sample never comes; bounded so that no sum of them overflows.
+  samplings_.push_back({id, std::clamp<std::int64_t>(first, 0, kEndOfTime + 1),
+                        std::clamp<std::int64_t>(every_ms, 1, kEndOfTime + 1), std::move(sampler)});
   return id;
 }
 
@@ -131,13 +132,14 @@ void Scheduler::end_advance_here() {
 
 bool Scheduler::run_next() {
   // Samples due before the event are taken on the way; they are not events.
-  while (next_timer(std::numeric_limits<std::int64_t>::max()) >= 0) {
-    if (run_due_by(std::numeric_limits<std::int64_t>::max()) == Ran::event) return true;
+  while (next_timer(kEndOfTime) >= 0) {
+    if (run_due_by(kEndOfTime) == Ran::event) return true;
   }
   return false;
 }
 
 void Scheduler::advance_to(std::int64_t time) {
+  time = std::min(time, kEndOfTime);
   // A watcher may lower the limit while the events run; an advance inside a handler or a
   // watcher (none does so) would keep its own limit.
   const std::optional<std::int64_t> outer = advance_limit_;

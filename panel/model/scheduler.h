@@ -19,6 +19,9 @@ class Scheduler {
  public:
   static constexpr int kFirst = 2;  // Timer2 ... Timer8
   static constexpr int kLast = 8;
+  // The clock stops here, a century of flight in: nothing due later runs, so every sum of a
+  // time and an interval stays far inside 64 bits.
+  static constexpr std::int64_t kEndOfTime = 36525LL * 24 * 3600 * 1000;
   using Handler = std::function<void()>;
 
   static bool exists(int number) { return number >= kFirst && number <= kLast; }
@@ -34,12 +37,14 @@ class Scheduler {
   // Runs the handler at once, enabled or not, without touching the clock or the countdown.
   void fire(int number);
 
-  // Advances the clock to `time`, firing every event due up to and including it.
+  // Advances the clock to `time` (at most kEndOfTime), firing every event due up to and
+  // including it.
   void advance_to(std::int64_t time);
   void advance(std::int64_t ms) { advance_to(now_ + ms); }
 
   // Runs exactly one event, the next due, advancing the clock to it; false when no timer is
-  // enabled. Events run one by one come in the same order as by `advance_to`.
+  // enabled or the next event lies beyond kEndOfTime. Events run one by one come in the same
+  // order as by `advance_to`.
   bool run_next();
 
   // How many events have run by the clock (`advance_to`, `run_next`) since the scheduler was
@@ -57,8 +62,9 @@ class Scheduler {
   };
   Phase phase(int number) const;
   void restore(int number, const Phase& phase);
-  // Sets the clock without firing anything; with `restore`, puts back a saved instant. Every
-  // sampler looks next at that instant, so a trace or a chart follows the flight it now shows.
+  // Sets the clock without firing anything; with `restore`, puts back a saved instant (at most
+  // kEndOfTime). Every sampler looks next at that instant, so a trace or a chart follows the
+  // flight it now shows.
   void restore_now(std::int64_t time);
 
   // Something that looks at the simulation at fixed instants of the clock (a trace, a chart):

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -325,6 +326,24 @@ TEST(App, ASavedFlightItCannotOpenIsOneLineAndStatus2) {
     EXPECT_TRUE(r.err.starts_with("flightdeck: ")) << r.err;
     EXPECT_NE(r.err.find(path.toStdString()), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// A device or a named pipe is no file to open or play: /dev/zero never ends, a pipe with no
+// writer never starts. Each is refused at once, before the window shows.
+TEST(App, SpecialFilesAreRefusedAtOnce) {
+  QTemporaryDir dir;
+  const QString pipe = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+  for (const QString option : {"--open", "--play"}) {
+    for (const QString& path : {QString("/dev/zero"), QString("/dev/urandom"), pipe}) {
+      const Outcome r = run(FD_APP_EXE, {option, path},
+                            {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dir.path()}});
+      const std::string shown = option.toStdString() + " " + path.toStdString();
+      EXPECT_EQ(r.exit_code, 2) << shown;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << ": " << r.err;
+      EXPECT_NE(r.err.find(path.toStdString() + ": is a "), std::string::npos) << r.err;
+    }
   }
 }
 

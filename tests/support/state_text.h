@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "core/state_fields.h"
+#include "core/state_ranges.h"
 
 namespace fd::testing {
 
@@ -23,11 +25,12 @@ inline bool same_field(const SimState& a, const SimState& b, const StateField& f
   return f.text(a) == f.text(b);
 }
 
-// Gives a variable a value of its own, told apart by `n`: a number, a text, or one of the
-// choice's set values.
+// Gives a variable a value of its own, told apart by `n`: a number (within the variable's range,
+// its top end when n would lie above it), a text, or one of the choice's set values.
 inline void set_distinct(SimState& s, const StateField& f, int n) {
   if (const auto number = f.number()) {
-    s.*number = n + 0.125;
+    const ValueRange range = state_range(f.name);
+    s.*number = std::clamp(n + 0.125, range.low, range.high);
   } else if (const auto* choice = std::get_if<ChoiceField>(&f.member)) {
     choice->set(s, static_cast<std::uint8_t>(1 + n % (choice->texts.size() - 1)));
   } else {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +241,80 @@ TEST_F(SweepExe, BadInputIsRefusedBeforeAnyFlight) {
     EXPECT_EQ(p.err, c.err);
     EXPECT_FALSE(fs::exists(dir_ / "table.csv")) << "nothing written for " << c.err;
   }
+}
+
+const std::string kMapUsage =
+    "usage: flightdeck-sweep map [--title TEXT] [--reverse-y] [--x-title TEXT] [--x-origin V]\n"
+    "         [--x-scale F] [--y-title TEXT] [--y-origin V] [--y-scale F]\n"
+    "         TABLE.csv X Y VALUE OUT.png\n";
+
+TEST_F(SweepExe, SpecialFilesAndFoldersAreRefusedAtOnceWithOneLine) {
+  file("t.fds", kTemplate);
+  file("s.sweep", kSweep);
+  fs::create_directory(dir_ / "folder");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  struct Case {
+    std::string args;
+    std::string err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"folder s.sweep", "flightdeck-sweep: cannot read folder: is a folder\n"},
+           {"t.fds folder", "flightdeck-sweep: cannot read folder: is a folder\n"},
+           {"t.fds pipe", "flightdeck-sweep: cannot read pipe: is a named pipe, not a file\n"},
+           {"/dev/zero s.sweep",
+            "flightdeck-sweep: cannot read /dev/zero: is a device, not a file\n"},
+           {"t.fds /dev/urandom",
+            "flightdeck-sweep: cannot read /dev/urandom: is a device, not a file\n"},
+           {"map folder alt speed wysokosc o.png",
+            "flightdeck-sweep map: cannot read folder: is a folder\n" + kMapUsage},
+           {"-o pipe t.fds s.sweep",
+            "flightdeck-sweep: cannot write pipe: nothing reads that named pipe\n"}}) {
+    const Process p = run("timeout", "20 " + quoted(FD_SWEEP_EXE) + " " + c.args);
+    EXPECT_EQ(p.status, 2) << c.args;
+    EXPECT_EQ(p.err, c.err) << c.args;
+  }
+}
+
+TEST_F(SweepExe, TheTableNeverReplacesAnInputAndAFailingOneStopsBeforeTheFlights) {
+  // Each flight that flies leaves a file: none may fly when the table cannot be written.
+  file("t.fds", std::string(kTemplate) + "save flown-${alt}-${speed}.flight\n");
+  file("s.sweep", kSweep);
+  const std::string template_text = read_file(dir_ / "t.fds");
+  for (const auto& [args, err] :
+       {std::pair<std::string, std::string>{"-o t.fds t.fds s.sweep",
+                                            "flightdeck-sweep: -o t.fds is the template: the table "
+                                            "would overwrite it\n"},
+        {"-o ./s.sweep t.fds s.sweep",
+         "flightdeck-sweep: -o ./s.sweep is the sweep file: the table "
+         "would overwrite it\n"},
+        {"-o /dev/full t.fds s.sweep",
+         "flightdeck-sweep: cannot write the table /dev/full: No space "
+         "left on device\n"}}) {
+    const Process p = run(FD_SWEEP_EXE, args);
+    EXPECT_EQ(p.status, 2) << args;
+    EXPECT_EQ(p.err, err);
+  }
+  EXPECT_EQ(read_file(dir_ / "t.fds"), template_text);
+  EXPECT_EQ(read_file(dir_ / "s.sweep"), kSweep);
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_NE(entry.path().extension(), ".flight") << "a flight flew: " << entry.path();
+}
+
+TEST_F(SweepExe, ATextWithALineBreakIsCollectedAsOneField) {
+  // A saved flight's text may hold a line break; the table's field holds it in quotes, as a CSV
+  // reader takes it back.
+  file("make.fds", "save f.flight\n");
+  ASSERT_EQ(run(FD_BATCH_EXE, "make.fds").status, 0);
+  std::string flight = read_file(dir_ / "f.flight");
+  const std::size_t at = flight.find("\nzadanie_kursu=") + 1;
+  flight.replace(at, flight.find('\n', at) - at, "zadanie_kursu=\"two\\nlines\"");
+  file("f.flight", flight);
+  file("t.fds", "load f.flight\nrun ${ms}\n");
+  file("s.sweep", "ms = 0\ncollect = zadanie_kursu, V\n");
+  const Process p = run(FD_SWEEP_EXE, "t.fds s.sweep");
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.out.substr(0, p.out.find('\n')), "ms,zadanie_kursu,V,status");
+  EXPECT_NE(p.out.find("\n0,\"two\nlines\","), std::string::npos) << p.out;
 }
 
 }  // namespace

@@ -116,7 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"x = 1\ny = 2\ncollect = wysokosc V\n", kScript,
                 "s.sweep:3: \"wysokosc V\" is not one name: separate names with commas"},
         BadCase{"x = 0..10000000\ny = 0..1\n", kScript,
-                "s.sweep:1: the range gives 10000001 values, more than 1000000"}));
+                "s.sweep:1: the range gives 10000001 values, more than 1000000"},
+        // Three dots would read as 0 to .10, a single value.
+        BadCase{"x = 0...10\ny = 1\n", kScript,
+                "s.sweep:1: a range has two dots between its ends (START..END), not three"},
+        // What the file says is shown short and safe to print.
+        BadCase{"x = [a\x1b[2Jb, c]\ny = 1\n", kScript,
+                "s.sweep:1: the value \"a\\x1b[2Jb\" is not one word (no spaces, commas, quotes "
+                "or brackets)"},
+        BadCase{"x = 1.." + std::string(1000, 'x') + "\n", kScript,
+                "s.sweep:1: the end must be a decimal number, not \"" + std::string(80, 'x') +
+                    "\"... (1000 bytes)"}));
 
 TEST(ScriptTemplate, RefusesMalformedPlaceholdersAndSnapshots) {
   const std::vector<std::pair<std::string, std::string>> cases{
