@@ -86,6 +86,8 @@ bench: deps
 	$(BENCH_BUILD)/bench/flightdeck-bench
 	if [ -x $(BENCH_BUILD)/bench/flightdeck-bench-raster ]; then \
 	  QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/flightdeck-bench-raster; fi
+	if [ -x $(BENCH_BUILD)/bench/flightdeck-bench-window ]; then \
+	  QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/flightdeck-bench-window; fi
 	cmake -S . -B $(HEADLESS_BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFD_WITH_QT=OFF
 	cmake --build $(HEADLESS_BENCH_BUILD) -j $(JOBS) --target flightdeck-batch
 	bench/batch/builds.sh $(BENCH_BUILD)/batch/flightdeck-batch \

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace fd {
 
@@ -112,9 +114,28 @@ bool LinuxJoystick::poll(JoystickReading& reading) {
   return true;
 }
 
-JoystickPoll linux_joystick_poll(std::string device) {
-  auto joystick = std::make_shared<LinuxJoystick>(std::move(device));
-  return [joystick](JoystickReading& reading) { return joystick->poll(reading); };
+JoystickPoll linux_joystick_poll(std::string device, JoystickPace pace) {
+  struct Paced {
+    Paced(std::string device, JoystickPace p) : joystick(std::move(device)), pace(p) {}
+    LinuxJoystick joystick;
+    JoystickPace pace;
+    std::optional<std::chrono::steady_clock::time_point> last_poll;
+    bool last_ok = false;
+    JoystickReading last_reading;
+  };
+  auto paced = std::make_shared<Paced>(std::move(device), pace);
+  return [paced](JoystickReading& reading) {
+    const auto now = std::chrono::steady_clock::now();
+    const int wait_ms = paced->last_ok ? paced->pace.read_ms : paced->pace.retry_ms;
+    if (paced->last_poll && now - *paced->last_poll < std::chrono::milliseconds(wait_ms)) {
+      if (paced->last_ok) reading = paced->last_reading;
+      return paced->last_ok;
+    }
+    paced->last_poll = now;
+    paced->last_ok = paced->joystick.poll(paced->last_reading);
+    if (paced->last_ok) reading = paced->last_reading;
+    return paced->last_ok;
+  };
 }
 
 }  // namespace fd

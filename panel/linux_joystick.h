@@ -44,7 +44,16 @@ unsigned kernel_axis_to_reading(int value);
 // is no joystick), or empty when it can.
 std::string joystick_problem(const std::string& path);
 
+// How often, in wall-clock time, the poll function touches the device. The simulation polls ten
+// times a virtual second, which at "as fast as possible" is hundreds of thousands of times a
+// wall-clock second; a hand on a stick moves far slower, so a poll closer than `read_ms` to the
+// last one answers as that one did, and a missing device is looked for again every `retry_ms`.
+struct JoystickPace {
+  int read_ms = 5;
+  int retry_ms = 1000;
+};
+
 // A poll function over the device for `Sim::joystick`.
-JoystickPoll linux_joystick_poll(std::string device = "/dev/input/js0");
+JoystickPoll linux_joystick_poll(std::string device = "/dev/input/js0", JoystickPace pace = {});
 
 }  // namespace fd

@@ -296,12 +296,38 @@ TEST_F(JoystickDevice, ANewDeviceInThePlaceOfTheOldOneIsOpened) {
   EXPECT_EQ(r.x, 65535u);
 }
 
+// At "as fast as possible" the simulation polls hundreds of thousands of times a wall-clock
+// second: the poll function touches the device at most once per read interval, and looks for a
+// missing one once per retry interval, answering in between as it last did.
+TEST_F(JoystickDevice, ThePollFunctionTouchesTheDeviceAtItsOwnPace) {
+  const std::string later = dir_ + "/js1";
+  JoystickPoll missing = linux_joystick_poll(later, {60000, 60000});
+  JoystickReading r{1, 2};
+  EXPECT_FALSE(missing(r));
+  ASSERT_EQ(mkfifo(later.c_str(), 0600), 0);
+  EXPECT_FALSE(missing(r));  // not looked for again yet
+  EXPECT_TRUE(linux_joystick_poll(later, {0, 0})(r));
+
+  JoystickPoll slow = linux_joystick_poll(fifo_, {60000, 60000});
+  JoystickPoll eager = linux_joystick_poll(fifo_, {0, 0});
+  ASSERT_TRUE(slow(r));
+  EXPECT_EQ(r.x, 32768u);
+  ASSERT_TRUE(eager(r));
+  open_writer();
+  ASSERT_GE(writer_, 0);
+  send(JS_EVENT_AXIS, 0, 32767);
+  ASSERT_TRUE(slow(r));
+  EXPECT_EQ(r.x, 32768u);  // the last answer, the device untouched
+  ASSERT_TRUE(eager(r));
+  EXPECT_EQ(r.x, 65535u);
+}
+
 TEST_F(JoystickDevice, ThePollFunctionFeedsTheSimulation) {
   Sim sim;
   sim.joystick = linux_joystick_poll(dir_ + "/none");
   joystick_poll_step(sim);
   EXPECT_EQ(sim.p.label2.caption, "Label2");
-  sim.joystick = linux_joystick_poll(fifo_);
+  sim.joystick = linux_joystick_poll(fifo_, {0, 0});
   joystick_poll_step(sim);
   EXPECT_EQ(sim.p.label2.caption, "0.00");
   open_writer();

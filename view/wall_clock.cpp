@@ -11,7 +11,7 @@ namespace fd {
 
 namespace {
 // Bounds one slice of "as fast as possible" even when the wall clock seems to stand still.
-constexpr int kMaxSliceEvents = 20000;
+constexpr int kMaxSliceEvents = 100000;
 }  // namespace
 
 WallClock::WallClock(Sim& sim, Source source) : sim_(sim), source_(std::move(source)) {

@@ -1,0 +1,122 @@
+// The window at "as fast as possible" beside the batch tool's own pace, in one run: how many
+// simulated seconds each flies per wall-clock second, and how often the window repaints.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "deck/sim.h"
+#include "deck/startup.h"
+#include "script/script_runner.h"
+#include "view/panel_window.h"
+#include "view/recording_surface.h"
+#include "view/station_window.h"
+#include "view/wall_clock.h"
+
+namespace fd::bench {
+namespace {
+
+constexpr int kWindowWallMs = 3000;
+
+// Counts the panel's repaints: the paint events of the view that shows it.
+class FrameCounter : public QObject {
+ public:
+  int frames = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++frames;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The whole window as the program makes it, the clock at "as fast as possible", for three
+// seconds of the wall clock.
+void BM_WindowFastest(benchmark::State& state) {
+  for (auto _ : state) {
+    Sim sim{make_recording_surface};
+    form_load(sim);
+    form_activate(sim);
+    StationWindow station(sim);
+    PanelWindow& window = station.panel();
+    WallClock clock(sim);
+    clock.after_events = [&window] { window.sync(); };
+    FrameCounter frames;
+    station.view().viewport()->installEventFilter(&frames);
+    station.show();
+    window.sync();
+    clock.set_speed(WallClock::kFastest);
+    const std::int64_t start_ms = sim.p.timers.now();
+    QElapsedTimer wall;
+    wall.start();
+    clock.start();
+    QTimer::singleShot(kWindowWallMs, qApp, &QCoreApplication::quit);
+    QApplication::exec();
+    const double wall_s = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
+    state.SetIterationTime(wall_s);
+    state.counters["sim_s_per_wall_s"] =
+        static_cast<double>(sim.p.timers.now() - start_ms) / 1000.0 / wall_s;
+    state.counters["repaints_per_s"] = frames.frames / wall_s;
+  }
+}
+BENCHMARK(BM_WindowFastest)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The batch tool's hour with pictures that draw nothing, as the headless build flies it.
+void BM_BatchOneHourNull(benchmark::State& state) {
+  std::ostream discard(nullptr);
+  for (auto _ : state) {
+    std::istringstream script("run 3600000\n");
+    benchmark::DoNotOptimize(run_script(script, discard, discard));
+  }
+  state.counters["sim_s_per_wall_s"] =
+      benchmark::Counter(3600, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BatchOneHourNull)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each benchmark's simulated seconds per wall-clock second (the median with repetitions).
+class PaceReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration && run.aggregate_name != "median") continue;
+      for (const auto& [name, counter] : run.counters)
+        values_[run.run_name.function_name + "/" + name] = counter.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double value(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> values_;
+};
+
+}  // namespace
+}  // namespace fd::bench
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  fd::bench::PaceReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double window = reporter.value("BM_WindowFastest/sim_s_per_wall_s");
+  const double batch = reporter.value("BM_BatchOneHourNull/sim_s_per_wall_s");
+  if (window > 0 && batch > 0) {
+    std::printf(
+        "window at \"as fast as possible\": %.0f simulated s per wall s, %.0f repaints per s; "
+        "the batch tool %.0f: the window flies at %.0f %% of its pace\n",
+        window, reporter.value("BM_WindowFastest/repaints_per_s"), batch, 100 * window / batch);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
