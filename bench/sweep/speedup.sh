@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times the 200 one-hour flights with -j 1 and -j 2 and checks both give the same table:
+# Times the 400 one-hour flights with -j 1 and -j 2 and checks both give the same table:
 # bench/sweep/speedup.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
