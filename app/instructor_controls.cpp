@@ -530,6 +530,7 @@ bool InstructorControls::lesson_file(const std::string& native) {
     return false;
   }
   follow(*lesson);
+  tell({});  // the news of an earlier play or lesson is old now
   lesson->start();
   show_state();
   return true;

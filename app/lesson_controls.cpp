@@ -1,5 +1,6 @@
 #include "app/lesson_controls.h"
 
+#include <QLocale>
 #include <iostream>
 
 #include "view/loop_charts.h"
@@ -9,6 +10,8 @@
 namespace fd {
 
 namespace {
+constexpr int kScoreDecimals = 1;
+
 QString text_of(const std::string& s) { return QString::fromStdString(s); }
 
 // "line 14: stan_auto_reg_ILS_wysokosci == "A"" for a passed check; a failed one says why, with
@@ -16,6 +19,15 @@ QString text_of(const std::string& s) { return QString::fromStdString(s); }
 QString check_words(const CheckResult& check) {
   if (!check.passed) return text_of(check.message);
   return QStringLiteral("line %1: %2").arg(check.line).arg(text_of(check.what));
+}
+
+// An item of the score as a person reads it: a distance to a tenth, in the user's own decimal
+// separator; a text as it is.
+QString score_words(const Value& value) {
+  if (const double* number = std::get_if<double>(&value))
+    return QLocale().toString(*number, 'f', kScoreDecimals);
+  if (const std::string* text = std::get_if<std::string>(&value)) return text_of(*text);
+  return text_of(format_value(value));
 }
 }  // namespace
 
@@ -66,21 +78,23 @@ QString LessonControls::show_end(ScriptPlayer::End how) {
       result = QStringLiteral("stopped at line %1").arg(player_->line());
       break;
   }
-  pane_->add(LessonPane::Tone::title, QStringLiteral("Result of %1: %2").arg(name, result));
+  const int result_row =
+      pane_->add(LessonPane::Tone::title, QStringLiteral("Result of %1: %2").arg(name, result));
   for (const CheckResult& check : report.checks)
     pane_->add(check.passed ? LessonPane::Tone::passed : LessonPane::Tone::failed,
                check_words(check));
   if (score_ && score_->captured()) {
     pane_->add(LessonPane::Tone::title, QStringLiteral("Approach score"));
     for (const ScoreItem& item : score_items()) {
-      const std::string value = format_value(item.read(*score_));
-      if (value.empty()) continue;
+      const QString value = score_words(item.read(*score_));
+      if (value.isEmpty()) continue;
       const QString unit = item.unit.empty() ? QString() : " " + text_of(std::string(item.unit));
-      pane_->add(
-          LessonPane::Tone::score,
-          QStringLiteral("%1: %2%3").arg(text_of(std::string(item.label)), text_of(value), unit));
+      pane_->add(LessonPane::Tone::score,
+                 QStringLiteral("%1: %2%3").arg(text_of(std::string(item.label)), value, unit));
     }
   }
+  // The result and the checks first; the score follows, a scroll away when it has no room.
+  pane_->show_from(result_row);
   return QStringLiteral("Lesson %1: %2").arg(name, result);
 }
 

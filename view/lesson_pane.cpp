@@ -14,6 +14,7 @@ constexpr QColor kPassed{120, 210, 130};
 constexpr QColor kFailed{255, 120, 110};
 constexpr QColor kScore{190, 200, 220};
 constexpr double kText_pt = 10;
+constexpr int kMargin_px = 6;
 
 QString mark(LessonPane::Tone tone) {
   switch (tone) {
@@ -54,8 +55,11 @@ LessonPane::LessonPane(QWidget* parent) : QListWidget(parent) {
   QPalette colours = palette();
   colours.setColor(QPalette::Base, kBackground);
   colours.setColor(QPalette::Text, kTitle);
+  colours.setColor(QPalette::Window, kBackground);
   setPalette(colours);
+  setAutoFillBackground(true);
   setFrameShape(QFrame::NoFrame);
+  setViewportMargins(kMargin_px, kMargin_px / 2, 0, kMargin_px / 2);
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::NoFocus);  // the keys stay the instructor's and the panel's
   setWordWrap(true);
@@ -69,7 +73,7 @@ void LessonPane::start(const QString& title) {
   add(Tone::title, title);
 }
 
-void LessonPane::add(Tone tone, const QString& text) {
+int LessonPane::add(Tone tone, const QString& text) {
   auto* item = new QListWidgetItem(mark(tone) + text, this);
   item->setForeground(colour(tone));
   if (tone == Tone::title) {
@@ -79,6 +83,11 @@ void LessonPane::add(Tone tone, const QString& text) {
   }
   item->setToolTip(text);
   scrollToBottom();
+  return row(item);
+}
+
+void LessonPane::show_from(int row) {
+  if (QListWidgetItem* first = item(row)) scrollToItem(first, QAbstractItemView::PositionAtTop);
 }
 
 QStringList LessonPane::lines() const {
@@ -89,7 +98,7 @@ QStringList LessonPane::lines() const {
 
 QSize LessonPane::sizeHint() const {
   const QFontMetrics m(font());
-  return QSize(QListWidget::sizeHint().width(), kShownLines * m.lineSpacing() + 8);
+  return QSize(QListWidget::sizeHint().width(), kShownLines * m.lineSpacing() + 2 * kMargin_px);
 }
 
 }  // namespace fd

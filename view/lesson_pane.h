@@ -23,7 +23,10 @@ class LessonPane final : public QListWidget {
 
   // Empties the pane for a lesson called `title`.
   void start(const QString& title);
-  void add(Tone tone, const QString& text);
+  // Adds a line at the end and scrolls to it; returns its row.
+  int add(Tone tone, const QString& text);
+  // Scrolls so that `row` is the first line in sight (a result, before the lines that follow it).
+  void show_from(int row);
 
   // Every line as shown, with its mark ("✓ ", "✗ "), oldest first.
   QStringList lines() const;

@@ -56,10 +56,8 @@ void StationWindow::show_added(QWidget* widget, bool shown) {
   widget->setVisible(shown);
   grid_->activate();
   if (fills_screen()) return;
-  QSize wanted = size_for(view_size);
-  if (const QScreen* screen = this->screen())
-    wanted = wanted.boundedTo(screen->availableGeometry().size() - kFrameRoom);
-  resize(wanted);
+  // As the program sizes it at start: the panel at its scale, whatever the screen's room.
+  resize(size_for(view_size));
 }
 
 QSize StationWindow::size_for(QSize view_size) const {
