@@ -57,6 +57,10 @@ ScriptPlayer* LessonControls::load(const std::string& native, std::string& error
     pane_->add(LessonPane::Tone::said, text_of(text));
   };
   player_->scored = [this](const ApproachScore& score) { score_ = score; };
+  // A failed check goes to standard error as it is graded, as the batch tool reports it.
+  player_->checked = [](const CheckResult& check) {
+    if (!check.passed) std::cerr << "flightdeck: " << check.message << "\n";
+  };
   return player_.get();
 }
 
