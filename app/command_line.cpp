@@ -78,6 +78,12 @@ std::string read_play(std::string_view value, AppOptions& options) {
   return {};
 }
 
+std::string read_lesson(std::string_view value, AppOptions& options) {
+  if (value.empty()) return "wants the path of a lesson";
+  options.lesson = std::string(value);
+  return {};
+}
+
 std::string read_trace(std::string_view value, AppOptions& options) {
   if (value.size() < 5 || !value.ends_with(".csv")) return "wants the path of a .csv file";
   options.trace = std::string(value);
@@ -101,6 +107,8 @@ constexpr OptionRow kOptions[] = {
      CommandLine::Action::run, read_record},
     {"--play", "PATH", "play the script PATH in the window (any input of yours ends it)",
      CommandLine::Action::run, read_play},
+    {"--lesson", "FILE", "play the lesson FILE in the window: you fly, its checks are graded",
+     CommandLine::Action::run, read_lesson},
     {"--trace", "PATH.csv", "trace the loops to PATH.csv every main tick", CommandLine::Action::run,
      read_trace},
     {"--plots", "", "open the Loops window too", CommandLine::Action::run, read_plots},
@@ -152,7 +160,10 @@ constexpr std::string_view kKeysHelp =
     "holds the same, with Speed, Presets, Clear maps, Record..., Trace... and Loops.\n"
     "The status line under the panel shows PAUSED or RUNNING, the virtual clock, its speed,\n"
     "REC, TRACE and PLAY while they run, and the latest message. The panel scales with the\n"
-    "window; maximised, it shows the map and the profile.\n";
+    "window; maximised, it shows the map and the profile.\n"
+    "A lesson (--lesson or Lesson... in the menu) shows its messages in a pane under the status\n"
+    "line while you fly; your inputs do not end it. At its end the pane lists each check,\n"
+    "passed or failed, and the approach's score when the lesson takes one.\n";
 
 }  // namespace
 
@@ -194,6 +205,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   }
   if (line.options.preset && !line.options.open.empty())
     return mistake("--preset and --open each choose the flight: give one of them");
+  if (!line.options.play.empty() && !line.options.lesson.empty())
+    return mistake("--play and --lesson each play a script: give one of them");
   return line;
 }
 

@@ -18,6 +18,7 @@ struct AppOptions {
   int speed = 1;       // a factor of the wall clock's speeds; 0 is as fast as possible
   std::string record;  // the script the session is recorded to
   std::string play;    // the script played in the window
+  std::string lesson;  // the lesson played in the window, flown by the user
   std::string trace;   // a CSV file the loops are traced to
   bool plots = false;  // the Loops window opens too
 };

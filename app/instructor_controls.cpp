@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "app/file_names.h"
+#include "app/lesson_controls.h"
 #include "app/script_player.h"
 #include "core/presets.h"
 #include "deck/flight_file.h"
@@ -29,6 +30,7 @@ namespace {
 const QString kFlightFilter = QStringLiteral("Saved flights (*.flight);;All files (*)");
 const QString kTraceFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 const QString kScriptFilter = QStringLiteral("Scripts (*.fds);;All files (*)");
+const QString kLessonFilter = QStringLiteral("Lessons (*.fds);;All files (*)");
 // What a trace from the window holds: each loop's setpoint, measurement and output.
 constexpr const char* kTracedNames[] = {"predkosc_wartosc_zadana",
                                         "V",
@@ -65,7 +67,12 @@ QString file_name(const std::string& native) {
 }  // namespace
 
 InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClock& clock)
-    : QObject(&station), station_(station), window_(station.panel()), sim_(sim), clock_(clock) {
+    : QObject(&station),
+      station_(station),
+      window_(station.panel()),
+      sim_(sim),
+      clock_(clock),
+      lessons_(std::make_unique<LessonControls>(station, sim, clock)) {
   flown_ = QStringLiteral("preset %1").arg(kStartPreset);
   report = [this](const QString& message) {
     QMessageBox::warning(&station_, QStringLiteral("flightdeck"), message);
@@ -82,6 +89,9 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
   ask_trace_path = [this] {
     return ask_save_path(&station_, QStringLiteral("Trace the loops"), kTraceFilter,
                          QStringLiteral("csv"));
+  };
+  ask_lesson_path = [this] {
+    return ask_open_path(&station_, QStringLiteral("Play a lesson"), kLessonFilter);
   };
   build_menu();
   window_.installEventFilter(this);
@@ -164,6 +174,7 @@ void InstructorControls::build_menu() {
       start_trace();
   });
   menu_->addAction(trace_item_);
+  menu_->addAction(add(QStringLiteral("Lesson…"), {}, [this] { play_lesson(); }));
   menu_->addSeparator();
   whole_ = add(QStringLiteral("Map and profile"), Qt::Key_M,
                [this] { show_whole_panel(whole_->isChecked()); });
@@ -227,11 +238,13 @@ void InstructorControls::show_state() {
   status.paused = clock_.paused();
   if (recording()) status.recording = file_name(recording_path_);
   if (tracing()) status.tracing = file_name(trace_->path());
-  if (player_ != nullptr && player_->playing())
+  if (player_ != nullptr && player_->playing()) {
     status.playing = QStringLiteral("%1: line %2 of %3")
                          .arg(player_->name())
                          .arg(player_->line())
                          .arg(player_->lines());
+    status.lesson = player_->mode() == ScriptPlayer::Mode::lesson;
+  }
   status.message = message_;
   status.message_is_error = message_is_error_;
   station_.status_line().show_status(status);
@@ -474,8 +487,13 @@ namespace fd {
 void InstructorControls::follow(ScriptPlayer& player) {
   player_ = &player;
   player.moved = [this] { show_state(); };
-  player.finished = [this](ScriptPlayer::End how) {
-    const QString name = player_->name();
+  player.finished = [this, &player](ScriptPlayer::End how) {
+    if (player.mode() == ScriptPlayer::Mode::lesson) {
+      if (how == ScriptPlayer::End::failed) failed_ = true;
+      tell(lessons_->show_end(how), how == ScriptPlayer::End::failed);
+      return;
+    }
+    const QString name = player.name();
     switch (how) {
       case ScriptPlayer::End::finished:
         tell(QStringLiteral("Played %1 to its end").arg(name));
@@ -483,14 +501,43 @@ void InstructorControls::follow(ScriptPlayer& player) {
       case ScriptPlayer::End::taken_over:
         tell(QStringLiteral("Play of %1 stopped at line %2: you took over")
                  .arg(name)
-                 .arg(player_->line()));
+                 .arg(player.line()));
         break;
       case ScriptPlayer::End::failed:
         failed_ = true;
-        tell(QStringLiteral("%1: %2").arg(name, QString::fromStdString(player_->failure())), true);
+        tell(QStringLiteral("%1: %2").arg(name, QString::fromStdString(player.failure())), true);
         break;
     }
   };
 }
+
+}  // namespace fd
+
+namespace fd {
+
+bool InstructorControls::play_lesson(QString path) {
+  if (path.isEmpty()) path = ask_lesson_path();
+  if (path.isEmpty()) return false;
+  return lesson_file(native_path(path));
+}
+
+bool InstructorControls::lesson_file(const std::string& native) {
+  if (player_ != nullptr) player_->stop();
+  std::string error;
+  ScriptPlayer* lesson = lessons_->load(native, error);
+  if (lesson == nullptr) {
+    report(QString::fromStdString(error));
+    return false;
+  }
+  follow(*lesson);
+  tell({});  // the news of an earlier play or lesson is old now
+  lesson->start();
+  show_state();
+  return true;
+}
+
+LessonPane& InstructorControls::lesson_pane() const { return lessons_->pane(); }
+
+ScriptPlayer* InstructorControls::lesson() const { return lessons_->player(); }
 
 }  // namespace fd

@@ -21,6 +21,8 @@ class QMenu;
 
 namespace fd {
 
+class LessonControls;
+class LessonPane;
 class ScriptPlayer;
 
 // The instructor's controls over the station: time (pause, step, speed), restarts with a
@@ -28,7 +30,8 @@ class ScriptPlayer;
 // the Loops window, as keys on the window (and on the Loops window) and as a menu: the right
 // button on the panel's background, the Menu key or the status line's button. The panel's own
 // controls keep every mouse button they had. The title names the flight; the status line shows
-// the clock, its speed, pause, recording, tracing and a played script, and what went wrong.
+// the clock, its speed, pause, recording, tracing and a played script or lesson, and what went
+// wrong; a lesson talks in its own pane under the status line.
 // Until the first main tick of a flight begun anew, a sign covers the panel's placeholders.
 class InstructorControls final : public QObject, public InputObserver {
  public:
@@ -80,6 +83,15 @@ class InstructorControls final : public QObject, public InputObserver {
   // the program's status 2.
   void follow(ScriptPlayer& player);
 
+  // Plays a lesson (empty path: ask with the standard file dialog): it stops a script or lesson
+  // still playing, says its texts in the lesson pane under the status line while the user flies,
+  // and lists there at its end each check and the score. False when nothing was started.
+  bool play_lesson(QString path = {});
+  bool lesson_file(const std::string& native);
+  LessonPane& lesson_pane() const;
+  // The lesson played last, if any.
+  ScriptPlayer* lesson() const;
+
   // A line for the status line: news, or an error (drawn red).
   void tell(const QString& message, bool error = false);
   // 0, or 2 once a played script or the trace has failed.
@@ -98,6 +110,7 @@ class InstructorControls final : public QObject, public InputObserver {
   std::function<QString(bool for_saving)> ask_path;
   std::function<QString()> ask_record_path;
   std::function<QString()> ask_trace_path;
+  std::function<QString()> ask_lesson_path;
 
   void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
 
@@ -131,6 +144,7 @@ class InstructorControls final : public QObject, public InputObserver {
   QTimer trace_flush_;
   QString flown_;  // "preset 4" or the file's name
   ScriptPlayer* player_ = nullptr;
+  std::unique_ptr<LessonControls> lessons_;
   QString message_;
   bool message_is_error_ = false;
   bool failed_ = false;

@@ -163,6 +163,13 @@ int run_window(int argc, char** argv) {
     // Started from the event loop, once the window is up.
     QTimer::singleShot(0, &player, [&player] { player.start(); });
   }
+  // A lesson that cannot be read is refused as a bad argument; one that fails on the way says so
+  // in the status line and fails the program's status, as a played script does.
+  if (!o.lesson.empty()) {
+    instructor.report = [](const QString&) {};  // the player has said why on standard error
+    if (!instructor.lesson_file(o.lesson)) return 2;
+    instructor.report = report;
+  }
 
   if (o.quit_after_ms) QTimer::singleShot(*o.quit_after_ms, &app, &QApplication::quit);
   const int shown = app.exec();

@@ -18,15 +18,29 @@ constexpr std::int64_t kRepeatsPerLook = 64;
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std::ostream& out,
-                           std::ostream& err, const BatchOptions& options)
+                           std::ostream& err, const BatchOptions& options, Mode mode)
     : sim_(sim),
       window_(window),
       clock_(clock),
       out_(out),
       err_(err),
       options_(options),
+      mode_(mode),
       commands_(sim, out, options_) {
+  // The commands read the hooks when they call them, so they may be set here.
+  options_.lesson.say = [this](const std::string& text) {
+    if (said) said(text);
+  };
+  options_.lesson.checked = [this](const CheckResult& check) {
+    if (checked) checked(check);
+  };
+  options_.lesson.score = [this](const ApproachScore& score) {
+    if (scored) scored(score);
+  };
   commands_.on_run([this](std::int64_t ms) { run_ms_ = ms; });
+  commands_.on_run_until([this](std::int64_t deadline_ms) { until_ms_ = deadline_ms; });
+  // Met inside the clock's advance: the clock stands there until the script goes on.
+  commands_.on_until_met([this](std::int64_t at_ms) { clock_.hold_at(at_ms); });
   commands_.on_repeat([this](ScriptCommands::Repeat r) {
     repeat_ = std::move(r);
     repeated_ = 0;
@@ -46,7 +60,8 @@ bool ScriptPlayer::load(const std::string& path) {
   path_ = path;
   ScriptFile script = read_script_file(path);
   if (!script.error.empty()) {
-    err_ << "flightdeck: cannot read " << excerpt(path) << ": " << script.error << "\n";
+    failure_ = "cannot read " + excerpt(path) + ": " + script.error;
+    err_ << "flightdeck: " << failure_ << "\n";
     return false;
   }
   lines_ = std::move(script.lines);
@@ -58,10 +73,7 @@ void ScriptPlayer::start() {
   playing_ = true;
   next_ = 0;
   sim_.add_observer(this);
-  clock_.at_limit = [this] {
-    // A line still repeating goes on by itself; the clock waits for it.
-    if (playing_ && !repeat_) go_on();
-  };
+  clock_.at_limit = [this] { at_limit(); };
   // The clock stands while lines are carried out, until a `run` lets it go.
   clock_.set_limit(sim_.p.timers.now());
   go_on();
@@ -72,6 +84,7 @@ void ScriptPlayer::go_on() {
     line_ = static_cast<long long>(next_) + 1;
     if (moved) moved();
     run_ms_.reset();
+    until_ms_.reset();
     carrying_out_ = true;
     try {
       commands_.run_line(lines_[next_], line());
@@ -95,6 +108,11 @@ void ScriptPlayer::go_on() {
       clock_.set_limit(sim_.p.timers.now() + *run_ms_);
       return;
     }
+    if (until_ms_) {
+      clock_.start();
+      clock_.set_limit(*until_ms_);
+      return;
+    }
   }
   if (!playing_) return;
   clock_.start();
@@ -103,6 +121,14 @@ void ScriptPlayer::go_on() {
     return;
   }
   end(End::finished);
+}
+
+void ScriptPlayer::at_limit() {
+  // A line still repeating goes on by itself; the clock waits for it.
+  if (!playing_ || repeat_) return;
+  // A `run until` is graded where the clock stands: at its condition, or at its bound.
+  commands_.end_run_until();
+  go_on();
 }
 
 void ScriptPlayer::run_slice() {
@@ -142,20 +168,39 @@ void ScriptPlayer::fail(const std::string& reason) {
   end(End::failed);
 }
 
+void ScriptPlayer::stop() {
+  if (playing_) end(End::taken_over);
+}
+
 void ScriptPlayer::end(End how) {
   playing_ = false;
+  // A `run until` still waiting (the play was stopped) is graded where the clock stands.
+  commands_.end_run_until();
+  // Its `when` and `whenever` lines end with it, and its traces are closed; one that could not
+  // be written fails a play that had not failed already.
+  try {
+    commands_.finish();
+  } catch (const std::exception& e) {
+    if (how != End::failed) {
+      failure_ = e.what();
+      err_ << "flightdeck: " << path_ << ": " << failure_ << "\n";
+      how = End::failed;
+    }
+  }
   repeat_.reset();
   sim_.remove_observer(this);
   clock_.at_limit = nullptr;
   clock_.set_limit(std::nullopt);
   if (how == End::taken_over)
     err_ << "flightdeck: " << path_ << ": play stopped at line " << line()
-         << " by an input at the panel\n";
+         << (mode_ == Mode::lesson ? "\n" : " by an input at the panel\n");
   if (finished) finished(how);
 }
 
 void ScriptPlayer::operator_input(const Sim&, const OperatorInput& input, std::int64_t) {
-  if (carrying_out_ || !playing_ || input.kind == OperatorInput::Kind::step) return;
+  // The script's own inputs: a line carried out, or a `when … do` acting inside the clock.
+  if (carrying_out_ || commands_.acting()) return;
+  if (!playing_ || mode_ == Mode::lesson || input.kind == OperatorInput::Kind::step) return;
   end(End::taken_over);
 }
 

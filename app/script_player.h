@@ -22,14 +22,18 @@ namespace fd {
 // as the batch tool carries it out, inputs as if clicked and `print` or `dump` to `out`. A line
 // that repeats (`tick N`, `fire TIMER N`, `step N`) runs in slices of a few tens of
 // milliseconds, so that the window stays responsive and a timed quit comes on time; the clock
-// stands still until the line is done, as it does in the batch tool. Any input of the operator
-// ends the play and leaves the flight to them; a step of the clock does not.
+// stands still until the line is done, as it does in the batch tool. A `run until` lets the clock
+// run until its condition holds, or to its bound. Played as a script, any input of the operator
+// ends the play and leaves the flight to them; a step of the clock does not, nor do the inputs of
+// the script's own `when … do` lines. Played as a lesson, the operator is the student: their
+// inputs are the lesson's to wait for and grade, and never end it.
 class ScriptPlayer final : public QObject, public InputObserver {
  public:
   enum class End { finished, failed, taken_over };
+  enum class Mode { script, lesson };
 
   ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std::ostream& out,
-               std::ostream& err, const BatchOptions& options = {});
+               std::ostream& err, const BatchOptions& options = {}, Mode mode = Mode::script);
   ~ScriptPlayer() override;
 
   // Reads the script at `path` (its bytes, as the command line gave them); an unreadable one is
@@ -38,18 +42,28 @@ class ScriptPlayer final : public QObject, public InputObserver {
   // Starts with the first line, from the flight as it stands.
   void start();
   bool playing() const { return playing_; }
+  Mode mode() const { return mode_; }
+  // Ends the play where it stands, as an input of the operator ends a script.
+  void stop();
 
   // The script's name, the line being carried out (counted from 1) and how many it has.
   QString name() const;
   long long line() const { return line_; }
   long long lines() const { return static_cast<long long>(lines_.size()); }
-  // Why the play failed ("line 2: unknown control Nothing"), once it has.
+  // Why the play failed ("line 2: unknown control Nothing"), or the script could not be read.
   const std::string& failure() const { return failure_; }
 
   // Called once when the play ends, however it ends.
   std::function<void(End)> finished;
   // Called whenever the play moves to another line.
   std::function<void()> moved;
+  // A lesson as it goes: each `say` text, each graded line, each `score`. They may be called
+  // from inside the clock's advance and must not move the clock.
+  std::function<void(const std::string& text)> said;
+  std::function<void(const CheckResult& check)> checked;
+  std::function<void(const ApproachScore& score)> scored;
+  // Every graded line so far.
+  const LessonReport& report() const { return commands_.report(); }
 
   // Wall time one slice of a repeating line may take before the window's turn.
   static constexpr std::int64_t kSlice_ms = WallClock::kSlice_ms;
@@ -63,6 +77,8 @@ class ScriptPlayer final : public QObject, public InputObserver {
   // Runs the pending repetitions for one slice of wall time; goes on with the script when they
   // are done.
   void run_slice();
+  // The clock stands at a `run`'s or `run until`'s end: the script goes on.
+  void at_limit();
   void fail(const std::string& reason);
   void end(End how);
 
@@ -72,6 +88,7 @@ class ScriptPlayer final : public QObject, public InputObserver {
   std::ostream& out_;
   std::ostream& err_;
   BatchOptions options_;
+  Mode mode_;
   ScriptCommands commands_;
   std::string path_;
   std::vector<std::string> lines_;
@@ -81,6 +98,7 @@ class ScriptPlayer final : public QObject, public InputObserver {
   bool playing_ = false;
   bool carrying_out_ = false;  // the inputs heard now are the script's own
   std::optional<std::int64_t> run_ms_;
+  std::optional<std::int64_t> until_ms_;          // the bound of a `run until` handed to the clock
   std::optional<ScriptCommands::Repeat> repeat_;  // what the line being carried out has left
   std::int64_t repeated_ = 0;
   std::string failure_;

@@ -50,6 +50,16 @@ void StationWindow::add_under_status(QWidget* widget) {
 
 void StationWindow::add_beside_status(QWidget* widget) { grid_->addWidget(widget, 0, 1, -1, 1); }
 
+void StationWindow::show_added(QWidget* widget, bool shown) {
+  if (widget->isHidden() != shown) return;
+  const QSize view_size = view_->size_at(view_->scale());
+  widget->setVisible(shown);
+  grid_->activate();
+  if (fills_screen()) return;
+  // As the program sizes it at start: the panel at its scale, whatever the screen's room.
+  resize(size_for(view_size));
+}
+
 QSize StationWindow::size_for(QSize view_size) const {
   const int under = under_panel_->sizeHint().height();
   return QSize(view_size.width(), view_size.height() + under);

@@ -36,6 +36,10 @@ class StationWindow final : public QWidget {
   void add_under_status(QWidget* widget);
   // Adds a widget to the right of the status line and what lies under it.
   void add_beside_status(QWidget* widget);
+  // Shows or hides a widget added under or beside the status line. A window that is neither
+  // maximised nor full screen grows or shrinks by what it takes, so the panel keeps its scale
+  // (as at start, even past the screen's edge: a window manager keeps it on the screen).
+  void show_added(QWidget* widget, bool shown);
 
   // Shows the instrument panel or the whole panel. A window that is neither maximised nor full
   // screen changes its size so that the panel keeps its scale, as far as the screen has room.

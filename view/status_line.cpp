@@ -162,8 +162,10 @@ void StatusLine::show_status(const StationStatus& status) {
       status.tracing.isEmpty() ? QString() : QStringLiteral("TRACE ") + status.tracing, kText,
       kTracingBadge);
   playing_->show_text(
-      status.playing.isEmpty() ? QString() : QStringLiteral("PLAY ") + status.playing, kText,
-      kPlayingBadge);
+      status.playing.isEmpty()
+          ? QString()
+          : (status.lesson ? QStringLiteral("LESSON ") : QStringLiteral("PLAY ")) + status.playing,
+      kText, kPlayingBadge);
   message_->show_text(status.message, status.message_is_error ? kErrorText : kDimText);
 }
 

@@ -15,10 +15,11 @@ struct StationStatus {
   std::int64_t clock_ms = 0;  // the virtual clock
   int speed = 1;              // a speed factor of the wall clock; 0 is as fast as possible
   bool paused = false;
-  QString recording;  // the script's name while the session is recorded
-  QString tracing;    // the CSV file's name while the loops are traced
-  QString playing;    // the script played and where it stands, while it plays
-  QString message;    // the latest news: a play that ended, a file that failed
+  QString recording;    // the script's name while the session is recorded
+  QString tracing;      // the CSV file's name while the loops are traced
+  QString playing;      // the script played and where it stands, while it plays
+  bool lesson = false;  // the script played is a lesson, which the user flies
+  QString message;      // the latest news: a play that ended, a file that failed
   bool message_is_error = false;
 
   bool operator==(const StationStatus&) const = default;

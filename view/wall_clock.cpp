@@ -64,6 +64,11 @@ void WallClock::set_limit(std::optional<std::int64_t> limit) {
   reschedule();
 }
 
+void WallClock::hold_at(std::int64_t ms) {
+  limit_ = ms;
+  limit_told_ = false;
+}
+
 void WallClock::reschedule() {
   if (!started_) return;
   if (at_limit_now()) {

@@ -67,6 +67,10 @@ class WallClock final : public QObject {
   void set_limit(std::optional<std::int64_t> limit);
   std::optional<std::int64_t> limit() const { return limit_; }
   std::function<void()> at_limit;
+  // Moves the limit back to `ms`, the present instant, from inside an advance of the clock (a
+  // lesson's condition that came true there): unlike set_limit, it runs nothing on the way, so
+  // the advance in progress ends there and the clock stands until the limit is moved.
+  void hold_at(std::int64_t ms);
 
   // How late a wake-up may come after the timer it was for before the time beyond this is
   // dropped instead of caught up (after a suspend, a debugger stop or an overloaded machine).

@@ -281,6 +281,16 @@ TEST(CommandLine, ReadsTheFlightTheClockAndTheScripts) {
       {{"--open="}, std::nullopt, "", false, 1, "", "", "--open \"\": wants the path"},
       {{"--record", ""}, std::nullopt, "", false, 1, "", "", "--record \"\""},
       {{"--play"}, std::nullopt, "", false, 1, "", "", "--play needs PATH"},
+      {{"--lesson"}, std::nullopt, "", false, 1, "", "", "--lesson needs FILE"},
+      {{"--lesson="}, std::nullopt, "", false, 1, "", "", "--lesson \"\": wants the path"},
+      {{"--play", "a.fds", "--lesson", "b.fds"},
+       std::nullopt,
+       "",
+       false,
+       1,
+       "",
+       "",
+       "--play and --lesson each play a script: give one of them"},
       {{"--preset", "2", "--open", "a.flight"},
        std::nullopt,
        "",
@@ -307,6 +317,10 @@ TEST(CommandLine, ReadsTheFlightTheClockAndTheScripts) {
     EXPECT_EQ(line.options.record, c.record) << shown;
     EXPECT_EQ(line.options.play, c.play) << shown;
   }
+  const fd::CommandLine lesson = fd::parse_command_line({"--lesson", "approach.fds", "--speed=4"});
+  ASSERT_EQ(lesson.action, Action::run) << lesson.error;
+  EXPECT_EQ(lesson.options.lesson, "approach.fds");
+  EXPECT_EQ(lesson.options.play, "");
 }
 
 // A saved flight the window cannot open stops it before it shows: one line naming the file and
@@ -335,7 +349,7 @@ TEST(App, SpecialFilesAreRefusedAtOnce) {
   QTemporaryDir dir;
   const QString pipe = dir.filePath("pipe");
   ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
-  for (const QString option : {"--open", "--play"}) {
+  for (const QString option : {"--open", "--play", "--lesson"}) {
     for (const QString& path : {QString("/dev/zero"), QString("/dev/urandom"), pipe}) {
       const Outcome r = run(FD_APP_EXE, {option, path},
                             {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dir.path()}});
@@ -344,6 +358,40 @@ TEST(App, SpecialFilesAreRefusedAtOnce) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << ": " << r.err;
       EXPECT_NE(r.err.find(path.toStdString() + ": is a "), std::string::npos) << r.err;
     }
+  }
+}
+
+// A lesson from the command line: what it says and prints on standard output as the batch tool
+// prints it, a failed check on standard error as it is graded; failed checks are the student's,
+// so the status stays 0, while a line that cannot be carried out makes it 2.
+TEST(App, PlaysALessonFromTheCommandLine) {
+  QTemporaryDir dir;
+  const std::string lesson =
+      "restart 4\nsay \"Hold 1000 m.\"\nrun until time >= 1000 within 5000\n"
+      "expect wysokosc > 100000\nprint time\n";
+  struct Case {
+    std::string script;
+    int status;
+    std::string out;
+    std::string err_part;
+  };
+  const Case cases[] = {
+      {lesson, 0, "say: Hold 1000 m.\ntime=1000\n",
+       "flightdeck: line 4: expected wysokosc > 100000 (wysokosc="},
+      {lesson + "bogus\n", 2, "say: Hold 1000 m.\ntime=1000\n",
+       "lesson.fds: line 6: unknown command bogus"},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.filePath("lesson.fds");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.script.c_str());
+    file.close();
+    const Outcome r = run(FD_APP_EXE, {"--lesson", path, "--speed", "max", "--quit-after", "1500"},
+                          {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dir.path()}});
+    EXPECT_EQ(r.exit_code, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_NE(r.err.find(c.err_part), std::string::npos) << r.err;
   }
 }
 
@@ -388,9 +436,10 @@ TEST(CommandLine, HelpListsTheOptionsThatExist) {
     listed.push_back(help.substr(start, help.find_first_of(" \n", start) - start));
     at = start;
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{"--preset", "--open", "--paused", "--speed",
-                                              "--record", "--play", "--trace", "--plots",
-                                              "--joystick", "--quit-after", "--help", "--version"}))
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"--preset", "--open", "--paused", "--speed", "--record",
+                                      "--play", "--lesson", "--trace", "--plots", "--joystick",
+                                      "--quit-after", "--help", "--version"}))
       << help;
   for (const std::string& option : listed) {
     const bool takes_value = fd::usage_line().find("[" + option + " ") != std::string::npos;
@@ -413,7 +462,8 @@ TEST(App, HelpAndVersionAnswerWithoutADisplay) {
   const Case cases[] = {
       {FD_APP_EXE, "--help",
        "usage: flightdeck [--preset N] [--open FILE] [--paused] [--speed X] [--record PATH] "
-       "[--play PATH] [--trace PATH.csv] [--plots] [--joystick PATH] [--quit-after MS] [--help] "
+       "[--play PATH] [--lesson FILE] [--trace PATH.csv] [--plots] [--joystick PATH] [--quit-after "
+       "MS] [--help] "
        "[--version]\n"},
       {FD_APP_EXE, "--version", "flightdeck " FD_PROJECT_VERSION "\n"},
       {FD_BATCH_EXE, "--version", "flightdeck-batch " FD_PROJECT_VERSION "\n"},

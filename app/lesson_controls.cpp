@@ -1,0 +1,105 @@
+#include "app/lesson_controls.h"
+
+#include <QLocale>
+#include <iostream>
+
+#include "view/loop_charts.h"
+#include "view/recording_surface.h"
+#include "view/snapshot.h"
+
+namespace fd {
+
+namespace {
+constexpr int kScoreDecimals = 1;
+
+QString text_of(const std::string& s) { return QString::fromStdString(s); }
+
+// "line 14: stan_auto_reg_ILS_wysokosci == "A"" for a passed check; a failed one says why, with
+// the values it found, as the batch tool says it.
+QString check_words(const CheckResult& check) {
+  if (!check.passed) return text_of(check.message);
+  return QStringLiteral("line %1: %2").arg(check.line).arg(text_of(check.what));
+}
+
+// An item of the score as a person reads it: a distance to a tenth, in the user's own decimal
+// separator; a text as it is.
+QString score_words(const Value& value) {
+  if (const double* number = std::get_if<double>(&value))
+    return QLocale().toString(*number, 'f', kScoreDecimals);
+  if (const std::string* text = std::get_if<std::string>(&value)) return text_of(*text);
+  return text_of(format_value(value));
+}
+}  // namespace
+
+LessonControls::LessonControls(StationWindow& station, Sim& sim, WallClock& clock)
+    : station_(station), sim_(sim), clock_(clock), pane_(new LessonPane(&station)) {
+  station_.add_under_status(pane_);
+  pane_->hide();
+}
+
+LessonControls::~LessonControls() = default;
+
+ScriptPlayer* LessonControls::load(const std::string& native, std::string& error) {
+  if (player_) player_->stop();
+  auto player = std::make_unique<ScriptPlayer>(
+      sim_, station_.panel(), clock_, std::cout, std::cerr,
+      BatchOptions{.surfaces = make_recording_surface, .snapshot = snapshot_png, .plot = plot_file},
+      ScriptPlayer::Mode::lesson);
+  if (!player->load(native)) {
+    error = player->failure();
+    return nullptr;
+  }
+  player_ = std::move(player);
+  score_.reset();
+  pane_->start(QStringLiteral("Lesson %1").arg(player_->name()));
+  station_.show_added(pane_, true);
+  player_->said = [this](const std::string& text) {
+    pane_->add(LessonPane::Tone::said, text_of(text));
+  };
+  player_->scored = [this](const ApproachScore& score) { score_ = score; };
+  // A failed check goes to standard error as it is graded, as the batch tool reports it.
+  player_->checked = [](const CheckResult& check) {
+    if (!check.passed) std::cerr << "flightdeck: " << check.message << "\n";
+  };
+  return player_.get();
+}
+
+QString LessonControls::show_end(ScriptPlayer::End how) {
+  const QString name = player_->name();
+  const LessonReport& report = player_->report();
+  const int total = static_cast<int>(report.checks.size());
+  const int failed = report.failures();
+  QString result;
+  switch (how) {
+    case ScriptPlayer::End::finished:
+      result = failed == 0 ? QStringLiteral("all %1 checks passed").arg(total)
+                           : QStringLiteral("%1 of %2 checks failed").arg(failed).arg(total);
+      break;
+    case ScriptPlayer::End::failed:
+      result = QStringLiteral("stopped: %1").arg(text_of(player_->failure()));
+      break;
+    case ScriptPlayer::End::taken_over:
+      result = QStringLiteral("stopped at line %1").arg(player_->line());
+      break;
+  }
+  const int result_row =
+      pane_->add(LessonPane::Tone::title, QStringLiteral("Result of %1: %2").arg(name, result));
+  for (const CheckResult& check : report.checks)
+    pane_->add(check.passed ? LessonPane::Tone::passed : LessonPane::Tone::failed,
+               check_words(check));
+  if (score_ && score_->captured()) {
+    pane_->add(LessonPane::Tone::title, QStringLiteral("Approach score"));
+    for (const ScoreItem& item : score_items()) {
+      const QString value = score_words(item.read(*score_));
+      if (value.isEmpty()) continue;
+      const QString unit = item.unit.empty() ? QString() : " " + text_of(std::string(item.unit));
+      pane_->add(LessonPane::Tone::score,
+                 QStringLiteral("%1: %2%3").arg(text_of(std::string(item.label)), value, unit));
+    }
+  }
+  // The result and the checks first; the score follows, a scroll away when it has no room.
+  pane_->show_from(result_row);
+  return QStringLiteral("Lesson %1: %2").arg(name, result);
+}
+
+}  // namespace fd

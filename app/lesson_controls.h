@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/script_player.h"
+#include "deck/approach_score.h"
+#include "deck/sim.h"
+#include "view/lesson_pane.h"
+#include "view/station_window.h"
+#include "view/wall_clock.h"
+
+namespace fd {
+
+// A lesson played in the window: its player, in the lesson's way (the user is the student), and
+// the pane under the status line that shows what it says and, at its end, each check and the
+// score. One lesson at a time; a new one replaces the last.
+class LessonControls {
+ public:
+  LessonControls(StationWindow& station, Sim& sim, WallClock& clock);
+  ~LessonControls();
+
+  // Reads the lesson at `native` (its bytes) and readies a player for it, with the pane shown
+  // and emptied; the caller follows and starts it. Null, with `error` set, when it cannot be read.
+  ScriptPlayer* load(const std::string& native, std::string& error);
+  // Lists the result in the pane once the lesson has ended; returns the status line's words.
+  QString show_end(ScriptPlayer::End how);
+
+  ScriptPlayer* player() const { return player_.get(); }
+  LessonPane& pane() const { return *pane_; }
+
+ private:
+  StationWindow& station_;
+  Sim& sim_;
+  WallClock& clock_;
+  LessonPane* pane_;
+  std::unique_ptr<ScriptPlayer> player_;
+  std::optional<ApproachScore> score_;  // as the lesson's last `score` line found it
+};
+
+}  // namespace fd

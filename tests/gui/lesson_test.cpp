@@ -1,0 +1,292 @@
+#include <QAction>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script_player.h"
+#include "deck/approach_score.h"
+#include "deck/input_observer.h"
+#include "script/script_commands.h"
+#include "script/student_script.h"
+#include "station_fixture.h"
+#include "tests/support/files.h"
+#include "view/lesson_pane.h"
+
+namespace fd {
+namespace {
+
+const std::string kLessons = FD_SOURCE_DIR "/docs/lessons/";
+
+// What the batch tool makes of a lesson with a scripted student.
+struct BatchLesson {
+  int status = 0;
+  std::vector<std::string> output;             // its lines
+  std::map<std::string, std::string> printed;  // name=value lines of its output
+  std::vector<std::string> failures;           // its failed checks, without the tool's name
+};
+
+BatchLesson batch_lesson(const std::string& lesson_path, const std::string& student) {
+  QProcess batch;
+  batch.start(FD_BATCH_EXE, {"--student", QString::fromStdString(kLessons + student),
+                             QString::fromStdString(lesson_path)});
+  EXPECT_TRUE(batch.waitForFinished(120000));
+  BatchLesson result;
+  result.status = batch.exitCode();
+  result.output = testing::lines_of(batch.readAllStandardOutput().toStdString());
+  for (const std::string& line : result.output)
+    if (const std::size_t equals = line.find('='); equals != std::string::npos)
+      result.printed[line.substr(0, equals)] = line.substr(equals + 1);
+  const std::string prefix = "flightdeck-batch: line ";
+  for (const std::string& line : testing::lines_of(batch.readAllStandardError().toStdString()))
+    if (line.starts_with(prefix)) result.failures.push_back(line.substr(prefix.size() - 5));
+  return result;
+}
+
+// What `dump` prints for a simulation, through the batch tool's own command.
+std::vector<std::string> dump_of(Sim& sim) {
+  std::ostringstream out;
+  ScriptCommands commands(sim, out, {});
+  commands.run_line("dump", 1);
+  return testing::lines_of(out.str());
+}
+
+// A lesson played in the station, flown by a person: the clock follows a wall clock the test
+// moves, and every input reaches the panel as a mouse click at the control.
+class LessonInWindow : public testing::InstructorStationTest {
+ protected:
+  ScriptPlayer* lesson() const { return controls->lesson(); }
+  bool playing() const { return lesson() != nullptr && lesson()->playing(); }
+  LessonPane& pane() const { return controls->lesson_pane(); }
+
+  // The wall clock moves on at most `ms` at a time, the lesson going on at each stop, until the
+  // virtual clock reaches `at` or the lesson ends.
+  void fly_to(std::int64_t at) {
+    for (int n = 0; n < 100000 && playing() && sim->p.timers.now() < at; ++n) {
+      wall(std::min<std::int64_t>(at - sim->p.timers.now(), 500));
+      QApplication::processEvents();
+    }
+  }
+
+  // Moves a setpoint bar to `target` as a person does with the mouse: a click in the trough for
+  // each large step, then on an arrow for each small one.
+  void move_bar(int n, int target) {
+    SetpointBar* bar = panel().vscroll(n);
+    // The widget runs on negated values when the bar's top end is the larger.
+    const int sign = bar->value() == bar->model_value() ? 1 : -1;
+    for (int clicks = 0; clicks < 400 && bar->model_value() != target; ++clicks) {
+      const int ahead = sign * (target - bar->model_value());
+      const bool page = bar->pageStep() > bar->singleStep() && std::abs(ahead) >= bar->pageStep();
+      const QStyle::SubControl part =
+          ahead > 0 ? (page ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarAddLine)
+                    : (page ? QStyle::SC_ScrollBarSubPage : QStyle::SC_ScrollBarSubLine);
+      click_at(bar_part(bar, part));
+    }
+    EXPECT_EQ(bar->model_value(), target) << "VScroll" << n;
+  }
+
+  // One line of a student's script, done with the mouse.
+  void send(const StudentInput& input) {
+    std::istringstream words(input.text);
+    std::string command, control;
+    int value = 0;
+    words >> command >> control;
+    if (command == "scroll" && control.starts_with("VScroll") && words >> value)
+      return move_bar(std::stoi(control.substr(7)), value);
+    if (command == "click" && control == "Okno_wyswietlania" && words >> value)
+      return click(panel().okno(value));
+    ADD_FAILURE() << "no mouse input for the student's line " << input.text;
+  }
+
+  // Plays `lesson` with the inputs of `student` sent at their times as real input events.
+  void fly_lesson(const std::string& lesson_path, const std::string& student) {
+    std::ifstream in(kLessons + student);
+    const StudentScript script = read_student_script(in);
+    ASSERT_FALSE(script.inputs.empty());
+    ASSERT_TRUE(controls->lesson_file(lesson_path)) << reports.join('\n').toStdString();
+    // The lesson's first line restarts the flight: the student's time is the clock's.
+    for (const StudentInput& input : script.inputs) {
+      fly_to(input.at_ms);
+      ASSERT_TRUE(playing()) << "the lesson ended before the student's line " << input.line;
+      ASSERT_EQ(sim->p.timers.now(), input.at_ms);
+      send(input);
+    }
+    fly_to(Scheduler::kEndOfTime);
+    ASSERT_FALSE(playing());
+  }
+
+  QStringList pane_lines(QString mark) const {
+    return pane().lines().filter(QRegularExpression("^" + mark));
+  }
+};
+
+// Each lesson flown in the window by its good and its poor student, their inputs as mouse
+// clicks at the panel: the student's inputs never end the lesson; the pane lists every check
+// and names each failed one as the batch tool does for the same student; the flight ends in the
+// batch tool's state to the last digit, and the approach in its score.
+TEST_F(LessonInWindow, EachLessonFlownWithTheMouseIsGradedAsTheBatchToolGradesIt) {
+  struct Case {
+    const char* lesson;
+    const char* student;
+    int checks;
+    int failed;
+  };
+  const Case cases[] = {
+      {"heading.fds", "heading-good.fds", 7, 0},   {"heading.fds", "heading-poor.fds", 7, 2},
+      {"climb.fds", "climb-good.fds", 7, 0},       {"climb.fds", "climb-poor.fds", 7, 2},
+      {"approach.fds", "approach-good.fds", 6, 0}, {"approach.fds", "approach-poor.fds", 6, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.student);
+    // The lesson as shipped, with the state printed at its end.
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(c.lesson).toStdString();
+    std::ofstream(path) << testing::read_file(kLessons + c.lesson) << "dump\n";
+    const BatchLesson batch = batch_lesson(path, c.student);
+    ASSERT_EQ(batch.status, c.failed == 0 ? 0 : 1);
+    ASSERT_EQ(batch.failures.size(), static_cast<std::size_t>(c.failed));
+
+    fly_lesson(path, c.student);
+    EXPECT_EQ(lesson()->report().checks.size(), static_cast<std::size_t>(c.checks));
+    EXPECT_EQ(lesson()->report().failures(), c.failed);
+    const QString result =
+        c.failed == 0 ? QStringLiteral("all %1 checks passed").arg(c.checks)
+                      : QStringLiteral("%1 of %2 checks failed").arg(c.failed).arg(c.checks);
+    EXPECT_EQ(status().message_text(), QStringLiteral("Lesson %1: %2").arg(c.lesson, result));
+    EXPECT_TRUE(pane().lines().contains(QStringLiteral("Result of %1: %2").arg(c.lesson, result)))
+        << pane().lines().join('\n').toStdString();
+
+    // Each check listed, the failed ones in the batch tool's words.
+    QStringList failed;
+    for (const std::string& f : batch.failures) failed << QStringLiteral("✗ ") + f.c_str();
+    EXPECT_EQ(pane_lines("✗ "), failed);
+    EXPECT_EQ(pane_lines("✓ ").size(), c.checks - c.failed);
+
+    // The same flight.
+    const std::vector<std::string> state = dump_of(*sim);
+    ASSERT_GE(batch.output.size(), state.size());
+    EXPECT_EQ(std::vector<std::string>(batch.output.end() - static_cast<long>(state.size()),
+                                       batch.output.end()),
+              state);
+    if (std::string(c.lesson) != "approach.fds") continue;
+
+    EXPECT_TRUE(pane().lines().contains("✓ line 18: stan_auto_reg_ILS_wysokosci == \"A\""))
+        << pane().lines().join('\n').toStdString();
+    for (const ScoreItem& item : score_items()) {
+      const std::string name(item.name);
+      ASSERT_TRUE(batch.printed.contains(name)) << name;
+      EXPECT_EQ(format_value(item.read(sim->score)), batch.printed.at(name)) << name;
+    }
+    EXPECT_TRUE(pane().lines().contains(QStringLiteral("    touchdown verdict: ") +
+                                        QString::fromStdString(std::string(sim->score.verdict()))));
+    EXPECT_TRUE(pane().lines().contains(QStringLiteral("    RMS distance from the glide path: %1 m")
+                                            .arg(sim->score.glide_path_rms_m(), 0, 'f', 1)));
+
+    // What the lesson said, and outside the panel: the panel keeps its own size.
+    EXPECT_TRUE(pane().lines().contains("Beam active: engage the approach now."));
+    EXPECT_DOUBLE_EQ(view().scale(), 1.0);
+    EXPECT_EQ(view().size(), view().size_at(1));
+    EXPECT_GE(pane().mapTo(station.get(), QPoint(0, 0)).y(),
+              view().mapTo(station.get(), QPoint(0, view().height())).y());
+    const QString shot = QStringLiteral(FD_BUILD_DIR "/lesson-%1.png").arg(c.student);
+    EXPECT_TRUE(station->grab().save(shot)) << shot.toStdString();
+  }
+}
+
+// The menu's entry asks for a lesson and plays it: the pane opens under the status line with the
+// lesson's first words, the status line says a lesson plays, and an input of the user at the
+// panel leaves it playing.
+TEST_F(LessonInWindow, TheMenuEntryPlaysALessonThatTheUsersInputsDoNotEnd) {
+  controls->ask_lesson_path = [] { return QString::fromStdString(kLessons + "heading.fds"); };
+  const QList<QAction*> items = controls->menu()->actions();
+  const auto entry =
+      std::find_if(items.begin(), items.end(), [](QAction* a) { return a->text() == "Lesson…"; });
+  ASSERT_NE(entry, items.end());
+  EXPECT_TRUE(pane().isHidden());
+  const QSize before = station->size();
+  (*entry)->trigger();
+  ASSERT_TRUE(playing());
+  EXPECT_FALSE(pane().isHidden());
+  EXPECT_GT(station->size().height(), before.height());
+  EXPECT_DOUBLE_EQ(view().scale(), 1.0);
+  EXPECT_EQ(pane().lines().first(), "Lesson heading.fds");
+  EXPECT_TRUE(
+      pane().lines().contains("Turn left onto heading 090, banking no more than 15 degrees."));
+  EXPECT_TRUE(status().playing_text().startsWith("LESSON heading.fds: line "))
+      << status().playing_text().toStdString();
+
+  fly_to(4000);
+  move_bar(ctl::kBankLimiterBar, 15);
+  click(panel().okno(ctl::kCourseLetter));
+  fly_to(6000);
+  EXPECT_TRUE(playing());
+  EXPECT_TRUE(pane().lines().contains("Bank limit at 15."));
+}
+
+// Hears every input that reaches the simulation.
+struct HeardInputs final : InputObserver {
+  std::vector<OperatorInput::Kind> kinds;
+  void operator_input(const Sim&, const OperatorInput& input, std::int64_t) override {
+    kinds.push_back(input.kind);
+  }
+};
+
+// The inputs of a played script's own `when … do` lines are the script's: they leave the play
+// going, as its other lines do; an input of the operator still ends it.
+TEST_F(LessonInWindow, AWhenLinesInputDoesNotEndAPlay) {
+  using Kind = OperatorInput::Kind;
+  struct Case {
+    const char* script;
+    Kind acted;             // what its `when` line does
+    bool operator_scrolls;  // at 2000 ms, with the mouse
+    ScriptPlayer::End end;
+  };
+  const Case cases[] = {
+      {"when time >= 1000 do scroll VScroll1 90\nrun 3000\n", Kind::scroll, false,
+       ScriptPlayer::End::finished},
+      {"when time >= 1000 do click Okno_wyswietlania 17\nrun 3000\n", Kind::click_display_window,
+       false, ScriptPlayer::End::finished},
+      {"whenever time >= 1000 do press Etykietka 5\nrun 3000\n", Kind::press_caption_label, false,
+       ScriptPlayer::End::finished},
+      {"when time >= 1000 do scroll VScroll1 90\nrun 3000\n", Kind::scroll, true,
+       ScriptPlayer::End::taken_over},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    controls->restart();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("play.fds").toStdString();
+    std::ofstream(path) << c.script;
+    std::ostringstream out, err;
+    ScriptPlayer player(*sim, panel(), *clock, out, err);
+    std::optional<ScriptPlayer::End> end;
+    player.finished = [&end](ScriptPlayer::End how) { end = how; };
+    ASSERT_TRUE(player.load(path));
+    HeardInputs heard;
+    sim->add_observer(&heard);
+    player.start();
+    const std::int64_t start = sim->p.timers.now();
+    for (int n = 0; n < 100 && player.playing(); ++n) {
+      if (c.operator_scrolls && sim->p.timers.now() == start + 2000)
+        click_at(bar_part(panel().vscroll(ctl::kCourseBar), QStyle::SC_ScrollBarAddLine));
+      wall(500);
+      QApplication::processEvents();
+    }
+    sim->remove_observer(&heard);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, c.end) << err.str();
+    // The `when` line acted, at its instant, and the play went on past it.
+    EXPECT_EQ(std::count(heard.kinds.begin(), heard.kinds.end(), c.acted),
+              c.operator_scrolls ? 2 : 1);
+    EXPECT_GE(sim->p.timers.now(), start + 2000);
+  }
+}
+
+}  // namespace
+}  // namespace fd
+
+int main(int argc, char** argv) { return fd::testing::run_gui_tests(argc, argv); }

@@ -1,0 +1,104 @@
+#include "view/lesson_pane.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+namespace fd {
+
+namespace {
+// The status line's colours, so that the pane reads as part of the instructor's station.
+constexpr QColor kBackground{38, 40, 45};
+constexpr QColor kTitle{226, 228, 232};
+constexpr QColor kSaid{236, 222, 160};
+constexpr QColor kPassed{120, 210, 130};
+constexpr QColor kFailed{255, 120, 110};
+constexpr QColor kScore{190, 200, 220};
+constexpr double kText_pt = 10;
+constexpr int kMargin_px = 6;
+
+QString mark(LessonPane::Tone tone) {
+  switch (tone) {
+    case LessonPane::Tone::passed:
+      return QStringLiteral("✓ ");
+    case LessonPane::Tone::failed:
+      return QStringLiteral("✗ ");
+    case LessonPane::Tone::score:
+      return QStringLiteral("    ");
+    default:
+      return {};
+  }
+}
+
+QColor colour(LessonPane::Tone tone) {
+  switch (tone) {
+    case LessonPane::Tone::title:
+      return kTitle;
+    case LessonPane::Tone::said:
+      return kSaid;
+    case LessonPane::Tone::passed:
+      return kPassed;
+    case LessonPane::Tone::failed:
+      return kFailed;
+    case LessonPane::Tone::score:
+      return kScore;
+  }
+  return kTitle;
+}
+}  // namespace
+
+LessonPane::LessonPane(QWidget* parent) : QListWidget(parent) {
+  setObjectName(QStringLiteral("lesson_pane"));
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(kText_pt);
+  setFont(font);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, kBackground);
+  colours.setColor(QPalette::Text, kTitle);
+  colours.setColor(QPalette::Window, kBackground);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  setFrameShape(QFrame::NoFrame);
+  setViewportMargins(kMargin_px, kMargin_px / 2, 0, kMargin_px / 2);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setFocusPolicy(Qt::NoFocus);  // the keys stay the instructor's and the panel's
+  setWordWrap(true);
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void LessonPane::start(const QString& title) {
+  clear();
+  add(Tone::title, title);
+}
+
+int LessonPane::add(Tone tone, const QString& text) {
+  auto* item = new QListWidgetItem(mark(tone) + text, this);
+  item->setForeground(colour(tone));
+  if (tone == Tone::title) {
+    QFont bold = font();
+    bold.setBold(true);
+    item->setFont(bold);
+  }
+  item->setToolTip(text);
+  scrollToBottom();
+  return row(item);
+}
+
+void LessonPane::show_from(int row) {
+  if (QListWidgetItem* first = item(row)) scrollToItem(first, QAbstractItemView::PositionAtTop);
+}
+
+QStringList LessonPane::lines() const {
+  QStringList shown;
+  for (int i = 0; i < count(); ++i) shown << item(i)->text();
+  return shown;
+}
+
+QSize LessonPane::sizeHint() const {
+  const QFontMetrics m(font());
+  return QSize(QListWidget::sizeHint().width(), kShownLines * m.lineSpacing() + 2 * kMargin_px);
+}
+
+}  // namespace fd
