@@ -13,15 +13,16 @@ namespace {
 constexpr std::int64_t kFuzzMaxRunMs = 5'000;
 constexpr std::int64_t kFuzzMaxRepeats = 10;
 
-// A printed number that is not finite ("V=-nan"); texts, in quotes, may say anything.
+// A printed number that is not finite ("V=-nan"); texts, in quotes or said, may say anything.
 bool prints_non_finite(const std::string& printed) {
   std::istringstream lines(printed);
   for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("say: ")) continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos || line.compare(eq + 1, 1, "\"") == 0) continue;
-    const std::string_view value = std::string_view(line).substr(eq + 1);
-    if (value.find("nan") != std::string_view::npos || value.find("inf") != std::string_view::npos)
-      return true;
+    std::string_view value = std::string_view(line).substr(eq + 1);
+    if (value.starts_with('-') || value.starts_with('+')) value.remove_prefix(1);
+    if (value.starts_with("nan") || value.starts_with("inf")) return true;
   }
   return false;
 }
