@@ -19,7 +19,8 @@ SurfaceImage expand_image(const CompactImage& c) {
   std::size_t count = 0;
   for (const CompactImage::Run& run : c.runs) count += run.length;
   image.pixels.reserve(count);
-  for (const CompactImage::Run& run : c.runs) image.pixels.insert(image.pixels.end(), run.length, run.colour);
+  for (const CompactImage::Run& run : c.runs)
+    image.pixels.insert(image.pixels.end(), run.length, run.colour);
   return image;
 }
 

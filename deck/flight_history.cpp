@@ -48,17 +48,22 @@ void carry_out(Sim& sim, const OperatorInput& in) {
 }  // namespace
 
 FlightHistory::FlightHistory(Sim& sim, SurfaceFactory surfaces)
-    : sim_(sim), surfaces_(surfaces), joystick_(sim.joystick) {
+    : sim_(sim),
+      surfaces_(surfaces),
+      joystick_(sim.joystick),
+      keyframe_events_(sim.p.surface(ctl::kFirstPicture).keeps_image() ? kKeyframeEventsWithPictures
+                                                                       : kKeyframeEvents) {
   // Readings reach the state inside the joystick's events; they are logged so that a replay
-  // reads the same.
-  sim_.joystick = [this](JoystickReading& reading) {
-    if (!joystick_ || !joystick_(reading)) return false;
-    Change c(Change::Kind::joystick);
-    c.reading = reading;
-    c.by_hand = firing_by_hand_;
-    log(std::move(c));
-    return true;
-  };
+  // reads the same. With no joystick there is nothing to hear.
+  if (joystick_)
+    sim_.joystick = [this](JoystickReading& reading) {
+      if (!joystick_(reading)) return false;
+      Change c(Change::Kind::joystick);
+      c.reading = reading;
+      c.by_hand = firing_by_hand_;
+      log(std::move(c));
+      return true;
+    };
   sim_.history = this;
   sim_.add_observer(this);
   start_over();
@@ -140,7 +145,7 @@ void FlightHistory::watch_clock(std::int64_t after) {
   timers.remove_sampler(sampler_);
   sampler_ = timers.add_sampler(next_multiple(after, kMarkEvery_ms), kMarkEvery_ms,
                                 [this](std::int64_t time) {
-                                  if (events() - keyframes_.back().events >= kKeyframeEvents)
+                                  if (events() - keyframes_.back().events >= keyframe_events_)
                                     take_keyframe();
                                   take_mark(time);
                                   drop_old();
@@ -267,7 +272,8 @@ std::size_t FlightHistory::bytes() const {
     total += sizeof(Keyframe);
     for (const CompactImage& image : k.pictures) total += image.bytes();
   }
-  for (const Change& c : changes_) total += sizeof(Change) + c.text.capacity() + c.input.path.capacity();
+  for (const Change& c : changes_)
+    total += sizeof(Change) + c.text.capacity() + c.input.path.capacity();
   return total;
 }
 

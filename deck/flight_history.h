@@ -32,14 +32,17 @@ class FlightHistory final : public InputObserver {
  public:
   static constexpr std::int64_t kMarkEvery_ms = 10'000;
   static constexpr std::int64_t kKept_ms = 30 * 60 * 1000;
-  // Events (about 24 a second of flight) between keyframes: a keyframe with pictures costs some
-  // thousand main ticks, so this keeps it under 1 % of the ticks.
-  static constexpr std::uint64_t kKeyframeEvents = 200'000;
+  // Events run between keyframes (about 16 a second of flight), so that keyframes cost under
+  // 1 % of the clock's time: one costs about a hundred events without pictures (about 1.7 h of
+  // flight between them) and some fifty thousand with them, mostly the pictures drawn and
+  // encoded (about 100 h between them). The log between two keyframes is replayed by a rewind.
+  static constexpr std::uint64_t kKeyframeEvents = 100'000;
+  static constexpr std::uint64_t kKeyframeEventsWithPictures = 6'000'000;
 
   struct Mark {
     std::int64_t time = 0;
-    std::uint64_t events = 0;   // the clock's events run, counted as this history counts them
-    std::uint64_t changes = 0;  // the number of the first change logged after it
+    std::uint64_t events = 0;    // the clock's events run, counted as this history counts them
+    std::uint64_t changes = 0;   // the number of the first change logged after it
     std::uint64_t keyframe = 0;  // the number of the keyframe it follows (or holds)
   };
 
@@ -109,6 +112,7 @@ class FlightHistory final : public InputObserver {
   Sim& sim_;
   SurfaceFactory surfaces_;
   JoystickPoll joystick_;  // the simulation's own poll, which this history's wraps
+  std::uint64_t keyframe_events_;
   int sampler_ = 0;
   // The clock's count minus this history's: a rewind sets the history's count back.
   std::uint64_t events_offset_ = 0;
