@@ -25,12 +25,13 @@ class ScriptPlayer;
 class Timeline;
 
 // The instructor's controls over the station: time (pause, step, speed), restarts with a
-// preset, rewinds to the marks of the last half hour, saved flights, recording the session, tracing the loops, the view of the panel and
-// the Loops window, as keys on the window (and on the Loops window) and as a menu: the right
-// button on the panel's background, the Menu key or the status line's button. The panel's own
-// controls keep every mouse button they had. The title names the flight; the status line shows
-// the clock, its speed, pause, recording, tracing and a played script, and what went wrong.
-// Until the first main tick of a flight begun anew, a sign covers the panel's placeholders.
+// preset, rewinds to the marks of the last half hour, saved flights, recording the session, tracing
+// the loops, the view of the panel and the Loops window, as keys on the window (and on the Loops
+// window) and as a menu: the right button on the panel's background, the Menu key or the status
+// line's button. The panel's own controls keep every mouse button they had. The title names the
+// flight; the status line shows the clock, its speed, pause, recording, tracing and a played
+// script, and what went wrong. Until the first main tick of a flight begun anew, a sign covers the
+// panel's placeholders.
 class InstructorControls final : public QObject, public InputObserver {
  public:
   InstructorControls(StationWindow& station, Sim& sim, WallClock& clock);

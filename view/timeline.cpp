@@ -36,8 +36,8 @@ int Timeline::x_of(std::int64_t time) const {
 }
 
 std::int64_t Timeline::time_at(int x) const {
-  return start() + std::llround(static_cast<double>(x) * static_cast<double>(kSpan_ms) /
-                                usable_width());
+  return start() +
+         std::llround(static_cast<double>(x) * static_cast<double>(kSpan_ms) / usable_width());
 }
 
 void Timeline::paintEvent(QPaintEvent*) {
