@@ -141,6 +141,8 @@ constexpr std::string_view kKeysHelp =
     "  F1 ... F10    restart with preset 0 ... 9\n"
     "  Ctrl+O        open a saved flight\n"
     "  Ctrl+S        save the flight (.flight is added to a name without an extension)\n"
+    "  Backspace     rewind to the latest mark at least 10 s back; again within 2 s: the\n"
+    "                mark before (marks every 10 s for 30 minutes, shown on the timeline)\n"
     "  M             the whole panel with the map and the profile, or the instrument panel\n"
     "  L             the Loops window (Escape closes it)\n"
     "  Ctrl+Q        quit\n"
@@ -149,9 +151,10 @@ constexpr std::string_view kKeysHelp =
     "                Page Down move a bar\n"
     "\n"
     "The menu (also the right button on the panel's background, or Menu in the status line)\n"
-    "holds the same, with Speed, Presets, Clear maps, Record..., Trace... and Loops.\n"
+    "holds the same, with Speed, Presets, Clear maps, Rewind, Record..., Trace... and Loops.\n"
     "The status line under the panel shows PAUSED or RUNNING, the virtual clock, its speed,\n"
-    "REC, TRACE and PLAY while they run, and the latest message. The panel scales with the\n"
+    "REC, TRACE and PLAY while they run, and the latest message; the timeline under it the\n"
+    "marks of the last 30 minutes, a click on it rewinds. The panel scales with the\n"
     "window; maximised, it shows the map and the profile.\n";
 
 }  // namespace

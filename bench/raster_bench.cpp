@@ -104,11 +104,14 @@ BENCHMARK(BM_TwelveHoursRecordingMarksOn)->Unit(benchmark::kMillisecond);
 
 void BM_KeyframeRecording(benchmark::State& state) {
   auto sim = started_sim(make_recording_surface);
+  std::size_t bytes = 0;
   for (auto _ : state) {
     sim->p.timers.advance(500);  // something new drawn, as between two keyframes
     FlightHistory history(*sim, make_recording_surface);
-    benchmark::DoNotOptimize(history.bytes());
+    bytes = history.bytes();
   }
+  // What a history holds with one keyframe: its pictures, run-length encoded.
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_KeyframeRecording)->Unit(benchmark::kMicrosecond);
 
