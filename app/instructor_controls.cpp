@@ -91,9 +91,8 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
   };
   build_menu();
   if (sim_.history) {
-    timeline_ = new Timeline(&station_);
+    timeline_ = &station_.timeline();
     timeline_->on_pick = [this](std::int64_t time) { rewind_to(time); };
-    station_.add_under_status(timeline_);
   }
   window_.installEventFilter(this);
   station_.installEventFilter(this);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "deck/compact_image.h"
 #include "deck/flight_file.h"
 #include "deck/flight_history.h"
 #include "deck/inputs.h"
@@ -158,6 +159,38 @@ INSTANTIATE_TEST_SUITE_P(
         RewindLine{"Missing", "rewind", "", "line 1: missing time in ms"},
         RewindLine{"Extra", "run 10000\nrewind 1 2", "", "line 2: extra argument 2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Pictures held as runs ---------------------------------------------------------------------
+
+TEST(CompactImage, GivesBackEveryPixelAndKeepsFlatPicturesSmall) {
+  const Rgb a{1, 2, 3}, b{200, 100, 50};
+  struct Case {
+    const char* name;
+    std::vector<Rgb> pixels;
+    std::size_t runs;
+  };
+  std::vector<Rgb> flat(800 * 600, a);
+  std::vector<Rgb> striped = flat;
+  for (std::size_t i = 0; i < striped.size(); i += 1000) striped[i] = b;
+  const Case cases[] = {
+      {"keeps no image", {}, 0},
+      {"one pixel", {b}, 1},
+      {"alternating", {a, b, a, b, a}, 5},
+      {"flat", flat, 1},
+      {"flat with dots", striped, 2 * 480},
+  };
+  for (const Case& c : cases) {
+    const SurfaceImage image{800, 600, 140, 140, c.pixels};
+    const CompactImage compact = compact_image(image);
+    EXPECT_EQ(compact.runs.size(), c.runs) << c.name;
+    const SurfaceImage back = expand_image(compact);
+    EXPECT_EQ(back.pixels, image.pixels) << c.name;
+    EXPECT_EQ(back.width, 800) << c.name;
+    EXPECT_EQ(back.height, 600) << c.name;
+    EXPECT_EQ(back.scale_width, 140) << c.name;
+    EXPECT_EQ(back.scale_height, 140) << c.name;
+  }
+}
 
 // ---- Bounded over a long flight ----------------------------------------------------------------
 
