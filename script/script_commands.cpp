@@ -405,6 +405,8 @@ class ScriptCommands::Impl {
 
   void show(const NamedValue& n) { out_ << n.name << "=" << format_value(n.read(sim_)) << "\n"; }
 
+  // One command a line, which the formatter would pack in columns.
+  // clang-format off
   static constexpr std::array<Command, 19> kCommands{{
       {"run", &Runner::run, false},
       {"step", &Runner::step, false},
@@ -426,6 +428,7 @@ class ScriptCommands::Impl {
       {"trace", &Runner::trace, true},
       {"plot", &Runner::plot, true},
   }};
+  // clang-format on
 
   Sim& sim_;
   std::ostream& out_;
