@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "deck/compact_image.h"
 #include "deck/flight_file.h"
+#include "deck/flight_format.h"
 #include "deck/flight_history.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
@@ -159,6 +161,38 @@ INSTANTIATE_TEST_SUITE_P(
         RewindLine{"Missing", "rewind", "", "line 1: missing time in ms"},
         RewindLine{"Extra", "run 10000\nrewind 1 2", "", "line 2: extra argument 2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The joystick's readings -----------------------------------------------------------------
+
+std::string flight_text(const Sim& sim) {
+  std::ostringstream out;
+  write_flight(out, capture_flight(sim));
+  return out.str();
+}
+
+TEST(FlightHistory, ReplaysTheJoystickAsItWasRead) {
+  // Every reading differs and every third poll fails: a replay that polled the stick again, or
+  // took a reading at the wrong event, would show other axes.
+  int polls = 0;
+  Sim sim;
+  form_load(sim);
+  form_activate(sim);
+  sim.joystick = [&polls](JoystickReading& r) {
+    ++polls;
+    r = {static_cast<unsigned>(polls * 97 % 65536), static_cast<unsigned>(polls * 31 % 65536)};
+    return polls % 3 != 0;
+  };
+  FlightHistory history(sim, nullptr);
+  sim.p.timers.advance(4050);
+  history.fire_by_hand(ctl::kJoystickTimer);  // a script's `fire`, between two events
+  sim.p.timers.advance(5950);
+  const std::string at_mark = flight_text(sim);
+  ASSERT_NE(sim.s.joystik_LP, 0);
+  sim.p.timers.advance(15000);
+  ASSERT_EQ(operator_rewind(sim, 15000), "");
+  EXPECT_EQ(sim.p.timers.now(), 10000);
+  EXPECT_EQ(flight_text(sim), at_mark);
+}
 
 // ---- Pictures held as runs ---------------------------------------------------------------------
 
