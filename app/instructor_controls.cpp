@@ -16,6 +16,7 @@
 #include "app/script_player.h"
 #include "core/presets.h"
 #include "deck/flight_file.h"
+#include "deck/flight_history.h"
 #include "deck/inputs.h"
 #include "deck/names.h"
 #include "deck/script_error.h"
@@ -23,6 +24,7 @@
 #include "panel/model/controls.h"
 #include "view/loops_window.h"
 #include "view/status_line.h"
+#include "view/timeline.h"
 
 namespace fd {
 
@@ -47,6 +49,10 @@ constexpr const char* kTracedNames[] = {"predkosc_wartosc_zadana",
 constexpr std::int64_t kTraceEvery_ms = 500;  // the main tick
 // How often a trace's rows are pushed to the file, in wall time.
 constexpr int kTraceFlush_ms = 500;
+
+// How far back Backspace goes, and how soon a second press goes further.
+constexpr std::int64_t kRewindBack_ms = 10'000;
+constexpr std::int64_t kRewindAgain_ms = 2'000;
 
 const QString kPausedSign = QStringLiteral("Paused — Space to run, . to step");
 const QString kStartingSign = QStringLiteral("Starting…");
@@ -94,6 +100,10 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
     return ask_open_path(&station_, QStringLiteral("Play a lesson"), kLessonFilter);
   };
   build_menu();
+  if (sim_.history) {
+    timeline_ = &station_.timeline();
+    timeline_->on_pick = [this](std::int64_t time) { rewind_to(time); };
+  }
   window_.installEventFilter(this);
   station_.installEventFilter(this);
   connect(station_.status_line().menu_button(), &QToolButton::clicked, this, [this] {
@@ -155,6 +165,7 @@ void InstructorControls::build_menu() {
                            [this, n] { restart(n); }));
   }
   menu_->addAction(add(QStringLiteral("Clear maps"), {}, [this] { clear_maps(); }));
+  menu_->addAction(add(QStringLiteral("Rewind"), Qt::Key_Backspace, [this] { rewind(); }));
   menu_->addSeparator();
   menu_->addAction(
       add(QStringLiteral("Open flight…"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { open(); }));
@@ -248,6 +259,12 @@ void InstructorControls::show_state() {
   status.message = message_;
   status.message_is_error = message_is_error_;
   station_.status_line().show_status(status);
+  if (timeline_) {
+    std::vector<std::int64_t> marks;
+    marks.reserve(sim_.history->marks().size());
+    for (const FlightHistory::Mark& m : sim_.history->marks()) marks.push_back(m.time);
+    timeline_->show_marks(std::move(marks), sim_.p.timers.now());
+  }
 
   if (first_tick_due_ && !before_first_tick()) first_tick_due_.reset();
   station_.view().set_cover(!first_tick_due_  ? QString()
@@ -276,7 +293,8 @@ bool InstructorControls::before_first_tick() const {
 void InstructorControls::operator_input(const Sim&, const OperatorInput& input, std::int64_t) {
   // Restarts from the menu, the keys and a played script alike.
   if (input.kind == OperatorInput::Kind::restart) await_first_tick();
-  if (input.kind == OperatorInput::Kind::open) first_tick_due_.reset();
+  if (input.kind == OperatorInput::Kind::open || input.kind == OperatorInput::Kind::rewind)
+    first_tick_due_.reset();
 }
 
 void InstructorControls::after_change() {
@@ -316,6 +334,42 @@ void InstructorControls::restart(std::optional<int> preset) {
   flown_ = QStringLiteral("preset %1").arg(preset.value_or(kStartPreset));
   clock_.start();
   after_change();
+}
+
+bool InstructorControls::rewind() {
+  const std::int64_t wall = clock_.wall_now();
+  const bool again = rewound_ && wall - rewound_->wall_ms < kRewindAgain_ms;
+  return rewind_to(again ? rewound_->mark_ms - 1 : sim_.p.timers.now() - kRewindBack_ms);
+}
+
+bool InstructorControls::rewind_to(std::int64_t time) {
+  const auto mark_by = [&]() -> const FlightHistory::Mark* {
+    return sim_.history ? sim_.history->latest_mark_by(time) : nullptr;
+  };
+  if (!mark_by()) {
+    tell(QStringLiteral("No mark to rewind to that far back"), true);
+    return false;
+  }
+  // Paused first: the clock stops where the wall clock has brought it, then goes back.
+  clock_.set_paused(true);
+  const FlightHistory::Mark* mark = mark_by();
+  if (!mark) {
+    tell(QStringLiteral("No mark to rewind to that far back"), true);
+    return false;
+  }
+  const std::int64_t mark_ms = mark->time;
+  // Through the operator's door, so that a recording writes it as `rewind MS`.
+  const std::string error = operator_rewind(sim_, sim_.p.timers.now() - mark_ms);
+  if (!error.empty()) {
+    tell(QString::fromStdString(error), true);
+    return false;
+  }
+  rewound_ = Rewound{clock_.wall_now(), mark_ms};
+  clock_.start();
+  message_ = QStringLiteral("Rewound to %1").arg(StatusLine::clock_words(mark_ms));
+  message_is_error_ = false;
+  after_change();
+  return true;
 }
 
 void InstructorControls::clear_maps() {

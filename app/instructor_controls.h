@@ -24,14 +24,15 @@ namespace fd {
 class LessonControls;
 class LessonPane;
 class ScriptPlayer;
+class Timeline;
 
 // The instructor's controls over the station: time (pause, step, speed), restarts with a
-// preset, saved flights, recording the session, tracing the loops, the view of the panel and
-// the Loops window, as keys on the window (and on the Loops window) and as a menu: the right
-// button on the panel's background, the Menu key or the status line's button. The panel's own
-// controls keep every mouse button they had. The title names the flight; the status line shows
-// the clock, its speed, pause, recording, tracing and a played script or lesson, and what went
-// wrong; a lesson talks in its own pane under the status line.
+// preset, rewinds to the marks of the last half hour, saved flights, recording the session, tracing
+// the loops, the view of the panel and the Loops window, as keys on the window (and on the Loops
+// window) and as a menu: the right button on the panel's background, the Menu key or the status
+// line's button. The panel's own controls keep every mouse button they had. The title names the
+// flight; the status line shows the clock, its speed, pause, recording, tracing and a played
+// script or lesson, and what went wrong; a lesson talks in its own pane under the timeline.
 // Until the first main tick of a flight begun anew, a sign covers the panel's placeholders.
 class InstructorControls final : public QObject, public InputObserver {
  public:
@@ -46,6 +47,14 @@ class InstructorControls final : public QObject, public InputObserver {
   // As at launch when no preset is given.
   void restart(std::optional<int> preset = std::nullopt);
   void clear_maps();
+  // Back to the latest mark at least 10 s before now or, pressed again within two seconds of
+  // wall time, to the mark before the one it went to; the clock pauses there. False when there
+  // is no such mark (the status line says so).
+  bool rewind();
+  // Back to the latest mark at or before `time`, paused there.
+  bool rewind_to(std::int64_t time);
+  // The strip of marks under the status line; null when the simulation keeps none.
+  Timeline* timeline() const { return timeline_; }
   // Empty path: ask with the standard file dialog (a name without extension gets .flight).
   // Return false when nothing was done.
   bool save(QString path = {});
@@ -149,6 +158,13 @@ class InstructorControls final : public QObject, public InputObserver {
   bool message_is_error_ = false;
   bool failed_ = false;
   std::optional<std::int64_t> first_tick_due_;  // while the flight awaits its first main tick
+  Timeline* timeline_ = nullptr;
+  // The latest rewind: when it came, in wall time, and the mark it went to.
+  struct Rewound {
+    std::int64_t wall_ms;
+    std::int64_t mark_ms;
+  };
+  std::optional<Rewound> rewound_;
 };
 
 }  // namespace fd

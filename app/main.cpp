@@ -15,6 +15,7 @@
 #include "app/instructor_controls.h"
 #include "app/script_player.h"
 #include "core/format.h"
+#include "deck/flight_history.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "panel/linux_joystick.h"
@@ -111,6 +112,8 @@ int run_window(int argc, char** argv) {
   fd::form_load(sim);
   // Activated before the window is made, so that it opens at the size activation gives it.
   fd::form_activate(sim);
+  // The marks of the last half hour, for Backspace, the menu's Rewind and the timeline.
+  fd::FlightHistory history(sim, fd::make_recording_surface);
 
   fd::StationWindow station(sim);
   fd::PanelWindow& window = station.panel();

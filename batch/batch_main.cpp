@@ -34,7 +34,7 @@ constexpr std::string_view kUsage =
     "Runs the flight-deck simulation headless from a script (standard input when SCRIPT is\n"
     "missing or \"-\"). Commands: run MS, step [N], tick [N], fire TIMER [N], click NAME [INDEX],\n"
     "press/release Etykietka N, scroll BAR VALUE, set NAME VALUE, print NAME..., dump,\n"
-    "snapshot PATH.png, pixel PICTURE X Y, save PATH, load PATH, restart [N],\n"
+    "snapshot PATH.png, pixel PICTURE X Y, save PATH, load PATH, restart [N], rewind MS,\n"
     "trace PATH.csv EVERY_MS NAME..., trace off, plot PATH.png NAME...; lessons: run until COND\n"
     "[within MS], expect COND, when COND do COMMAND, whenever COND do COMMAND, say \"TEXT\",\n"
     "score. --student plays STUDENT.fds (run, click, press, release and scroll lines) as the\n"

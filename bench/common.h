@@ -43,4 +43,23 @@ void fly(benchmark::State& state, int steps_per_flight, SurfaceFactory surfaces,
   benchmark::DoNotOptimize(sim->s.wysokosc);
 }
 
+// A long flight through the clock, marks on or off, timed without its start and its end. Twelve
+// hours span several keyframes, so their cost is in the figure.
+inline constexpr std::int64_t kLongFlightMs = 12LL * 3600 * 1000;
+template <typename History>
+void fly_long(benchmark::State& state, SurfaceFactory surfaces, bool marks) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sim = started_sim(surfaces);
+    auto history = marks ? std::make_unique<History>(*sim, surfaces) : nullptr;
+    state.ResumeTiming();
+    sim->p.timers.advance(kLongFlightMs);
+    state.PauseTiming();
+    benchmark::DoNotOptimize(sim->s.wysokosc);
+    history.reset();
+    sim.reset();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace fd::bench

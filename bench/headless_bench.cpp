@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "autopilot/autothrottle.h"
-#include "script/script_runner.h"
 #include "bench/common.h"
 #include "bench/floor_tick.h"
 #include "core/format.h"
+#include "deck/flight_history.h"
 #include "deck/steps.h"
+#include "script/script_runner.h"
 
 namespace fd::bench {
 namespace {
@@ -79,6 +80,26 @@ void BM_BatchOneHour(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchOneHour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Twelve simulated hours of the clock, without and with the marks a rewind goes back to.
+void BM_TwelveHoursMarksOff(benchmark::State& state) {
+  fly_long<FlightHistory>(state, nullptr, false);
+}
+BENCHMARK(BM_TwelveHoursMarksOff)->Unit(benchmark::kMillisecond);
+void BM_TwelveHoursMarksOn(benchmark::State& state) {
+  fly_long<FlightHistory>(state, nullptr, true);
+}
+BENCHMARK(BM_TwelveHoursMarksOn)->Unit(benchmark::kMillisecond);
+
+// A keyframe: the whole flight captured, as a start of the history takes it.
+void BM_Keyframe(benchmark::State& state) {
+  auto sim = started_sim();
+  for (auto _ : state) {
+    FlightHistory history(*sim, nullptr);
+    benchmark::DoNotOptimize(history.bytes());
+  }
+}
+BENCHMARK(BM_Keyframe)->Unit(benchmark::kMicrosecond);
+
 // Keeps the console output and the CPU time of every run, to print the ratio after: on a shared
 // machine the CPU time moves less than the wall-clock time with the load of others.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -133,6 +154,11 @@ int main(int argc, char** argv) {
         "main tick %.0f ns, floor %.0f ns (CPU): the tick costs %.1f times its arithmetic\n", real,
         floor, real / floor);
   }
+  const double off = reporter.time("BM_TwelveHoursMarksOff");
+  const double on = reporter.time("BM_TwelveHoursMarksOn");
+  if (off > 0 && on > 0)
+    std::printf("marks on / off (CPU): %.4f, the marks cost %.2f %% of the clock's time\n",
+                on / off, 100 * (on - off) / off);
   benchmark::Shutdown();
   return 0;
 }

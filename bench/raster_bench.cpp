@@ -4,15 +4,16 @@
 #include <ostream>
 #include <sstream>
 
-#include "script/script_runner.h"
 #include "bench/common.h"
+#include "deck/flight_history.h"
 #include "deck/steps.h"
 #include "panel/charts.h"
 #include "panel/diagnostics_print.h"
 #include "panel/refresh.h"
+#include "panel/window_strip.h"
+#include "script/script_runner.h"
 #include "view/raster_surface.h"
 #include "view/recording_surface.h"
-#include "panel/window_strip.h"
 
 namespace fd::bench {
 namespace {
@@ -89,6 +90,39 @@ void BM_MainTickRecording(benchmark::State& state) {
   fly(state, kTicksPerHour, make_recording_surface, [](Sim& sim) { main_tick(sim); });
 }
 BENCHMARK(BM_MainTickRecording);
+
+// The window build's batch tool and the window draw on recording surfaces: twelve simulated
+// hours without and with marks, and a keyframe, whose pictures must be drawn to be kept.
+void BM_TwelveHoursRecordingMarksOff(benchmark::State& state) {
+  fly_long<FlightHistory>(state, make_recording_surface, false);
+}
+BENCHMARK(BM_TwelveHoursRecordingMarksOff)->Unit(benchmark::kMillisecond);
+void BM_TwelveHoursRecordingMarksOn(benchmark::State& state) {
+  fly_long<FlightHistory>(state, make_recording_surface, true);
+}
+BENCHMARK(BM_TwelveHoursRecordingMarksOn)->Unit(benchmark::kMillisecond);
+
+void BM_KeyframeRecording(benchmark::State& state) {
+  auto sim = started_sim(make_recording_surface);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    sim->p.timers.advance(500);  // something new drawn, as between two keyframes
+    FlightHistory history(*sim, make_recording_surface);
+    bytes = history.bytes();
+  }
+  // What a history holds with one keyframe: its pictures, run-length encoded.
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_KeyframeRecording)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyframeRaster(benchmark::State& state) {
+  auto sim = started_sim(make_raster_surface);
+  for (auto _ : state) {
+    FlightHistory history(*sim, make_raster_surface);
+    benchmark::DoNotOptimize(history.bytes());
+  }
+}
+BENCHMARK(BM_KeyframeRaster)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace fd::bench

@@ -7,6 +7,7 @@
 #include "core/fuel_flaps_gear.h"
 #include "core/presets.h"
 #include "deck/flight_file.h"
+#include "deck/flight_history.h"
 #include "deck/restart.h"
 #include "deck/steps.h"
 #include "deck/tick_interval.h"
@@ -193,6 +194,21 @@ bool operator_step(Sim& sim) {
   if (!sim.p.timers.run_next()) return false;
   tell(sim, {.kind = Kind::step}, at);
   return true;
+}
+
+std::string operator_rewind(Sim& sim, std::int64_t back_ms) {
+  if (!sim.history) return "no marks are kept to rewind to";
+  const std::int64_t at = sim.p.timers.now();
+  const FlightHistory::Mark* mark =
+      back_ms <= at ? sim.history->latest_mark_by(at - back_ms) : nullptr;
+  if (!mark) {
+    const std::int64_t earliest = sim.history->marks().front().time;
+    return "no mark lies " + std::to_string(back_ms) + " ms or more before now (" +
+           std::to_string(at) + " ms); the earliest is at " + std::to_string(earliest) + " ms";
+  }
+  sim.history->rewind_to(*mark);
+  tell(sim, {.kind = Kind::rewind, .back_ms = back_ms}, at);
+  return {};
 }
 
 }  // namespace fd

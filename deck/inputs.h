@@ -31,5 +31,8 @@ void operator_restart(Sim& sim, std::optional<int> preset);
 std::string operator_open(Sim& sim, const std::string& path);
 // The instructor runs exactly the next due timer event; false when no timer is enabled.
 bool operator_step(Sim& sim);
+// The instructor goes back to the latest mark at least `back_ms` before now; returns the reason
+// it cannot (no marks kept, none that far back), empty on success.
+std::string operator_rewind(Sim& sim, std::int64_t back_ms);
 
 }  // namespace fd

@@ -11,6 +11,8 @@
 
 namespace fd {
 
+class FlightHistory;
+
 // The simulation and its window's controls: what the window and the batch tool both drive.
 // Creating it creates the controls with their design values and binds the timers and the
 // setpoint scroll bars; `form_load` and `form_activate` then start it as the window does.
@@ -31,6 +33,9 @@ struct Sim {
   std::vector<InputObserver*> observers;
   void add_observer(InputObserver* o) { observers.push_back(o); }
   void remove_observer(InputObserver* o) { std::erase(observers, o); }
+
+  // The marks kept to rewind to, when someone keeps them; not owned.
+  FlightHistory* history = nullptr;
 };
 
 }  // namespace fd

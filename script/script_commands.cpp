@@ -14,6 +14,7 @@
 #include "core/presets.h"
 #include "core/state_ranges.h"
 #include "deck/flight_file.h"
+#include "deck/flight_history.h"
 #include "deck/inputs.h"
 #include "deck/names.h"
 #include "deck/script_error.h"
@@ -135,14 +136,22 @@ class ScriptCommands::Impl {
   void tick(Args& args) {
     const std::int64_t n = count(args);
     args.done();
-    repeat({n, [this] { sim_.p.timers.fire(ctl::kMainTickTimer); }, {}});
+    repeat({n, [this] { fire_timer(ctl::kMainTickTimer); }, {}});
+  }
+
+  // A timer's handler run by hand changes the flight outside the clock: the history hears of it.
+  void fire_timer(int timer) {
+    if (sim_.history)
+      sim_.history->fire_by_hand(timer);
+    else
+      sim_.p.timers.fire(timer);
   }
 
   void fire(Args& args) {
     const int timer = control_number(args.word("timer"), Control::Timer);
     const std::int64_t n = count(args);
     args.done();
-    repeat({n, [this, timer] { sim_.p.timers.fire(timer); }, {}});
+    repeat({n, [this, timer] { fire_timer(timer); }, {}});
   }
 
   void click(Args& args) {
@@ -206,6 +215,7 @@ class ScriptCommands::Impl {
         throw ScriptError(name.name + " must lie within " + state_range_text(name.name) + ", not " +
                           excerpt(value.text));
       sim_.s.*number = v;
+      if (sim_.history) sim_.history->note_set(*name.field, v);
     } else {
       if (!value.quoted) throw ScriptError(name.name + " holds a text, written in double quotes");
       if (value.text.size() > kMaxStateTextBytes)
@@ -214,6 +224,7 @@ class ScriptCommands::Impl {
       if (!name.field->set_text(sim_.s, value.text))
         throw ScriptError(name.name + " holds one of " + name.field->choices() + ", not " +
                           quote_text(value.text));
+      if (sim_.history) sim_.history->note_set(*name.field, value.text);
     }
   }
 
@@ -275,6 +286,15 @@ class ScriptCommands::Impl {
       preset = static_cast<int>(parse_whole(args.word("preset"), 0, kPresetCount - 1, "preset"));
     args.done();
     operator_restart(sim_, preset);
+  }
+
+  void rewind(Args& args) {
+    const std::int64_t ms =
+        parse_whole(args.word("time in ms"), 0, Scheduler::kEndOfTime, "rewind time in ms");
+    args.done();
+    const std::string error = operator_rewind(sim_, ms);
+    if (!error.empty()) throw ScriptError(error);
+    check_traces();
   }
 
   void trace(Args& args) {
@@ -385,7 +405,9 @@ class ScriptCommands::Impl {
 
   void show(const NamedValue& n) { out_ << n.name << "=" << format_value(n.read(sim_)) << "\n"; }
 
-  static constexpr std::array<Command, 18> kCommands{{
+  // One command a line, which the formatter would pack in columns.
+  // clang-format off
+  static constexpr std::array<Command, 19> kCommands{{
       {"run", &Runner::run, false},
       {"step", &Runner::step, false},
       {"tick", &Runner::tick, false},
@@ -402,9 +424,11 @@ class ScriptCommands::Impl {
       {"save", &Runner::save, true},
       {"load", &Runner::load, false},
       {"restart", &Runner::restart, false},
+      {"rewind", &Runner::rewind, false},
       {"trace", &Runner::trace, true},
       {"plot", &Runner::plot, true},
   }};
+  // clang-format on
 
   Sim& sim_;
   std::ostream& out_;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "deck/flight_history.h"
 #include "deck/script_error.h"
 #include "deck/startup.h"
 #include "script/line_reader.h"
@@ -17,15 +18,18 @@ namespace {
 
 constexpr std::string_view kProgram = "flightdeck-batch";
 
-// A fresh simulation started as the panel starts, and the commands over it.
+// A fresh simulation started as the panel starts, the commands over it, and the marks a
+// `rewind` goes back to, kept from the start.
 struct Runner {
   Runner(std::ostream& out, const BatchOptions& options)
       : sim(options.surfaces), commands(sim, out, options) {
     form_load(sim);
     form_activate(sim);
+    history = std::make_unique<FlightHistory>(sim, options.surfaces);
   }
   Sim sim;
   ScriptCommands commands;
+  std::unique_ptr<FlightHistory> history;
 };
 
 }  // namespace

@@ -49,6 +49,8 @@ std::string input_line(const OperatorInput& in) {
       return load_line(in.path);
     case Kind::step:
       return "step";
+    case Kind::rewind:
+      return "rewind " + std::to_string(in.back_ms);
   }
   return {};
 }

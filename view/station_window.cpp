@@ -8,6 +8,7 @@
 
 #include "view/panel_window.h"
 #include "view/status_line.h"
+#include "view/timeline.h"
 
 namespace fd {
 
@@ -23,7 +24,8 @@ StationWindow::StationWindow(Sim& sim, QWidget* parent)
       view_(new PanelView(panel_, this)),
       under_panel_(new QWidget(this)),
       grid_(new QGridLayout(under_panel_)),
-      status_(new StatusLine(under_panel_)) {
+      status_(new StatusLine(under_panel_)),
+      timeline_(new Timeline(under_panel_)) {
   setObjectName(QStringLiteral("station"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -34,6 +36,7 @@ StationWindow::StationWindow(Sim& sim, QWidget* parent)
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setSpacing(0);
   grid_->addWidget(status_, 0, 0);
+  grid_->addWidget(timeline_, 1, 0);
   grid_->setColumnStretch(0, 1);
 
   panel_->on_program_size = [this] { take_program_size(); };

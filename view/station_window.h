@@ -12,6 +12,7 @@ namespace fd {
 
 class PanelWindow;
 class StatusLine;
+class Timeline;
 
 // The instructor's station: the panel, scaled to the window, and under it the status line. The
 // window opens with the panel at the size the program gives it and the status line beneath;
@@ -20,9 +21,9 @@ class StatusLine;
 // Maximised or full screen it shows the whole panel, map and profile included. Closing it
 // closes the program.
 //
-// The area under the panel is a grid with room to grow: the status line in its first row, a row
-// under it and a column beside both, for what later comes to the instructor (a timeline under
-// the status line, a lesson's pane beside it).
+// The area under the panel is a grid with room to grow: the status line in its first row, the
+// timeline of marks under it, and a column beside both for what later comes to the instructor
+// (a lesson's pane).
 class StationWindow final : public QWidget {
  public:
   explicit StationWindow(Sim& sim, QWidget* parent = nullptr);
@@ -31,6 +32,7 @@ class StationWindow final : public QWidget {
   PanelWindow& panel() const { return *panel_; }
   PanelView& view() const { return *view_; }
   StatusLine& status_line() const { return *status_; }
+  Timeline& timeline() const { return *timeline_; }
 
   // Adds a widget in the row under the status line, spanning its width.
   void add_under_status(QWidget* widget);
@@ -63,6 +65,7 @@ class StationWindow final : public QWidget {
   QWidget* under_panel_;
   QGridLayout* grid_;
   StatusLine* status_;
+  Timeline* timeline_;
   PanelView::Region before_filling_ = PanelView::Region::instruments;
   bool filling_ = false;
 };

@@ -78,8 +78,10 @@ class WallClock final : public QObject {
 
   const QTimer& timer() const { return timer_; }
 
- private:
+  // The wall clock's milliseconds since some fixed instant, from the source.
   std::int64_t wall_now() const;
+
+ private:
   // The virtual time the wall clock now stands for.
   std::int64_t virtual_now() const;
   void rebase();

@@ -54,6 +54,12 @@ void Scheduler::restore(int number, const Phase& phase) {
 void Scheduler::restore_now(std::int64_t time) {
   now_ = std::clamp<std::int64_t>(time, 0, kEndOfTime);
   for (Sampling& s : samplings_) s.next = time;
+  find_first_sample();
+}
+
+void Scheduler::find_first_sample() {
+  first_sample_ = kNoSample;
+  for (const Sampling& s : samplings_) first_sample_ = std::min(first_sample_, s.next);
 }
 
 int Scheduler::add_sampler(std::int64_t first, std::int64_t every_ms, Sampler sampler) {
@@ -61,11 +67,13 @@ int Scheduler::add_sampler(std::int64_t first, std::int64_t every_ms, Sampler sa
   // Beyond the end of time a sample never comes; bounded so that no sum of them overflows.
   samplings_.push_back({id, std::clamp<std::int64_t>(first, 0, kEndOfTime + 1),
                         std::clamp<std::int64_t>(every_ms, 1, kEndOfTime + 1), std::move(sampler)});
+  find_first_sample();
   return id;
 }
 
 void Scheduler::remove_sampler(int id) {
   std::erase_if(samplings_, [id](const Sampling& s) { return s.id == id; });
+  find_first_sample();
 }
 
 Scheduler::Sampling* Scheduler::next_sampling(std::int64_t time) {
@@ -87,15 +95,17 @@ int Scheduler::next_timer(std::int64_t time) const {
 
 Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
   const int chosen = next_timer(time);
-  if (!samplings_.empty()) {
-    // A sample at an instant comes after every event due then, so it wins only when earlier.
-    const std::int64_t limit = chosen < 0 ? time : timers_[chosen].due - 1;
+  // A sample at an instant comes after every event due then, so it wins only when earlier. One
+  // comparison per event while no sample is due, however many samplers there are.
+  const std::int64_t limit = chosen < 0 ? time : timers_[chosen].due - 1;
+  if (first_sample_ <= limit) {
     if (Sampling* s = next_sampling(limit)) {
       now_ = std::max(now_, s->next);
       const std::int64_t at = s->next;
       s->next += s->every;
       // Copy: the sampler may remove itself or add others while it runs.
       Sampler sampler = s->sampler;
+      find_first_sample();
       sampler(at);
       return Ran::sample;
     }

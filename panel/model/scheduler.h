@@ -118,6 +118,10 @@ class Scheduler {
   std::int64_t now_ = 0;
   std::uint64_t events_run_ = 0;
   std::vector<Sampling> samplings_;
+  // The earliest instant any sampler is next due at, kNoSample when there is none.
+  static constexpr std::int64_t kNoSample = INT64_MAX;
+  std::int64_t first_sample_ = kNoSample;
+  void find_first_sample();
   int last_sampler_id_ = 0;
 
   struct Watching {

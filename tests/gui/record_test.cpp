@@ -192,8 +192,8 @@ TEST_F(SessionTest, AFileThatCannotBeWrittenIsReportedAndNothingRecords) {
   ASSERT_EQ(reports.size(), 1);
   EXPECT_TRUE(reports[0].contains(QStringLiteral("no/such/folder/x.fds")))
       << reports[0].toStdString();
-  // Only the instructor's controls listen to the inputs: no recorder.
-  EXPECT_EQ(sim->observers, std::vector<InputObserver*>{controls.get()});
+  // Only the marks' history and the instructor's controls listen to the inputs: no recorder.
+  EXPECT_EQ(sim->observers, (std::vector<InputObserver*>{history.get(), controls.get()}));
 }
 
 // A script played in the window: the player over the program's own wiring.

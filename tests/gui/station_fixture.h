@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/instructor_controls.h"
+#include "deck/flight_history.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "panel_fixture.h"
@@ -104,6 +105,7 @@ class InstructorStationTest : public StationTest {
  protected:
   void SetUp() override {
     StationTest::SetUp();
+    history = std::make_unique<FlightHistory>(*sim, make_recording_surface);
     clock = std::make_unique<WallClock>(*sim, [this] { return wall_ms; });
     clock->after_events = [this] { panel().sync(); };
     panel().after_input = [this] { clock->reschedule(); };
@@ -116,6 +118,7 @@ class InstructorStationTest : public StationTest {
   void TearDown() override {
     controls.reset();
     clock.reset();
+    history.reset();
     StationTest::TearDown();
   }
   // The wall clock moves on by `ms` and the clock wakes, as its timer would wake it.
@@ -126,6 +129,7 @@ class InstructorStationTest : public StationTest {
   StatusLine& status() const { return station->status_line(); }
 
   std::int64_t wall_ms = 0;
+  std::unique_ptr<FlightHistory> history;
   std::unique_ptr<WallClock> clock;
   std::unique_ptr<InstructorControls> controls;
   QStringList reports;

@@ -1,0 +1,62 @@
+#include "view/timeline.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace fd {
+
+namespace {
+constexpr QColor kBackground{30, 32, 36};
+constexpr QColor kTrack{70, 74, 82};
+constexpr QColor kMark{226, 228, 232};
+constexpr QColor kNow{255, 176, 0};
+constexpr int kHeight_px = 12;
+}  // namespace
+
+Timeline::Timeline(QWidget* parent) : QWidget(parent) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setCursor(Qt::PointingHandCursor);
+  setToolTip(QStringLiteral("The last 30 minutes: click to go back to the mark before"));
+}
+
+QSize Timeline::sizeHint() const { return {300, kHeight_px}; }
+QSize Timeline::minimumSizeHint() const { return {30, kHeight_px}; }
+
+void Timeline::show_marks(std::vector<std::int64_t> marks, std::int64_t now) {
+  if (marks == marks_ && now == now_) return;
+  marks_ = std::move(marks);
+  now_ = now;
+  update();
+}
+
+int Timeline::x_of(std::int64_t time) const {
+  return static_cast<int>(std::lround(static_cast<double>(time - start()) * usable_width() /
+                                      static_cast<double>(kSpan_ms)));
+}
+
+std::int64_t Timeline::time_at(int x) const {
+  return start() +
+         std::llround(static_cast<double>(x) * static_cast<double>(kSpan_ms) / usable_width());
+}
+
+void Timeline::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kBackground);
+  const int middle = height() / 2;
+  painter.fillRect(0, middle - 1, width(), 2, kTrack);
+  painter.setPen(kMark);
+  for (std::int64_t mark : marks_) {
+    const int x = x_of(mark);
+    if (x >= 0) painter.drawLine(x, 2, x, height() - 3);
+  }
+  painter.fillRect(x_of(now_) - 1, 0, 2, height(), kNow);
+}
+
+void Timeline::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  event->accept();
+  if (on_pick) on_pick(time_at(static_cast<int>(event->position().x())));
+}
+
+}  // namespace fd

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace fd {
+
+// A strip under the status line showing the last half hour of the virtual clock, with a tick
+// for each mark a rewind can go back to; a click on it names the instant under the pointer. It
+// is drawn outside the panel, so the panel's own pixels stay as they are.
+class Timeline final : public QWidget {
+ public:
+  static constexpr std::int64_t kSpan_ms = 30 * 60 * 1000;
+
+  explicit Timeline(QWidget* parent = nullptr);
+
+  // The marks' instants, oldest first, and the present one, at the strip's right end.
+  void show_marks(std::vector<std::int64_t> marks, std::int64_t now);
+  const std::vector<std::int64_t>& marks() const { return marks_; }
+
+  // Where an instant lies across the strip, and the instant at a place on it.
+  int x_of(std::int64_t time) const;
+  std::int64_t time_at(int x) const;
+
+  // A click on the strip, with the instant under it.
+  std::function<void(std::int64_t time)> on_pick;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  std::int64_t start() const { return now_ - kSpan_ms; }
+  int usable_width() const { return width() > 1 ? width() - 1 : 1; }
+
+  std::vector<std::int64_t> marks_;
+  std::int64_t now_ = 0;
+};
+
+}  // namespace fd
