@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Times the 400 one-hour flights with -j 1 and -j 2 and checks both give the same table:
-# bench/sweep/speedup.sh [BUILD_DIR]
+# Times the 400 one-hour flights with -j 1 and -j 2, in turns over ROUNDS rounds, checks that
+# every table is the same, and prints the median wall-clock times and their ratio:
+# bench/sweep/speedup.sh [BUILD_DIR] [ROUNDS]
+# This machine's speed moves from one second to the next (a shared virtual machine), so a single
+# pair of runs can show anything from 1.5 to over 2 times; the medians of several rounds do not.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 sweep="${1:-build}/sweep/flightdeck-sweep"
+rounds=${2:-7}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 seconds() {
@@ -11,11 +15,20 @@ seconds() {
   start=$(date +%s.%N)
   "$sweep" -j "$1" -o "$out/j$1.csv" "$here/hour.fds" "$here/hour.sweep"
   end=$(date +%s.%N)
-  awk "BEGIN { printf \"%.2f\", $end - $start }"
+  cmp -s "$out/j$1.csv" "$out/first.csv" || { echo "the tables differ" >&2; exit 1; }
+  awk "BEGIN { printf \"%.3f\n\", $end - $start }"
 }
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-t1=$(seconds 1)
-t2=$(seconds 2)
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
+"$sweep" -j 1 -o "$out/first.csv" "$here/hour.fds" "$here/hour.sweep"  # warms the caches
+one=()
+two=()
+for ((i = 0; i < rounds; i++)); do
+  one+=("$(seconds 1)")
+  two+=("$(seconds 2)")
+done
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
-cmp -s "$out/j1.csv" "$out/j2.csv" || { echo "the tables differ" >&2; exit 1; }
-echo "$(($(wc -l < "$out/j1.csv") - 1)) flights: -j 1 ${t1} s, -j 2 ${t2} s, $(awk "BEGIN { printf \"%.2f\", $t1 / $t2 }")x"
+t1=$(printf '%s\n' "${one[@]}" | median)
+t2=$(printf '%s\n' "${two[@]}" | median)
+echo "$(($(wc -l < "$out/first.csv") - 1)) flights, the same table every time; median of $rounds:" \
+  "-j 1 ${t1} s, -j 2 ${t2} s, $(awk "BEGIN { printf \"%.2f\", $t1 / $t2 }")x"
