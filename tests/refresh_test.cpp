@@ -222,3 +222,41 @@ TEST_F(RefreshTest, ChangesNoStateVariable) {
 
 }  // namespace
 }  // namespace fd
+
+namespace fd {
+namespace {
+
+// A display window keeps its number and pattern and writes the text when read; a pattern met
+// again at the same address is not read again, so the text must follow every other change: a
+// new pattern (at another address, or the same text elsewhere), a new separator in place, a new
+// number, a plain text in between.
+TEST(CaptionNumber, TheTextFollowsEveryChangeThatCanHappen) {
+  const NumberFormatter format = format_number;
+  static constexpr char kOne[] = "0.0";
+  static constexpr char kTwo[] = "000.0";
+  const std::string same_text_elsewhere = "0.0";
+  std::string separator = ".";
+  Caption c;
+  c.show_number(12.34, kOne, separator, format);
+  EXPECT_EQ(c.str(), "12.3");
+  c.show_number(12.34, kTwo, separator, format);
+  EXPECT_EQ(c.str(), "012.3");
+  c.show_number(5, same_text_elsewhere, separator, format);
+  EXPECT_EQ(c.str(), "5.0");
+  c.show_number(5, kOne, separator, format);
+  EXPECT_EQ(c.str(), "5.0");
+  separator[0] = ',';
+  c.show_number(5, kOne, separator, format);
+  EXPECT_EQ(c.str(), "5,0");
+  c = "Okno";
+  EXPECT_EQ(c.str(), "Okno");
+  c.show_number(7.24, kOne, separator, format);
+  EXPECT_EQ(c.str(), "7,2");
+  const Caption copy = c;
+  c.show_number(-1, kOne, separator, format);
+  EXPECT_EQ(copy.str(), "7,2");
+  EXPECT_EQ(c.str(), "-1,0");
+}
+
+}  // namespace
+}  // namespace fd

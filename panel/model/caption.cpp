@@ -15,6 +15,7 @@ Caption& Caption::assign_text(std::string_view text) {
 void Caption::show_new_number(std::uint64_t bits, std::string_view pattern,
                               std::string_view separator, NumberFormatter format) {
   if (!same(pattern_, pattern)) pattern_.assign(pattern.data(), pattern.size());
+  pattern_source_ = pattern.data();
   if (!same(separator_, separator)) separator_.assign(separator.data(), separator.size());
   format_ = format;
   number_bits_ = bits;

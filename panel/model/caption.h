@@ -31,12 +31,16 @@ class Caption {
   Caption& operator=(const char* text) { return *this = std::string_view(text); }
   Caption& operator=(const std::string& text) { return *this = std::string_view(text); }
 
-  // Shows `value` by `pattern` with `separator`, written by `format` when read.
+  // Shows `value` by `pattern` with `separator`, written by `format` when read. The pattern must
+  // not change at its address (the display windows' patterns are literals): a pattern at the
+  // address of the last one is taken as the same without reading it. The separator may change
+  // in place, so it is compared.
   void show_number(double value, std::string_view pattern, std::string_view separator,
                    NumberFormatter format) {
     // Inline: most display windows change their number every tick and their pattern never.
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    if (format_ == format && same(pattern_, pattern) && same(separator_, separator)) {
+    if (format_ == format && pattern.data() == pattern_source_ &&
+        pattern.size() == pattern_.size() && same(separator_, separator)) {
       if (number_bits_ != bits) {
         number_bits_ = bits;
         stale_ = true;
@@ -84,6 +88,7 @@ class Caption {
   NumberFormatter format_ = nullptr;
   std::uint64_t number_bits_ = 0;  // bitwise, so -0 and 0 count as different numbers
   std::string pattern_;
+  const char* pattern_source_ = nullptr;  // where pattern_ was last read from
   std::string separator_;
 };
 
