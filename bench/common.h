@@ -2,11 +2,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
+#include "script/script_runner.h"
 
 namespace fd::bench {
 
@@ -61,5 +67,48 @@ void fly_long(benchmark::State& state, SurfaceFactory surfaces, bool marks) {
     state.ResumeTiming();
   }
 }
+
+// One simulated hour of the batch tool from a fresh start, on the given pictures (none drawn by
+// default, as the headless build flies it), with its pace as a counter.
+inline void fly_batch_hour(benchmark::State& state, SurfaceFactory surfaces = nullptr) {
+  std::ostream discard(nullptr);
+  BatchOptions options;
+  options.surfaces = surfaces;
+  for (auto _ : state) {
+    std::istringstream script("run 3600000\n");
+    benchmark::DoNotOptimize(run_script(script, discard, discard, options));
+  }
+  state.counters["sim_s_per_wall_s"] =
+      benchmark::Counter(3600, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Keeps the console output, and each benchmark's CPU time and counters (the median with
+// repetitions) to print figures from them after the run: on a shared machine the CPU time moves
+// less than the wall-clock time with the load of others.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration && run.aggregate_name != "median") continue;
+      const std::string& name = run.run_name.function_name;
+      times_[name] = run.GetAdjustedCPUTime();
+      for (const auto& [counter, value] : run.counters) counters_[name + "/" + counter] = value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double time(const std::string& name) const { return find(times_, name); }
+  double counter(const std::string& name, const std::string& counter) const {
+    return find(counters_, name + "/" + counter);
+  }
+
+ private:
+  template <typename Map>
+  static double find(const Map& map, const std::string& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? 0 : static_cast<double>(found->second);
+  }
+  std::map<std::string, double> times_;
+  std::map<std::string, double> counters_;
+};
 
 }  // namespace fd::bench

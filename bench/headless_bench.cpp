@@ -18,7 +18,6 @@
 namespace fd::bench {
 namespace {
 
-constexpr double kHourSimulatedS = 3600;
 constexpr int kAutothrottleStepsPerHour = 14400;  // Timer7 at 250 ms
 
 // All fifteen steps of one tick, no window: null surfaces draw nothing.
@@ -69,15 +68,7 @@ void BM_FormatNumber(benchmark::State& state) {
 BENCHMARK(BM_FormatNumber);
 
 // The batch tool from a fresh start to one simulated hour, output discarded.
-void BM_BatchOneHour(benchmark::State& state) {
-  std::ostream discard(nullptr);
-  for (auto _ : state) {
-    std::istringstream script("run 3600000\n");
-    benchmark::DoNotOptimize(run_script(script, discard, discard));
-  }
-  state.counters["sim_s_per_wall_s"] =
-      benchmark::Counter(kHourSimulatedS, benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_BatchOneHour(benchmark::State& state) { fly_batch_hour(state); }
 BENCHMARK(BM_BatchOneHour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Twelve simulated hours of the clock, without and with the marks a rewind goes back to.
@@ -99,28 +90,6 @@ void BM_Keyframe(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Keyframe)->Unit(benchmark::kMicrosecond);
-
-// Keeps the console output and the CPU time of every run, to print the ratio after: on a shared
-// machine the CPU time moves less than the wall-clock time with the load of others.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      // With repetitions, the median stands for the benchmark.
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-        times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time(const std::string& name) const {
-    const auto found = times_.find(name);
-    return found == times_.end() ? 0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 // The floor must stand for the real tick: one simulated hour of both from the same start must
 // give the same numbers, or the figures would compare different work.
@@ -145,7 +114,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!fd::bench::floor_matches_real_tick()) return 1;
-  fd::bench::RatioReporter reporter;
+  fd::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double real = reporter.time("BM_MainTickHeadless");
   const double floor = reporter.time("BM_MainTickFloor");

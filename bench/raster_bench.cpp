@@ -18,8 +18,6 @@
 namespace fd::bench {
 namespace {
 
-constexpr double kHourSimulatedS = 3600;
-
 // Every per-tick benchmark flies one hour on real images, then starts again.
 template <typename Step>
 void run_ticks(benchmark::State& state, Step step) {
@@ -59,30 +57,12 @@ void BM_ChartClearingRaster(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartClearingRaster);
 
-void BM_BatchOneHourRaster(benchmark::State& state) {
-  std::ostream discard(nullptr);
-  BatchOptions options;
-  options.surfaces = make_raster_surface;
-  for (auto _ : state) {
-    std::istringstream script("run 3600000\n");
-    benchmark::DoNotOptimize(run_script(script, discard, discard, options));
-  }
-  state.counters["sim_s_per_wall_s"] =
-      benchmark::Counter(kHourSimulatedS, benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_BatchOneHourRaster(benchmark::State& state) { fly_batch_hour(state, make_raster_surface); }
 BENCHMARK(BM_BatchOneHourRaster)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the batch tool of the window build does: pictures recorded, drawn only when read.
 void BM_BatchOneHourRecording(benchmark::State& state) {
-  std::ostream discard(nullptr);
-  BatchOptions options;
-  options.surfaces = make_recording_surface;
-  for (auto _ : state) {
-    std::istringstream script("run 3600000\n");
-    benchmark::DoNotOptimize(run_script(script, discard, discard, options));
-  }
-  state.counters["sim_s_per_wall_s"] =
-      benchmark::Counter(kHourSimulatedS, benchmark::Counter::kIsIterationInvariantRate);
+  fly_batch_hour(state, make_recording_surface);
 }
 BENCHMARK(BM_BatchOneHourRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,14 +7,11 @@
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
-#include <map>
-#include <ostream>
-#include <sstream>
 #include <string>
 
+#include "bench/common.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
-#include "script/script_runner.h"
 #include "view/panel_window.h"
 #include "view/recording_surface.h"
 #include "view/station_window.h"
@@ -69,36 +66,8 @@ void BM_WindowFastest(benchmark::State& state) {
 BENCHMARK(BM_WindowFastest)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The batch tool's hour with pictures that draw nothing, as the headless build flies it.
-void BM_BatchOneHourNull(benchmark::State& state) {
-  std::ostream discard(nullptr);
-  for (auto _ : state) {
-    std::istringstream script("run 3600000\n");
-    benchmark::DoNotOptimize(run_script(script, discard, discard));
-  }
-  state.counters["sim_s_per_wall_s"] =
-      benchmark::Counter(3600, benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_BatchOneHourNull(benchmark::State& state) { fly_batch_hour(state); }
 BENCHMARK(BM_BatchOneHourNull)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps each benchmark's simulated seconds per wall-clock second (the median with repetitions).
-class PaceReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration && run.aggregate_name != "median") continue;
-      for (const auto& [name, counter] : run.counters)
-        values_[run.run_name.function_name + "/" + name] = counter.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double value(const std::string& key) const {
-    const auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> values_;
-};
 
 }  // namespace
 }  // namespace fd::bench
@@ -107,15 +76,16 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  fd::bench::PaceReporter reporter;
+  fd::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double window = reporter.value("BM_WindowFastest/sim_s_per_wall_s");
-  const double batch = reporter.value("BM_BatchOneHourNull/sim_s_per_wall_s");
+  const double window = reporter.counter("BM_WindowFastest", "sim_s_per_wall_s");
+  const double batch = reporter.counter("BM_BatchOneHourNull", "sim_s_per_wall_s");
   if (window > 0 && batch > 0) {
     std::printf(
         "window at \"as fast as possible\": %.0f simulated s per wall s, %.0f repaints per s; "
         "the batch tool %.0f: the window flies at %.0f %% of its pace\n",
-        window, reporter.value("BM_WindowFastest/repaints_per_s"), batch, 100 * window / batch);
+        window, reporter.counter("BM_WindowFastest", "repaints_per_s"), batch,
+        100 * window / batch);
   }
   benchmark::Shutdown();
   return 0;
