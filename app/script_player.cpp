@@ -80,7 +80,19 @@ void ScriptPlayer::start() {
 }
 
 void ScriptPlayer::go_on() {
+  // Lines that do not run the clock may come by the million: they too take turns with the
+  // window, a slice at a time, so that it repaints and a timed quit or a close comes on time.
+  QElapsedTimer slice;
+  slice.start();
   while (playing_ && next_ < lines_.size()) {
+    const auto due = sim_.p.timers.next_due();
+    if (slice.elapsed() >= kSlice_ms && (!due || *due > sim_.p.timers.now())) {
+      // The clock stands where the lines left it (a restart or a load may have moved it)
+      // while the window has its turn; standing at its limit, it goes on with the lines.
+      clock_.start();
+      clock_.set_limit(sim_.p.timers.now());
+      return;
+    }
     line_ = static_cast<long long>(next_) + 1;
     if (moved) moved();
     run_ms_.reset();

@@ -81,9 +81,13 @@ struct LessonCommands::Conditional {
   long long line = 0;
   bool every_time = false;
   bool held = false;  // at the last event boundary, or when the line was read
+  bool saves = false;
+  std::optional<std::int64_t> saved_at_ms = {};  // the last save this line made
 
+  // For messages: the condition and the command as excerpts.
   std::string written() const {
-    return std::string(every_time ? "whenever " : "when ") + condition.text() + " do " + command;
+    return std::string(every_time ? "whenever " : "when ") + excerpt(condition.text()) + " do " +
+           excerpt(command);
   }
 };
 
@@ -146,6 +150,7 @@ void LessonCommands::run_until(std::string_view rest, long long number) {
     waiting_->met = true;
     return grade_waiting();
   }
+  watched_.add(kWaitingId, waiting_->condition.names());
   watch();
   if (run_until_handler_) {
     waiting_->handed = true;
@@ -157,12 +162,11 @@ void LessonCommands::run_until(std::string_view rest, long long number) {
 
 void LessonCommands::expect(std::string_view rest, long long number) {
   const Condition condition = Condition::read(rest, {}, sim_.p);
-  CheckResult check{CheckResult::Kind::expect, number, condition.text()};
+  CheckResult check{CheckResult::Kind::expect, number, excerpt(condition.text())};
   check.passed = condition.holds(sim_);
   check.at_ms = sim_.p.timers.now();
   if (!check.passed)
-    check.message =
-        where(number) + "expected " + condition.text() + " (" + condition.values(sim_) + ")";
+    check.message = where(number) + "expected " + check.what + " (" + condition.values(sim_) + ")";
   grade(std::move(check));
 }
 
@@ -191,15 +195,23 @@ void LessonCommands::when(std::string_view rest, long long number, bool every_ti
         throw ScriptError(name.name + " cannot be set: only state variables can");
     }
   }
+  if (conditionals_.size() >= kMaxConditionals)
+    throw ScriptError("at most " + std::to_string(kMaxConditionals) +
+                      " when and whenever lines may be in force at once");
   // It acts when the condition becomes true: from here on, not because it holds already.
   const bool holds = condition.holds(sim_);
-  conditionals_.push_back(
-      Conditional{std::move(condition), std::string(command), number, every_time, holds});
+  const ConditionWatch::Id id = next_id_++;
+  const Conditional& added =
+      conditionals_
+          .emplace(id, Conditional{std::move(condition), std::string(command), number, every_time,
+                                   holds, first.text == "save"})
+          .first->second;
+  watched_.add(id, added.condition.names());
   watch();
 }
 
 void LessonCommands::say(std::string_view rest) {
-  const std::string text = said_text(rest);
+  const std::string text = printable_text(said_text(rest));
   out_ << "say: " << text << "\n";
   if (options_.lesson.say) options_.lesson.say(text);
 }
@@ -248,24 +260,58 @@ void LessonCommands::advance_to(std::int64_t target) {
 }
 
 void LessonCommands::event_boundary() {
-  // The `when` and `whenever` lines in the order written, then the waiting `run until`.
-  for (std::size_t i = 0; i < conditionals_.size();) {
-    const bool holds = conditionals_[i].condition.holds(sim_);
-    const bool fires = holds && !conditionals_[i].held;
-    conditionals_[i].held = holds;
-    if (!fires) {
-      ++i;
-      continue;
+  // The `when` and `whenever` lines in the order written, then the waiting `run until`: of
+  // them, those that read a name that changed since they were last checked.
+  watched_.look(sim_);
+  bool acted = false;
+  std::optional<ConditionWatch::Id> id = watched_.due_from(0);
+  for (; id && *id != kWaitingId; id = watched_.due_from(*id + 1)) {
+    const auto it = conditionals_.find(*id);
+    Conditional& c = it->second;
+    const bool holds = c.condition.holds(sim_);
+    watched_.checked(*id, !acted);
+    const bool fires = holds && !c.held;
+    c.held = holds;
+    if (!fires) continue;
+    if (c.every_time) {
+      act(*id, c);
+    } else {
+      const Conditional once = std::move(c);
+      conditionals_.erase(it);
+      watched_.remove(*id);
+      act(*id, once);
     }
-    const std::string command = conditionals_[i].command;
-    const long long line = conditionals_[i].line;
-    const std::string written = conditionals_[i].written();
-    if (!conditionals_[i].every_time)
-      conditionals_.erase(conditionals_.begin() + i);
-    else
-      ++i;
+    acted = true;
+    // What the command changed may make a later line come true at this very boundary.
+    watched_.look_again(sim_);
+  }
+  if (id && waiting_ && !waiting_->met) {
+    const bool holds = waiting_->condition.holds(sim_);
+    watched_.checked(kWaitingId, !acted);
+    if (holds) {
+      waiting_->met = true;
+      sim_.p.timers.end_advance_here();
+      if (waiting_->handed && until_met_handler_) until_met_handler_(sim_.p.timers.now());
+    }
+  }
+  unwatch_if_idle();
+}
+
+void LessonCommands::act(ConditionWatch::Id id, const Conditional& c) {
+  // The command may clear every line (a restart), `c` with them: what is needed is copied.
+  const std::string command = c.command;
+  const std::string written = c.written();
+  const long long line = c.line;
+  const std::int64_t now = sim_.p.timers.now();
+  std::string failure;
+  if (c.saves && c.saved_at_ms && now - *c.saved_at_ms < kMinSaveSpacing_ms) {
+    failure = "skipped: the line saved " + whole_number_text(now - *c.saved_at_ms) +
+              " ms ago, and a whenever line saves at most once every " +
+              whole_number_text(kMinSaveSpacing_ms) + " ms";
+  } else {
+    if (const auto it = conditionals_.find(id); it != conditionals_.end() && c.saves)
+      it->second.saved_at_ms = now;
     // Never let an error out into the clock: it is a failed line, and the script goes on.
-    std::string failure;
     acting_ = true;
     try {
       run_command_(command, line);
@@ -273,23 +319,18 @@ void LessonCommands::event_boundary() {
       failure = e.what();
     }
     acting_ = false;
-    if (!failure.empty())
-      grade({CheckResult::Kind::command, line, written, false, sim_.p.timers.now(),
-             where(line) + written + ": " + failure});
   }
-  if (waiting_ && !waiting_->met && waiting_->condition.holds(sim_)) {
-    waiting_->met = true;
-    sim_.p.timers.end_advance_here();
-    if (waiting_->handed && until_met_handler_) until_met_handler_(sim_.p.timers.now());
-  }
-  unwatch_if_idle();
+  if (!failure.empty())
+    grade({CheckResult::Kind::command, line, written, false, sim_.p.timers.now(),
+           where(line) + written + ": " + failure});
 }
 
 void LessonCommands::grade_waiting() {
   const std::unique_ptr<Waiting> w = std::move(waiting_);
+  watched_.remove(kWaitingId);
   unwatch_if_idle();
   const std::int64_t now = sim_.p.timers.now();
-  const std::string& text = w->condition.text();
+  const std::string text = excerpt(w->condition.text());
   if (w->met) {
     if (w->within) grade({CheckResult::Kind::run_until, w->line, text, true, now, ""});
     return;
@@ -302,8 +343,9 @@ void LessonCommands::grade_waiting() {
 }
 
 void LessonCommands::grade(CheckResult check) {
-  report_.checks.push_back(std::move(check));
-  if (options_.lesson.checked) options_.lesson.checked(report_.checks.back());
+  // Only what the report keeps is told: a line failing at every event is counted, not shown.
+  if (report_.add(std::move(check)) && options_.lesson.checked)
+    options_.lesson.checked(report_.checks.back());
 }
 
 void LessonCommands::watch() {
@@ -317,6 +359,7 @@ void LessonCommands::unwatch_if_idle() {
 }
 
 void LessonCommands::clear_conditions() {
+  for (const auto& [id, c] : conditionals_) watched_.remove(id);
   conditionals_.clear();
   unwatch_if_idle();
 }
