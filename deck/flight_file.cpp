@@ -85,8 +85,8 @@ std::string save_reason(const Sim& sim, const std::string& path) {
   // What is written must open again: checked by the reader's own rules before it is written.
   FlightRecord reread = flight;
   if (const std::string why = read_flight(bytes, reread); !why.empty())
-    return "the flight holds what a saved flight may not say, so it would not open again (" +
-           why + ")";
+    return "the flight holds what a saved flight may not say, so it would not open again (" + why +
+           ")";
 
   // A new file as the umask makes any file the user writes; a replaced one keeps its owner and
   // permissions, taken before any byte is written.

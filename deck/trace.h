@@ -88,7 +88,7 @@ class Trace {
   std::vector<std::vector<double>> kept_;  // per column; NaN where not a number
   std::vector<bool> keeps_;                // per column: numbers kept for plots
   std::size_t kept_columns_ = 0;
-  std::size_t stride_ = 1;                 // rows per kept row
+  std::size_t stride_ = 1;  // rows per kept row
   std::size_t rows_ = 0;
 };
 

@@ -75,9 +75,8 @@ std::string replacing_prefix(const std::string& folder, const std::string& file_
                              std::string_view infix) {
   long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   if (longest <= 0) longest = 255;
-  const std::size_t room =
-      static_cast<std::size_t>(std::max(0L, longest - static_cast<long>(infix.size() +
-                                                                         kRandomLetters)));
+  const std::size_t room = static_cast<std::size_t>(
+      std::max(0L, longest - static_cast<long>(infix.size() + kRandomLetters)));
   std::size_t keep = std::min(room, file_name.size());
   // Never half a UTF-8 character: continuation bytes are 10xxxxxx.
   while (keep > 0 && keep < file_name.size() &&

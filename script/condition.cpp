@@ -366,19 +366,21 @@ Condition Condition::read(std::string_view text, std::span<const std::string_vie
 
 namespace {
 
-bool evaluate(const Condition::Node& n, const std::vector<Value>& values) {
+// `value(i)` is the value of the condition's name i.
+template <class ValueOf>
+bool evaluate(const Condition::Node& n, const ValueOf& value) {
   using Kind = Condition::Node::Kind;
   switch (n.kind) {
     case Kind::all:
       return std::all_of(n.parts.begin(), n.parts.end(),
-                         [&](const auto& p) { return evaluate(*p, values); });
+                         [&](const auto& p) { return evaluate(*p, value); });
     case Kind::any:
       return std::any_of(n.parts.begin(), n.parts.end(),
-                         [&](const auto& p) { return evaluate(*p, values); });
+                         [&](const auto& p) { return evaluate(*p, value); });
     case Kind::negation:
-      return !evaluate(*n.parts.front(), values);
+      return !evaluate(*n.parts.front(), value);
     case Kind::comparison:
-      return compares(values[n.name], n.op, n.literal);
+      return compares(value(n.name), n.op, n.literal);
   }
   return false;
 }
@@ -388,7 +390,11 @@ bool evaluate(const Condition::Node& n, const std::vector<Value>& values) {
 bool Condition::holds(Sim& sim) const {
   read_.resize(names_.size());
   for (std::size_t i = 0; i < names_.size(); ++i) read_[i] = names_[i].read(sim);
-  return evaluate(*root_, read_);
+  return evaluate(*root_, [this](std::size_t i) -> const Value& { return read_[i]; });
+}
+
+bool Condition::holds(const std::vector<const Value*>& values) const {
+  return evaluate(*root_, [&values](std::size_t i) -> const Value& { return *values[i]; });
 }
 
 std::string Condition::values(Sim& sim) const {

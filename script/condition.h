@@ -42,6 +42,8 @@ class Condition {
 
   // Reads each of its names once, then compares.
   bool holds(Sim& sim) const;
+  // Compares with the values given for its names, in the order of `names()`.
+  bool holds(const std::vector<const Value*>& values) const;
 
   // The condition as written, without the blanks around it.
   const std::string& text() const { return text_; }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,20 +39,31 @@ class ConditionWatch {
   void look_again(Sim& sim);
 
   // The first due watcher whose id is at least `from`.
-  std::optional<Id> due_from(Id from) const;
+  std::optional<Id> due_from(Id from);
   // `id` has been checked; `at_look` when it saw the values of the last look, which clears it.
   void checked(Id id, bool at_look);
+  // The values of `id`'s names at the last look, in the order they were added: what it sees
+  // while nothing has changed since.
+  const std::vector<const Value*>& seen_by(Id id) const { return watchers_.at(id).seen; }
 
  private:
+  struct Watcher {
+    std::vector<std::size_t> names;
+    std::vector<const Value*> seen;  // into seen_, which never moves what it holds
+    bool due = false;
+  };
+
   std::size_t name_index(const NamedValue& name);
   void mark_readers(std::size_t name);
 
   std::vector<NamedValue> names_;
-  std::vector<Value> seen_;  // each name's value at the last look
+  std::deque<Value> seen_;  // each name's value at the last look
   std::vector<std::vector<Id>> readers_;
   std::unordered_map<std::string, std::size_t> index_;
-  std::unordered_map<Id, std::vector<std::size_t>> watchers_;  // each watcher's names
-  std::set<Id> due_;
+  std::unordered_map<Id, Watcher> watchers_;
+  // The due watchers (and some no longer due or gone, passed over), in order once `sorted_`.
+  std::vector<Id> due_;
+  bool sorted_ = true;
   Value scratch_;
 };
 

@@ -268,7 +268,8 @@ void LessonCommands::event_boundary() {
   for (; id && *id != kWaitingId; id = watched_.due_from(*id + 1)) {
     const auto it = conditionals_.find(*id);
     Conditional& c = it->second;
-    const bool holds = c.condition.holds(sim_);
+    // Until a command acts, the flight is as the look found it.
+    const bool holds = acted ? c.condition.holds(sim_) : c.condition.holds(watched_.seen_by(*id));
     watched_.checked(*id, !acted);
     const bool fires = holds && !c.held;
     c.held = holds;
@@ -286,7 +287,8 @@ void LessonCommands::event_boundary() {
     watched_.look_again(sim_);
   }
   if (id && waiting_ && !waiting_->met) {
-    const bool holds = waiting_->condition.holds(sim_);
+    const bool holds = acted ? waiting_->condition.holds(sim_)
+                             : waiting_->condition.holds(watched_.seen_by(kWaitingId));
     watched_.checked(kWaitingId, !acted);
     if (holds) {
       waiting_->met = true;
@@ -300,8 +302,9 @@ void LessonCommands::event_boundary() {
 void LessonCommands::act(ConditionWatch::Id id, const Conditional& c) {
   // The command may clear every line (a restart), `c` with them: what is needed is copied.
   const std::string command = c.command;
-  const std::string written = c.written();
   const long long line = c.line;
+  // A failure the report will only count needs no message.
+  const std::string written = report_.keeps(line) ? c.written() : std::string();
   const std::int64_t now = sim_.p.timers.now();
   std::string failure;
   if (c.saves && c.saved_at_ms && now - *c.saved_at_ms < kMinSaveSpacing_ms) {
@@ -320,9 +323,10 @@ void LessonCommands::act(ConditionWatch::Id id, const Conditional& c) {
     }
     acting_ = false;
   }
-  if (!failure.empty())
-    grade({CheckResult::Kind::command, line, written, false, sim_.p.timers.now(),
-           where(line) + written + ": " + failure});
+  if (failure.empty()) return;
+  if (!report_.keeps(line)) return grade({CheckResult::Kind::command, line, {}, false, now});
+  grade({CheckResult::Kind::command, line, written, false, sim_.p.timers.now(),
+         where(line) + written + ": " + failure});
 }
 
 void LessonCommands::grade_waiting() {

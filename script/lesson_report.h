@@ -46,6 +46,12 @@ struct LessonReport {
   std::vector<NotKept> not_kept;
   std::int64_t not_kept_elsewhere = 0;  // failures not kept on lines beyond those of `not_kept`
 
+  // Whether the next check of `line` would be kept: one that would not needs no words.
+  bool keeps(long long line) const {
+    const auto it = kept_by_line_.find(line);
+    return (it == kept_by_line_.end() || it->second < kKeptPerLine) && checks.size() < kMaxKept;
+  }
+
   // Grades one line; true when the check is kept (and so shown as it happens).
   bool add(CheckResult check) {
     ++graded_;
@@ -77,7 +83,7 @@ struct LessonReport {
  private:
   std::int64_t graded_ = 0;
   std::int64_t failed_ = 0;
-  std::unordered_map<long long, int> kept_by_line_;           // at most kMaxKept lines
+  std::unordered_map<long long, int> kept_by_line_;         // at most kMaxKept lines
   std::unordered_map<long long, std::size_t> not_kept_at_;  // a line's place in `not_kept`
 };
 

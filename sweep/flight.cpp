@@ -1,8 +1,8 @@
 #include "sweep/flight.h"
 
 #include <exception>
-#include <set>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <streambuf>
 

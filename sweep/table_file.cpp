@@ -90,7 +90,8 @@ TableFile::~TableFile() {
 }
 
 void TableFile::cannot_write(int error) const {
-  throw SweepError("cannot write the table" + (path_.empty() ? std::string() : " " + excerpt(path_)) +
+  throw SweepError("cannot write the table" +
+                   (path_.empty() ? std::string() : " " + excerpt(path_)) +
                    (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
 }
 
@@ -112,8 +113,7 @@ void TableFile::finish() {
   forget_temporary();
   // The new name reaches the disk with its folder.
   const std::filesystem::path folder = std::filesystem::path(target_).parent_path();
-  const int dir =
-      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
