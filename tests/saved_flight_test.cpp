@@ -536,8 +536,8 @@ TEST(SaveFlight, ANameAsLongAsTheFolderTakesSaves) {
   form_load(sim);
   form_activate(sim);
   std::string polish;
-  while (polish.size() + 2 <= 255 - std::string(".flight").size()) polish += "ą";
-  for (const std::string& stem : {std::string(248, 'n'), polish + "n"}) {
+  while (polish.size() + 2 <= 246) polish += "ą";
+  for (const std::string& stem : {std::string(248, 'n'), polish + "nn"}) {
     const std::string name = stem + ".flight";
     ASSERT_EQ(name.size(), 255u);
     const fs::path target = dir / name;

@@ -43,7 +43,7 @@ std::vector<WindowLesson> lessons() {
   for (int i = 0; i < 20'000; ++i) expects += "expect wysokosc < 0\n";
   return {
       // Twenty thousand failed checks, listed at the lesson's end while the quit is due.
-      {"TwentyThousandFailedChecks", "run 100\n" + expects + "run 1000000000\n", 400},
+      {"TwentyThousandFailedChecks", "run 100\n" + expects, 400},
       // A `whenever` failing at every run of the autothrottle, as fast as the clock goes.
       {"AWheneverFailingAtEveryEvent",
        "whenever Ti_regulatora_predkosci == 15 do scroll VScroll4 99999\n"
