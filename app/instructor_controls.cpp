@@ -15,6 +15,7 @@
 #include "app/lesson_controls.h"
 #include "app/script_player.h"
 #include "core/presets.h"
+#include "core/text_codec.h"
 #include "deck/flight_file.h"
 #include "deck/flight_history.h"
 #include "deck/inputs.h"
@@ -512,7 +513,7 @@ void InstructorControls::trace_failed() {
                           : QString();
   const QString message =
       QStringLiteral("Trace stopped: cannot write %1%2").arg(file_name(trace_->path()), why);
-  std::cerr << "flightdeck: cannot write " << trace_->path() << why.toStdString() << "\n";
+  std::cerr << "flightdeck: cannot write " << excerpt(trace_->path()) << why.toStdString() << "\n";
   trace_->close();
   trace_.reset();
   trace_flush_.stop();

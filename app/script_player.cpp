@@ -176,7 +176,7 @@ void ScriptPlayer::run_slice() {
 void ScriptPlayer::fail(const std::string& reason) {
   out_.flush();
   failure_ = reason;
-  err_ << "flightdeck: " << path_ << ": " << reason << "\n";
+  err_ << "flightdeck: " << excerpt(path_) << ": " << reason << "\n";
   end(End::failed);
 }
 
@@ -195,7 +195,7 @@ void ScriptPlayer::end(End how) {
   } catch (const std::exception& e) {
     if (how != End::failed) {
       failure_ = e.what();
-      err_ << "flightdeck: " << path_ << ": " << failure_ << "\n";
+      err_ << "flightdeck: " << excerpt(path_) << ": " << failure_ << "\n";
       how = End::failed;
     }
   }
@@ -204,7 +204,7 @@ void ScriptPlayer::end(End how) {
   clock_.at_limit = nullptr;
   clock_.set_limit(std::nullopt);
   if (how == End::taken_over)
-    err_ << "flightdeck: " << path_ << ": play stopped at line " << line()
+    err_ << "flightdeck: " << excerpt(path_) << ": play stopped at line " << line()
          << (mode_ == Mode::lesson ? "\n" : " by an input at the panel\n");
   if (finished) finished(how);
 }
