@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/text_codec.h"
+#include "core/user_file.h"
 #include "deck/flight_format.h"
 #include "deck/flight_record.h"
-#include "deck/user_file.h"
 
 namespace fd {
 

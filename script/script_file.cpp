@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "deck/user_file.h"
+#include "core/user_file.h"
 #include "script/line_reader.h"
 #include "script/script_runner.h"
 
