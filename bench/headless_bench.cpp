@@ -11,8 +11,8 @@
 #include "bench/common.h"
 #include "bench/floor_tick.h"
 #include "core/format.h"
-#include "deck/flight_history.h"
 #include "deck/steps.h"
+#include "flights/flight_history.h"
 #include "script/script_runner.h"
 
 namespace fd::bench {

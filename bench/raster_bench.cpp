@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "bench/common.h"
-#include "deck/flight_history.h"
 #include "deck/steps.h"
+#include "flights/flight_history.h"
 #include "panel/charts.h"
 #include "panel/diagnostics_print.h"
 #include "panel/refresh.h"

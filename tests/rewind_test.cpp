@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "deck/compact_image.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
-#include "deck/flight_history.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
+#include "flights/compact_image.h"
+#include "flights/flight_file.h"
+#include "flights/flight_format.h"
+#include "flights/flight_history.h"
+#include "flights/flight_inputs.h"
 #include "panel/model/controls.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process_script.h"

@@ -12,10 +12,10 @@
 
 #include "core/state_fields.h"
 #include "core/text_codec.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
-#include "deck/restart.h"
 #include "deck/startup.h"
+#include "flights/flight_file.h"
+#include "flights/flight_format.h"
+#include "flights/restart.h"
 #include "panel/model/controls.h"
 #include "script/script_runner.h"
 #include "tests/support/files.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/instructor_controls.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
+#include "flights/flight_file.h"
+#include "flights/flight_format.h"
 #include "station_fixture.h"
 
 namespace fd {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/instructor_controls.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
-#include "deck/flight_history.h"
+#include "flights/flight_file.h"
+#include "flights/flight_format.h"
+#include "flights/flight_history.h"
 #include "panel/model/controls.h"
 #include "script/script_commands.h"
 #include "script/script_runner.h"

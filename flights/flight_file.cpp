@@ -1,4 +1,4 @@
-#include "deck/flight_file.h"
+#include "flights/flight_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 
 #include "core/text_codec.h"
 #include "core/user_file.h"
-#include "deck/flight_format.h"
-#include "deck/flight_record.h"
+#include "flights/flight_format.h"
+#include "flights/flight_record.h"
 
 namespace fd {
 
