@@ -7,8 +7,8 @@
 #   panel/model/          nothing else (the toolkit-neutral controls)
 #   panel/                core/, autopilot/, approach/, panel/model/
 #   deck/                 all of the above
-#   flights/              deck/ and below
-#   script/               flights/, deck/ and below
+#   flights/, names/      deck/ and below, side by side
+#   script/               flights/, names/, deck/ and below
 #   view/                 deck/ and below (not script/)
 #   batch/, sweep/        script/ and below
 #   app/                  view/, script/ and below
@@ -31,7 +31,7 @@ endif()
 file(REAL_PATH "${ROOT}" ROOT)
 
 # panel/model before panel: the first prefix that matches names the layer.
-set(layers core autopilot approach panel/model panel deck flights script view batch app sweep)
+set(layers core autopilot approach panel/model panel deck flights names script view batch app sweep)
 set(may_use_core core)
 set(may_use_autopilot core autopilot)
 set(may_use_approach core approach)
@@ -39,7 +39,8 @@ set(may_use_panel/model panel/model)
 set(may_use_panel core autopilot approach panel/model panel)
 set(may_use_deck ${may_use_panel} deck)
 set(may_use_flights ${may_use_deck} flights)
-set(may_use_script ${may_use_deck} flights script)
+set(may_use_names ${may_use_deck} names)
+set(may_use_script ${may_use_deck} flights names script)
 set(may_use_view ${may_use_deck} view)
 set(may_use_batch ${may_use_script} batch)
 set(may_use_sweep ${may_use_script} sweep)

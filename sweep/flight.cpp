@@ -3,8 +3,8 @@
 #include <exception>
 #include <sstream>
 
-#include "deck/names.h"
 #include "deck/values.h"
+#include "names/names.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "deck/trace.h"
+#include "names/trace.h"
 
 #include <sys/stat.h>
 
