@@ -11,6 +11,7 @@
 #include "bench/common.h"
 #include "bench/floor_tick.h"
 #include "core/format.h"
+#include "deck/main_tick.h"
 #include "deck/steps.h"
 #include "flights/flight_history.h"
 #include "script/script_runner.h"

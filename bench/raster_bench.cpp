@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "bench/common.h"
+#include "deck/main_tick.h"
 #include "deck/steps.h"
 #include "flights/flight_history.h"
 #include "panel/charts.h"

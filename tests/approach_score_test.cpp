@@ -12,6 +12,7 @@
 #include "approach/ils.h"
 #include "core/units.h"
 #include "deck/inputs.h"
+#include "deck/main_tick.h"
 #include "deck/startup.h"
 #include "names/names.h"
 #include "panel/model/controls.h"

@@ -9,6 +9,7 @@
 #include "autopilot/autothrottle.h"
 #include "autopilot/modes.h"
 #include "core/presets.h"
+#include "deck/main_tick.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
 #include "panel/model/controls.h"

@@ -27,6 +27,7 @@
 #include "core/state_ranges.h"
 #include "core/text_codec.h"
 #include "deck/inputs.h"
+#include "deck/main_tick.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
