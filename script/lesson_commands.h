@@ -11,9 +11,9 @@
 
 #include "deck/input_observer.h"
 #include "deck/sim.h"
+#include "script/batch_options.h"
 #include "script/condition.h"
 #include "script/lesson_report.h"
-#include "script/script_runner.h"
 
 namespace fd {
 

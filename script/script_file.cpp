@@ -4,7 +4,7 @@
 
 #include "core/user_file.h"
 #include "script/line_reader.h"
-#include "script/script_runner.h"
+#include "script/script_limits.h"
 
 namespace fd {
 
