@@ -9,7 +9,7 @@
 #   deck/                 all of the above
 #   flights/, names/      deck/ and below, side by side
 #   script/               flights/, names/, deck/ and below
-#   view/                 deck/ and below (not script/)
+#   view/                 deck/ and below (not flights/, names/ or script/)
 #   batch/, sweep/        script/ and below
 #   app/                  view/, script/ and below
 # Any other top-level folder (tests/, bench/, ...) is outside the layers, and none may use it.
