@@ -1,11 +1,13 @@
 # make run      install what is missing, build the three programs (the window, the batch tool,
 #               the sweep tool) in Release, start the panel (with ARGS, e.g. ARGS="--quit-after 5000")
 # make test     the same set-up, build everything, then every test (headless), then the core
-#               tests under ASan+UBSan
+#               tests under ASan+UBSan (FD_WERROR=ON, as CI builds, makes every warning an
+#               error in both builds)
 # make install  the programs, desktop entry, icon, manual pages and documentation under PREFIX
 # make package  the Debian package, $(BUILD)/package/flightdeck_VERSION_amd64.deb
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FD_WERROR  ?= OFF
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 PROGRAMS   := flightdeck flightdeck-batch flightdeck-sweep
@@ -19,9 +21,12 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DFD_WERROR=$(FD_WERROR)
 
+# A build configured with the other FD_WERROR is configured again.
 build: deps $(BUILD)/CMakeCache.txt
+	@grep -qx 'FD_WERROR:BOOL=$(FD_WERROR)' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DFD_WERROR=$(FD_WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only what runs and what is installed: the test programs are left to `make test`.
@@ -46,7 +51,7 @@ test-release:
 # The sanitizer build also compares long scenarios' output with the Release build's batch tool.
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFD_SANITIZE=ON -DFD_WITH_QT=OFF \
-	  -DFD_OTHER_BATCH=$(abspath $(BUILD))/batch/flightdeck-batch
+	  -DFD_OTHER_BATCH=$(abspath $(BUILD))/batch/flightdeck-batch -DFD_WERROR=$(FD_WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 

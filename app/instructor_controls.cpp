@@ -21,6 +21,7 @@
 #include "deck/names.h"
 #include "deck/script_error.h"
 #include "deck/startup.h"
+#include "flightdeck_version.h"
 #include "panel/model/controls.h"
 #include "view/loops_window.h"
 #include "view/status_line.h"
