@@ -22,6 +22,7 @@
 #include "flights/flight_history.h"
 #include "flights/flight_inputs.h"
 #include "names/names.h"
+#include "flightdeck_version.h"
 #include "panel/model/controls.h"
 #include "view/loops_window.h"
 #include "view/status_line.h"

@@ -21,6 +21,7 @@
 #include "core/text_codec.h"
 #include "core/user_file.h"
 #include "deck/script_error.h"
+#include "flightdeck_version.h"
 #include "script/picture_use.h"
 #include "script/student_script.h"
 

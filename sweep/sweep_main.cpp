@@ -18,6 +18,7 @@
 #include "core/format.h"
 #include "core/text_codec.h"
 #include "core/user_file.h"
+#include "flightdeck_version.h"
 #include "script/picture_use.h"
 #include "sweep/csv.h"
 #include "sweep/progress.h"

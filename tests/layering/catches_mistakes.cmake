@@ -17,8 +17,10 @@ endif()
 set(clean_tree [=[
 > CMakeLists.txt
 include_directories(${CMAKE_SOURCE_DIR})
+add_library(fd_settings INTERFACE)
 > core/CMakeLists.txt
 add_library(fd_core STATIC units.cpp)
+target_link_libraries(fd_core PUBLIC fd_settings)
 # target_link_libraries(fd_core PUBLIC fd_deck)
 target_include_directories(fd_core PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>)
 > core/units.h
