@@ -1,17 +1,21 @@
 # make run      install what is missing, build the three programs (the window, the batch tool,
 #               the sweep tool) in Release, start the panel (with ARGS, e.g. ARGS="--quit-after 5000")
 # make test     the same set-up, build everything, then every test (headless), then the core
-#               tests under ASan+UBSan
+#               tests under ASan+UBSan, then the sweep's threaded runner under TSan
+#               (FD_WERROR=ON, as CI builds, makes every warning an error in all three builds)
 # make install  the programs, desktop entry, icon, manual pages and documentation under PREFIX
 # make package  the Debian package, $(BUILD)/package/flightdeck_VERSION_amd64.deb
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+FD_WERROR  ?= OFF
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 PROGRAMS   := flightdeck flightdeck-batch flightdeck-sweep
 ARGS       ?=
 
-.PHONY: all deps build programs run install package test test-release test-asan bench clean
+.PHONY: all deps build programs run install package test test-release test-asan test-tsan bench \
+  clean
 
 all: build
 
@@ -19,9 +23,12 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DFD_WERROR=$(FD_WERROR)
 
+# A build configured with the other FD_WERROR is configured again.
 build: deps $(BUILD)/CMakeCache.txt
+	@grep -qx 'FD_WERROR:BOOL=$(FD_WERROR)' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DFD_WERROR=$(FD_WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only what runs and what is installed: the test programs are left to `make test`.
@@ -38,7 +45,7 @@ package: programs
 	cd $(BUILD) && cpack -G DEB -B package
 
 test: build
-	$(MAKE) --no-print-directory test-release test-asan
+	$(MAKE) --no-print-directory test-release test-asan test-tsan
 
 test-release:
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -46,12 +53,20 @@ test-release:
 # The sanitizer build also compares long scenarios' output with the Release build's batch tool.
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFD_SANITIZE=ON -DFD_WITH_QT=OFF \
-	  -DFD_OTHER_BATCH=$(abspath $(BUILD))/batch/flightdeck-batch
+	  -DFD_OTHER_BATCH=$(abspath $(BUILD))/batch/flightdeck-batch -DFD_WERROR=$(FD_WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The sweep's flights on worker threads under ThreadSanitizer: a headless Debug build of only
+# what its runner's test needs.
+test-tsan:
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFD_TSAN=ON -DFD_WITH_QT=OFF \
+	  -DFD_WERROR=$(FD_WERROR)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target run_flights_test
+	TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/tests/sweep/run_flights_test
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
 
 # make bench  Release build with the benchmarks, then runs them (the raster ones offscreen), and
 #             times 100 simulated hours of the window build's batch tool beside the headless one's

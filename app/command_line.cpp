@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "flightdeck_version.h"
+
 namespace fd {
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "deck/input_observer.h"
 #include "deck/sim.h"
-#include "deck/trace.h"
+#include "names/trace.h"
 #include "script/session_recorder.h"
 #include "view/station_window.h"
 #include "view/wall_clock.h"

@@ -24,7 +24,7 @@ constexpr double kHalfTurn_deg = 180;
 constexpr double kFullTurn_deg = 360;
 
 // The wrap keeps the sign of the shorter turn but not its size: 340 gives -340, -340 gives 700.
-double wrapped_course_error(double e_deg) {
+inline double wrapped_course_error(double e_deg) {
   if (e_deg > kHalfTurn_deg) return -e_deg;
   if (e_deg < -kHalfTurn_deg) return kFullTurn_deg - e_deg;
   return e_deg;

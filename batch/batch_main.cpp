@@ -19,8 +19,9 @@
 #include "batch/fd_input.h"
 #include "core/format.h"
 #include "core/text_codec.h"
+#include "core/user_file.h"
 #include "deck/script_error.h"
-#include "deck/user_file.h"
+#include "flightdeck_version.h"
 #include "script/picture_use.h"
 #include "script/student_script.h"
 

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "approach/ils.h"
 #include "autopilot/autothrottle.h"
 #include "bench/common.h"
 #include "bench/floor_tick.h"
 #include "core/format.h"
-#include "deck/flight_history.h"
+#include "core/units.h"
+#include "deck/main_tick.h"
 #include "deck/steps.h"
+#include "flights/flight_history.h"
 #include "script/script_runner.h"
 
 namespace fd::bench {
@@ -26,20 +29,10 @@ void BM_MainTickHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_MainTickHeadless);
 
-// The same fifteen steps as bare arithmetic over plain numbers: what the tick would cost with no
-// panel at all. Starts from the same state as the real tick and starts again with it.
+// The same tick without its panel (`bench/floor_tick.h`): what the tick would cost with no panel
+// at all. Starts from the same state as the real tick and starts again with it.
 void BM_MainTickFloor(benchmark::State& state) {
-  const FloorState start = floor_state_of(*started_sim());
-  FloorState floor = start;
-  int ticks = 0;
-  for (auto _ : state) {
-    floor_tick(floor);
-    benchmark::DoNotOptimize(floor);
-    if (++ticks == kTicksPerHour) {
-      floor = start;
-      ticks = 0;
-    }
-  }
+  fly(state, kTicksPerHour, nullptr, [](Sim& sim) { floor_tick(sim.s); });
 }
 BENCHMARK(BM_MainTickFloor);
 
@@ -91,20 +84,47 @@ void BM_Keyframe(benchmark::State& state) {
 }
 BENCHMARK(BM_Keyframe)->Unit(benchmark::kMicrosecond);
 
-// The floor must stand for the real tick: one simulated hour of both from the same start must
-// give the same numbers, or the figures would compare different work.
+// The floor must stand for the real tick: flown from the same start, on its own, it must hold
+// the same state after every tick, or the figures would compare different work. The flights
+// take the modes, the limiter and the approach through their branches.
 bool floor_matches_real_tick() {
-  auto sim = started_sim();
-  FloorState floor = floor_state_of(*sim);
-  for (int tick = 0; tick < kTicksPerHour; ++tick) {
-    main_tick(*sim);
-    floor_tick(floor);
+  struct Flight {
+    const char* what;
+    void (*setup)(Sim&);
+  };
+  const Flight flights[] = {
+      {"an hour from the start", [](Sim&) {}},
+      {"descending in vertical-speed mode",
+       [](Sim& sim) {
+         toggle_vertical_speed_mode(sim);
+         sim.s.opadanie_wartosc_zadana = -5;
+       }},
+      {"an approach from inside the beam",
+       [](Sim& sim) {
+         SimState& s = sim.s;
+         s.drogaX = 200 - s.xp;
+         s.drogaY = s.yp - (kCentreLineY_px + 1);  // a pixel off the centre line
+         s.wysokosc = glide_slope_altitude(200);
+         s.kurs = s.kurs_wartosc_zadana = 270;
+         s.predkosc_wartosc_zadana = 250;
+         toggle_ils_approach(sim);
+       }},
+  };
+  for (const Flight& flight : flights) {
+    auto sim = started_sim();
+    flight.setup(*sim);
+    SimState floor = sim->s;
+    for (int tick = 1; tick <= kTicksPerHour; ++tick) {
+      main_tick(*sim);
+      floor_tick(floor);
+      const std::string differences = state_differences(floor, sim->s);
+      if (differences.empty()) continue;
+      std::fprintf(stderr, "the floor drifted from the real tick, %s, at tick %d: %s\n",
+                   flight.what, tick, differences.c_str());
+      return false;
+    }
   }
-  const std::string differences = floor_differences(floor, *sim);
-  if (differences.empty()) return true;
-  std::fprintf(stderr, "the floor drifted from the real tick after one hour in: %s\n",
-               differences.c_str());
-  return false;
+  return true;
 }
 
 }  // namespace
@@ -119,9 +139,8 @@ int main(int argc, char** argv) {
   const double real = reporter.time("BM_MainTickHeadless");
   const double floor = reporter.time("BM_MainTickFloor");
   if (real > 0 && floor > 0) {
-    std::printf(
-        "main tick %.0f ns, floor %.0f ns (CPU): the tick costs %.1f times its arithmetic\n", real,
-        floor, real / floor);
+    std::printf("main tick %.0f ns, floor %.0f ns (CPU): the tick costs %.1f times its floor\n",
+                real, floor, real / floor);
   }
   const double off = reporter.time("BM_TwelveHoursMarksOff");
   const double on = reporter.time("BM_TwelveHoursMarksOn");

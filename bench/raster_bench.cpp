@@ -5,8 +5,9 @@
 #include <sstream>
 
 #include "bench/common.h"
-#include "deck/flight_history.h"
+#include "deck/main_tick.h"
 #include "deck/steps.h"
+#include "flights/flight_history.h"
 #include "panel/charts.h"
 #include "panel/diagnostics_print.h"
 #include "panel/refresh.h"

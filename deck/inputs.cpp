@@ -6,9 +6,6 @@
 #include "autopilot/heading.h"
 #include "core/fuel_flaps_gear.h"
 #include "core/presets.h"
-#include "deck/flight_file.h"
-#include "deck/flight_history.h"
-#include "deck/restart.h"
 #include "deck/steps.h"
 #include "deck/tick_interval.h"
 #include "panel/model/controls.h"
@@ -56,13 +53,7 @@ void click_vertical_letter(Sim& sim) {
   if (engaging) sim.p.etykietka[ctl::kVerticalColumnCaption].caption = kControllerCaption;
 }
 
-void tell(Sim& sim, const OperatorInput& input, std::int64_t at_ms) {
-  // Copy: an observer may leave (a play taken over) while it is told.
-  const std::vector<InputObserver*> observers = sim.observers;
-  for (InputObserver* o : observers) o->operator_input(sim, input, at_ms);
-}
-
-void tell(Sim& sim, const OperatorInput& input) { tell(sim, input, sim.p.timers.now()); }
+void tell(Sim& sim, const OperatorInput& input) { tell_observers(sim, input, sim.p.timers.now()); }
 
 using Kind = OperatorInput::Kind;
 
@@ -175,42 +166,17 @@ void operator_scroll(Sim& sim, int bar, int value) {
   tell(sim, {.kind = Kind::scroll, .n = bar, .value = value});
 }
 
-void operator_restart(Sim& sim, std::optional<int> preset) {
-  if (preset && (*preset < 0 || *preset >= kPresetCount)) return;
-  const std::int64_t at = sim.p.timers.now();
-  restart_flight(sim, preset);
-  tell(sim, {.kind = Kind::restart, .preset = preset}, at);
-}
-
-std::string operator_open(Sim& sim, const std::string& path) {
-  const std::int64_t at = sim.p.timers.now();
-  std::string error = open_flight(sim, path);
-  if (error.empty()) tell(sim, {.kind = Kind::open, .path = path}, at);
-  return error;
-}
-
 bool operator_step(Sim& sim) {
   const std::int64_t at = sim.p.timers.now();
   if (!sim.p.timers.run_next()) return false;
-  tell(sim, {.kind = Kind::step}, at);
+  tell_observers(sim, {.kind = Kind::step}, at);
   return true;
 }
 
-std::string operator_rewind(Sim& sim, std::int64_t back_ms) {
-  if (!sim.history) return "no marks are kept to rewind to";
-  const std::int64_t at = sim.p.timers.now();
-  const FlightHistory::Mark* mark =
-      back_ms <= at ? sim.history->latest_mark_by(at - back_ms) : nullptr;
-  if (!mark && sim.history->marks().empty())
-    return "no mark is kept: the history was cut to its bound in bytes";
-  if (!mark) {
-    const std::int64_t earliest = sim.history->marks().front().time;
-    return "no mark lies " + std::to_string(back_ms) + " ms or more before now (" +
-           std::to_string(at) + " ms); the earliest is at " + std::to_string(earliest) + " ms";
-  }
-  sim.history->rewind_to(*mark);
-  tell(sim, {.kind = Kind::rewind, .back_ms = back_ms}, at);
-  return {};
+void tell_observers(Sim& sim, const OperatorInput& input, std::int64_t at_ms) {
+  // Copy: an observer may leave (a play taken over) while it is told.
+  const std::vector<InputObserver*> observers = sim.observers;
+  for (InputObserver* o : observers) o->operator_input(sim, input, at_ms);
 }
 
 }  // namespace fd

@@ -1,3 +1,5 @@
+#include "deck/main_tick.h"
+
 #include "approach/ils.h"
 #include "approach/tower.h"
 #include "autopilot/heading.h"
@@ -5,14 +7,13 @@
 #include "autopilot/vertical.h"
 #include "core/flight_dynamics.h"
 #include "core/fuel_flaps_gear.h"
-#include "deck/startup.h"
 #include "deck/steps.h"
 
 namespace fd {
 
 // The order is part of the behaviour: the controllers act on the state the flight model has
 // just advanced, and the panel shows the beam and stall judgement of the previous tick.
-void main_tick(Sim& sim) {
+void main_tick(SimCore& sim) {
   flight_dynamics_step(sim.s);  // 1
   fuel_burn_step(sim.s);        // 2
   heading_step(sim.s);          // 3

@@ -3,14 +3,14 @@
 #include "autopilot/autothrottle.h"
 #include "autopilot/heading.h"
 #include "core/state_ranges.h"
+#include "deck/main_tick.h"
 #include "deck/setpoint_bars.h"
-#include "deck/startup.h"
 #include "deck/steps.h"
 #include "panel/model/controls.h"
 
 namespace fd {
 
-Sim::Sim(SurfaceFactory factory) : p(factory) {
+Sim::Sim(SurfaceFactory factory) : SimCore(factory) {
   // The bars show the setpoints and carry the operator's moves into them, nothing more.
   bind_setpoint_bars(p.vscroll, s);
 

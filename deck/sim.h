@@ -2,29 +2,21 @@
 
 #include <vector>
 
-#include "core/sim_state.h"
 #include "deck/approach_score.h"
 #include "deck/input_observer.h"
-#include "deck/panel_ports.h"
-#include "panel/joystick.h"
-#include "panel/model/panel.h"
+#include "deck/sim_core.h"
 
 namespace fd {
 
 class FlightHistory;
 
 // The simulation and its window's controls: what the window and the batch tool both drive.
-// Creating it creates the controls with their design values and binds the timers and the
-// setpoint scroll bars; `form_load` and `form_activate` then start it as the window does.
-struct Sim {
+// Creating it creates the controls with their design values and binds the timers to the steps
+// and the setpoint scroll bars to the state; `form_load` and `form_activate` then start it as
+// the window does.
+struct Sim : SimCore {
   explicit Sim(SurfaceFactory factory = nullptr);
-  Sim(const Sim&) = delete;
-  Sim& operator=(const Sim&) = delete;
 
-  SimState s;
-  Panel p;
-  JoystickPoll joystick;  // empty: every poll fails
-  PanelPorts ports{p};    // the steps' views of the panel
   // Judged after every main tick from the state it leaves; nothing in the flight reads it.
   ApproachScore score;
 

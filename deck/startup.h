@@ -11,7 +11,5 @@ inline constexpr int kStartPreset = 4;
 void form_load(Sim& sim);
 // Sizes the window and prepares the charts, when the window is first activated.
 void form_activate(Sim& sim);
-// The main tick: every step of one model step, in its fixed order.
-void main_tick(Sim& sim);
 
 }  // namespace fd

@@ -15,32 +15,32 @@
 
 namespace fd {
 
-void apply_preset(Sim& sim, int index) { apply_preset(sim.s, index); }
-void request_flaps(Sim& sim, int target) { request_flaps(sim.s, sim.ports, target); }
-void request_gear(Sim& sim, bool down) { request_gear(sim.s, sim.ports, down); }
-void flap_motion_step(Sim& sim) { flap_motion_step(sim.s, sim.ports); }
-void gear_motion_step(Sim& sim) { gear_motion_step(sim.s, sim.ports); }
+void apply_preset(SimCore& sim, int index) { apply_preset(sim.s, index); }
+void request_flaps(SimCore& sim, int target) { request_flaps(sim.s, sim.ports, target); }
+void request_gear(SimCore& sim, bool down) { request_gear(sim.s, sim.ports, down); }
+void flap_motion_step(SimCore& sim) { flap_motion_step(sim.s, sim.ports); }
+void gear_motion_step(SimCore& sim) { gear_motion_step(sim.s, sim.ports); }
 
-void vertical_speed_step(Sim& sim) { vertical_speed_step(sim.s, sim.ports); }
-void toggle_speed_mode(Sim& sim) { toggle_speed_mode(sim.s); }
-void toggle_course_mode(Sim& sim) { toggle_course_mode(sim.s); }
+void vertical_speed_step(SimCore& sim) { vertical_speed_step(sim.s, sim.ports); }
+void toggle_speed_mode(SimCore& sim) { toggle_speed_mode(sim.s); }
+void toggle_course_mode(SimCore& sim) { toggle_course_mode(sim.s); }
 
-void toggle_ils_approach(Sim& sim) {
+void toggle_ils_approach(SimCore& sim) {
   toggle_ils_approach(sim.s);
   ils_beam_detection(sim.s, sim.ports);
 }
 
-void toggle_vertical_speed_mode(Sim& sim) { toggle_vertical_speed_mode(sim.s); }
-void toggle_altitude_mode(Sim& sim) { toggle_altitude_mode(sim.s, sim.ports); }
+void toggle_vertical_speed_mode(SimCore& sim) { toggle_vertical_speed_mode(sim.s); }
+void toggle_altitude_mode(SimCore& sim) { toggle_altitude_mode(sim.s, sim.ports); }
 
-void ils_beam_detection(Sim& sim) { ils_beam_detection(sim.s, sim.ports); }
-void stall_touchdown_step(Sim& sim) { stall_touchdown_step(sim.s, sim.ports); }
+void ils_beam_detection(SimCore& sim) { ils_beam_detection(sim.s, sim.ports); }
+void stall_touchdown_step(SimCore& sim) { stall_touchdown_step(sim.s, sim.ports); }
 
-void panel_refresh_step(Sim& sim) { panel_refresh_step(sim.s, sim.p); }
-void chart_clearing(Sim& sim) { chart_clearing(sim.p); }
-void chart_drawing(Sim& sim) { chart_drawing(sim.s, sim.p); }
-void diagnostics_print_step(Sim& sim) { diagnostics_print_step(sim.s, sim.p); }
-void window_strip_step(Sim& sim) { window_strip_step(sim.s, sim.p); }
-void joystick_poll_step(Sim& sim) { joystick_poll_step(sim.s, sim.p, sim.joystick); }
+void panel_refresh_step(SimCore& sim) { panel_refresh_step(sim.s, sim.p); }
+void chart_clearing(SimCore& sim) { chart_clearing(sim.p); }
+void chart_drawing(SimCore& sim) { chart_drawing(sim.s, sim.p); }
+void diagnostics_print_step(SimCore& sim) { diagnostics_print_step(sim.s, sim.p); }
+void window_strip_step(SimCore& sim) { window_strip_step(sim.s, sim.p); }
+void joystick_poll_step(SimCore& sim) { joystick_poll_step(sim.s, sim.p, sim.joystick); }
 
 }  // namespace fd

@@ -6,10 +6,10 @@
 
 #include "core/state_fields.h"
 #include "core/state_ranges.h"
-#include "deck/flight_format.h"
-#include "deck/flight_record.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
+#include "flights/flight_format.h"
+#include "flights/flight_record.h"
 #include "fuzz/finite_state.h"
 #include "panel/model/controls.h"
 

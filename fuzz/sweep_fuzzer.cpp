@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "deck/names.h"
 #include "deck/values.h"
 #include "fuzz/finite_state.h"
+#include "names/names.h"
 #include "script/script_runner.h"
 #include "sweep/script_template.h"
 #include "sweep/sweep_error.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "deck/names.h"
 #include "deck/sim.h"
+#include "names/names.h"
 
 namespace fd {
 

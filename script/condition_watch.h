@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "deck/names.h"
+#include "names/names.h"
 #include "deck/sim.h"
 #include "deck/values.h"
 

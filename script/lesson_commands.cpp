@@ -9,9 +9,9 @@
 
 #include "core/text_codec.h"
 #include "deck/approach_score.h"
-#include "deck/names.h"
 #include "deck/script_error.h"
 #include "deck/values.h"
+#include "names/names.h"
 #include "script/student_script.h"
 #include "script/tokenizer.h"
 

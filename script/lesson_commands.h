@@ -12,10 +12,10 @@
 
 #include "deck/input_observer.h"
 #include "deck/sim.h"
+#include "script/batch_options.h"
 #include "script/condition.h"
 #include "script/condition_watch.h"
 #include "script/lesson_report.h"
-#include "script/script_runner.h"
 
 namespace fd {
 

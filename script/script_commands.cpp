@@ -13,16 +13,17 @@
 
 #include "core/presets.h"
 #include "core/state_ranges.h"
-#include "deck/flight_file.h"
-#include "deck/flight_history.h"
 #include "deck/inputs.h"
-#include "deck/names.h"
 #include "deck/script_error.h"
-#include "deck/trace.h"
 #include "deck/values.h"
+#include "flights/flight_file.h"
+#include "flights/flight_history.h"
+#include "flights/flight_inputs.h"
+#include "names/names.h"
+#include "names/trace.h"
 #include "panel/model/controls.h"
-#include "script/lesson_commands.h"
 #include "panel/plot_series.h"
+#include "script/lesson_commands.h"
 #include "script/tokenizer.h"
 
 namespace fd {
@@ -116,7 +117,8 @@ class ScriptCommands::Impl {
             [this] {
               if (operator_step(sim_)) return;
               if (sim_.p.timers.next_due())
-                throw ScriptError("the next event lies beyond the clock's end, a century of flight");
+                throw ScriptError(
+                    "the next event lies beyond the clock's end, a century of flight");
               throw ScriptError("no timer is enabled, so no event is due");
             },
             [this] { check_traces(); }});

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "deck/sim.h"
+#include "script/batch_options.h"
 #include "script/lesson_report.h"
-#include "script/script_runner.h"
 
 namespace fd {
 

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "deck/user_file.h"
+#include "core/user_file.h"
 #include "script/line_reader.h"
-#include "script/script_runner.h"
+#include "script/script_limits.h"
 
 namespace fd {
 

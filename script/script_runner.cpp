@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string_view>
 
-#include "deck/flight_history.h"
 #include "deck/script_error.h"
 #include "deck/startup.h"
+#include "flights/flight_history.h"
 #include "script/line_reader.h"
 #include "script/script_commands.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/text_codec.h"
 #include "panel/model/control_names.h"
-#include "script/script_runner.h"
+#include "script/script_limits.h"
 
 namespace fd {
 

@@ -9,7 +9,7 @@
 #include "deck/script_error.h"
 #include "deck/values.h"
 #include "script/line_reader.h"
-#include "script/script_runner.h"
+#include "script/script_limits.h"
 #include "script/tokenizer.h"
 
 namespace fd {

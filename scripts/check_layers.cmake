@@ -7,8 +7,9 @@
 #   panel/model/          nothing else (the toolkit-neutral controls)
 #   panel/                core/, autopilot/, approach/, panel/model/
 #   deck/                 all of the above
-#   script/               deck/ and below
-#   view/                 deck/ and below (not script/)
+#   flights/, names/      deck/ and below, side by side
+#   script/               flights/, names/, deck/ and below
+#   view/                 deck/ and below (not flights/, names/ or script/)
 #   batch/, sweep/        script/ and below
 #   app/                  view/, script/ and below
 # Any other top-level folder (tests/, bench/, ...) is outside the layers, and none may use it.
@@ -30,18 +31,20 @@ endif()
 file(REAL_PATH "${ROOT}" ROOT)
 
 # panel/model before panel: the first prefix that matches names the layer.
-set(layers core autopilot approach panel/model panel deck script view batch app sweep)
+set(layers core autopilot approach panel/model panel deck flights names script view batch app sweep)
 set(may_use_core core)
 set(may_use_autopilot core autopilot)
 set(may_use_approach core approach)
 set(may_use_panel/model panel/model)
 set(may_use_panel core autopilot approach panel/model panel)
 set(may_use_deck ${may_use_panel} deck)
-set(may_use_script ${may_use_deck} script)
+set(may_use_flights ${may_use_deck} flights)
+set(may_use_names ${may_use_deck} names)
+set(may_use_script ${may_use_deck} flights names script)
 set(may_use_view ${may_use_deck} view)
 set(may_use_batch ${may_use_script} batch)
 set(may_use_sweep ${may_use_script} sweep)
-set(may_use_app ${may_use_deck} script view app)
+set(may_use_app ${may_use_script} view app)
 set(qt_layers view app)
 set(picture_files
     batch/pictures.cpp

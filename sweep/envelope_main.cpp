@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/text_codec.h"
-#include "deck/names.h"
+#include "core/user_file.h"
 #include "deck/script_error.h"
 #include "deck/sim.h"
-#include "deck/user_file.h"
+#include "names/names.h"
 #include "sweep/csv.h"
 #include "sweep/envelope.h"
 #include "sweep/flight.h"

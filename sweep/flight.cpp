@@ -6,8 +6,8 @@
 #include <sstream>
 #include <streambuf>
 
-#include "deck/names.h"
 #include "deck/values.h"
+#include "names/names.h"
 
 namespace fd {
 

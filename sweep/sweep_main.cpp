@@ -15,9 +15,10 @@
 #include <thread>
 
 #include "core/format.h"
-#include "script/picture_use.h"
 #include "core/text_codec.h"
-#include "deck/user_file.h"
+#include "core/user_file.h"
+#include "flightdeck_version.h"
+#include "script/picture_use.h"
 #include "sweep/csv.h"
 #include "sweep/progress.h"
 #include "sweep/run_flights.h"

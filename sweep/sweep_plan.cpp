@@ -3,10 +3,10 @@
 #include <map>
 
 #include "core/text_codec.h"
-#include "deck/names.h"
 #include "deck/script_error.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
+#include "names/names.h"
 #include "sweep/sweep_error.h"
 
 namespace fd {

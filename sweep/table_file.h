@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "deck/user_file.h"
+#include "core/user_file.h"
 
 namespace fd {
 

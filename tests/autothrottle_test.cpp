@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "deck/sim.h"
 #include "deck/steps.h"
 
 namespace fd {

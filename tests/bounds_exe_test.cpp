@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "deck/flight_history.h"
-#include "deck/trace.h"
+#include "flights/flight_history.h"
+#include "names/trace.h"
 #include "script/condition.h"
 #include "script/lesson_commands.h"
 #include "script/lesson_report.h"

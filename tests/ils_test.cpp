@@ -9,10 +9,14 @@
 #include "deck/inputs.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
+#include "panel/model/control_names.h"
 #include "panel/model/controls.h"
 
 namespace fd {
 namespace {
+
+// The "L"/"R" indicators of where the course and altitude setpoints come from.
+constexpr int kSourceIndicators[] = {ctl::kCourseSourceIndicator, ctl::kAltitudeSourceIndicator};
 
 struct IlsTest : ::testing::Test {
   Sim sim;
@@ -89,7 +93,7 @@ TEST_F(IlsTest, BeamLossDropsTheApproachAndMarksBothSourcesLocal) {
   place(150, 251, 613);
   sim.s.stan_auto_reg_ILS_wysokosci = Mode::Auto;
   sim.s.stan_auto_reg_kursu = Mode::Auto;
-  for (int n : {16, 18}) {
+  for (int n : kSourceIndicators) {
     sim.p.okno[n].caption = "R";
     sim.p.okno[n].fore = kGreen;
   }
@@ -104,9 +108,9 @@ TEST_F(IlsTest, BeamLossDropsTheApproachAndMarksBothSourcesLocal) {
   ils_beam_detection(sim);
   EXPECT_EQ(sim.s.stan_wiazki_ILS, Beam::NotDetected);
   EXPECT_EQ(sim.s.stan_auto_reg_ILS_wysokosci, Mode::Manual);
-  for (int n : {16, 18}) {
-    EXPECT_EQ(sim.p.okno[n].caption, "L") << n;
-    EXPECT_EQ(sim.p.okno[n].fore, kGrey) << n;
+  for (int n : kSourceIndicators) {
+    EXPECT_EQ(sim.p.okno[n].caption, "L") << control_name(Control::DisplayWindow, n);
+    EXPECT_EQ(sim.p.okno[n].fore, kGrey) << control_name(Control::DisplayWindow, n);
   }
   // Nothing else moves: the heading hold keeps the last localizer course.
   EXPECT_EQ(sim.s.stan_auto_reg_kursu, Mode::Auto);

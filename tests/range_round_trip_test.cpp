@@ -12,8 +12,8 @@
 
 #include "core/state_fields.h"
 #include "core/state_ranges.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
+#include "flights/flight_file.h"
+#include "flights/flight_format.h"
 #include "deck/startup.h"
 #include "tests/support/files.h"
 

@@ -8,6 +8,7 @@
 
 #include "core/format.h"
 #include "core/state_fields.h"
+#include "deck/main_tick.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
 #include "tests/support/fake_surface.h"

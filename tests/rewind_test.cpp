@@ -5,25 +5,27 @@
 #include <cstdio>
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "deck/compact_image.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
-#include "deck/flight_history.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
+#include "flights/compact_image.h"
+#include "flights/flight_file.h"
+#include "flights/flight_format.h"
+#include "flights/flight_history.h"
+#include "flights/flight_inputs.h"
 #include "panel/model/controls.h"
-#include "tests/support/files.h"
 #include "tests/support/in_process_script.h"
+#include "tests/support/saved_flights.h"
 
 namespace fd {
 namespace {
 
+using testing::FlightEnd;
+using testing::flight_text;
+using testing::kIntoTheBeam;
 using testing::Outcome;
-using testing::read_file;
 using testing::run;
 
 // ---- Flown on from a rewind equals flown on from a flight saved at the mark ------------------
@@ -43,35 +45,24 @@ class RewoundFlight : public ::testing::TestWithParam<Moment> {};
 
 TEST_P(RewoundFlight, FliesOnAsTheFlightSavedAtTheMark) {
   const Moment& c = GetParam();
-  const testing::ScratchFolder dir{"flightdeck-rewind"};
-  const std::string at_mark = (dir / "mark.flight").string();
-  const std::string rewound_end = (dir / "rewound.flight").string();
-  const std::string opened_end = (dir / "opened.flight").string();
+  testing::SplitFlight flight{"flightdeck-rewind"};
   const std::string on = "run " + std::to_string(c.after_ms) + "\ndump\n";
 
-  const Outcome saved = run(c.to_mark + "save " + at_mark + "\n");
-  const Outcome rewound =
-      run(c.to_mark + c.beyond + c.rewind + "\nprint time\n" + on + "save " + rewound_end + "\n");
-  const Outcome opened =
-      run("load " + at_mark + "\nprint time\n" + on + "save " + opened_end + "\n");
+  const Outcome saved = flight.save_moment(c.to_mark);
+  const FlightEnd rewound = flight.fly(c.to_mark + c.beyond + c.rewind + "\nprint time\n" + on);
+  const FlightEnd opened = flight.fly(flight.load_moment() + "print time\n" + on);
   ASSERT_EQ(saved.status, 0) << saved.err;
-  ASSERT_EQ(rewound.status, 0) << rewound.err;
-  ASSERT_EQ(opened.status, 0) << opened.err;
+  ASSERT_EQ(rewound.outcome.status, 0) << rewound.outcome.err;
+  ASSERT_EQ(opened.outcome.status, 0) << opened.outcome.err;
 
   Sim sim;
-  form_load(sim);
-  form_activate(sim);
-  ASSERT_EQ(open_flight(sim, at_mark), "");
+  ASSERT_EQ(flight.open_moment(sim), "");
   EXPECT_TRUE(c.at_mark(sim)) << "the mark is not at the moment meant";
 
-  EXPECT_EQ(rewound.out, opened.out);
+  EXPECT_EQ(rewound.outcome.out, opened.outcome.out);
   // Every control, timer and picture as well, not only what the dump shows.
-  EXPECT_EQ(read_file(rewound_end), read_file(opened_end));
+  EXPECT_EQ(rewound.saved, opened.saved);
 }
-
-const char* const kInBeam =
-    "set drogaX -59.5\nset drogaY -103.5\nset wysokosc 800\nset kurs 270\n"
-    "scroll VScroll1 270\nclick Okno_wyswietlania 4\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, RewoundFlight,
@@ -87,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                "run 2500\nclick Okno_wyswietlania 1\nfire Timer7 2\nrun 17500\n",
                "click Okno_wyswietlania 1\nrun 25000\n", "rewind 25000", 20000,
                [](const Sim& s) { return s.s.dk != 0 && s.s.kurs > 180 && s.s.kurs < 270; }},
-        Moment{"InTheBeam", std::string("run 5000\n") + kInBeam + "run 5000\n",
+        Moment{"InTheBeam", "run 5000\n" + kIntoTheBeam + "run 5000\n",
                "click Okno_wyswietlania 4\nrun 8000\n", "rewind 8000", 10000,
                [](const Sim& s) {
                  return s.s.stan_wiazki_ILS == Beam::Active &&
@@ -163,12 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The joystick's readings -----------------------------------------------------------------
-
-std::string flight_text(const Sim& sim) {
-  std::ostringstream out;
-  write_flight(out, capture_flight(sim));
-  return out.str();
-}
 
 TEST(FlightHistory, ReplaysTheJoystickAsItWasRead) {
   // Every reading differs and every third poll fails: a replay that polled the stick again, or

@@ -12,20 +12,24 @@
 
 #include "core/state_fields.h"
 #include "core/text_codec.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
-#include "deck/restart.h"
 #include "deck/startup.h"
-#include "deck/user_file.h"
+#include "core/user_file.h"
+#include "flights/flight_file.h"
+#include "flights/flight_format.h"
+#include "flights/restart.h"
 #include "panel/model/controls.h"
 #include "script/script_runner.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process_script.h"
+#include "tests/support/saved_flights.h"
 #include "tests/support/state_text.h"
 
 namespace fd {
 namespace {
 
+using testing::FlightEnd;
+using testing::flight_text;
+using testing::kIntoTheBeam;
 using testing::Outcome;
 using testing::read_file;
 using testing::run;
@@ -34,12 +38,6 @@ namespace fs = std::filesystem;
 
 void write_all(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string flight_text(const Sim& sim) {
-  std::ostringstream out;
-  write_flight(out, capture_flight(sim));
-  return out.str();
 }
 
 // ---- Saved, opened and flown on equals flown straight through -------------------------------
@@ -56,35 +54,25 @@ class SplitRun : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitRun, SavedThenOpenedEqualsStraightThrough) {
   const SplitCase& c = GetParam();
-  const testing::ScratchFolder dir{"flightdeck-flight"};
-  const std::string at_split = (dir / "split.flight").string();
-  const std::string straight_end = (dir / "straight.flight").string();
-  const std::string resumed_end = (dir / "resumed.flight").string();
-  const std::string setup = std::string(c.setup) + "run " + std::to_string(c.split_ms) + "\n";
+  testing::SplitFlight flight{"flightdeck-flight"};
+  const std::string to_split = std::string(c.setup) + "run " + std::to_string(c.split_ms) + "\n";
+  const std::string on = "run " + std::to_string(c.after_ms) + "\ndump\n";
 
-  const Outcome straight =
-      run(setup + "run " + std::to_string(c.after_ms) + "\ndump\nsave " + straight_end + "\n");
-  const Outcome first = run(setup + "save " + at_split + "\n");
-  const Outcome second = run("load " + at_split + "\nrun " + std::to_string(c.after_ms) +
-                             "\ndump\nsave " + resumed_end + "\n");
-  ASSERT_EQ(straight.status, 0) << straight.err;
-  ASSERT_EQ(first.status, 0) << first.err;
-  ASSERT_EQ(second.status, 0) << second.err;
+  const Outcome saved = flight.save_moment(to_split);
+  const FlightEnd straight = flight.fly(to_split + on);
+  const FlightEnd resumed = flight.fly(flight.load_moment() + on);
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  ASSERT_EQ(straight.outcome.status, 0) << straight.outcome.err;
+  ASSERT_EQ(resumed.outcome.status, 0) << resumed.outcome.err;
 
   Sim sim;
-  form_load(sim);
-  form_activate(sim);
-  ASSERT_EQ(open_flight(sim, at_split), "");
+  ASSERT_EQ(flight.open_moment(sim), "");
   EXPECT_TRUE(c.at_split(sim)) << "the split is not at the moment meant";
 
-  EXPECT_EQ(second.out, straight.out);
+  EXPECT_EQ(resumed.outcome.out, straight.outcome.out);
   // Every control and timer as well, not only what the dump shows.
-  EXPECT_EQ(read_file(resumed_end), read_file(straight_end));
+  EXPECT_EQ(resumed.saved, straight.saved);
 }
-
-const char* const kInBeam =
-    "set drogaX -59.5\nset drogaY -103.5\nset wysokosc 800\nset kurs 270\n"
-    "scroll VScroll1 270\nclick Okno_wyswietlania 4\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, SplitRun,
@@ -93,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Sim& s) { return s.p.timers.now() == 1; }},
         SplitCase{"MidTurn", "scroll VScroll1 270\n", 5000, 20000,
                   [](const Sim& s) { return s.s.dk != 0 && s.s.kurs > 180 && s.s.kurs < 270; }},
-        SplitCase{"InTheBeam", kInBeam, 2000, 10000,
+        SplitCase{"InTheBeam", kIntoTheBeam.c_str(), 2000, 10000,
                   [](const Sim& s) {
                     return s.s.stan_wiazki_ILS == Beam::Active &&
                            s.s.stan_auto_reg_ILS_wysokosci == Mode::Auto;

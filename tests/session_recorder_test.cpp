@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "deck/flight_file.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
+#include "flights/flight_file.h"
+#include "flights/flight_inputs.h"
 #include "panel/model/controls.h"
 #include "script/script_commands.h"
 #include "script/script_runner.h"

@@ -26,12 +26,13 @@
 #include "core/state_fields.h"
 #include "core/state_ranges.h"
 #include "core/text_codec.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
 #include "deck/inputs.h"
+#include "deck/main_tick.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
+#include "flights/flight_file.h"
+#include "flights/flight_format.h"
 #include "tests/support/files.h"
 
 namespace fd {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -11,27 +12,57 @@
 namespace fd {
 namespace {
 
-// The record's members as the list makes them, and the two bar settings kept beside it.
-struct ListedOnly {
-#define FD_NUMBER(name) double name = 0;
-#define FD_TEXT(name) std::string name;
-#define FD_CHOICE(name, Type) Type name = Type::Unset;
-  FD_STATE_VARIABLES(FD_NUMBER, FD_TEXT, FD_CHOICE)
-#undef FD_NUMBER
-#undef FD_TEXT
-#undef FD_CHOICE
-  DiagTable diag_left{};
-  DiagTable diag_right{};
-  int throttle_lever = 0;
-  SetpointRange vertical_range;
+// Converts to any member's type, so that `T{AnyMember{}...}` compiles with as many of them as T
+// has members, and no more.
+struct AnyMember {
+  template <typename T>
+  operator T() const;  // NOLINT: named only where nothing is evaluated
 };
+
+// The number of members of an aggregate: the most initialisers its braces take. Each member
+// counts, whatever its size, so padding cannot hide one.
+template <typename T, typename... Members>
+constexpr std::size_t member_count() {
+  if constexpr (requires { T{Members{}..., AnyMember{}}; })
+    return member_count<T, Members..., AnyMember>();
+  else
+    return sizeof...(Members);
+}
+
+// Beside the listed variables the record holds the two diagnostics tables and the two bar
+// settings (throttle_lever, vertical_range).
+constexpr std::size_t kUnlistedMembers = 4;
 
 TEST(StateFields, EveryMemberOfTheRecordIsListedOnce) {
   std::set<std::string_view> names;
   for (const StateField& f : state_fields()) EXPECT_TRUE(names.insert(f.name).second) << f.name;
-  // A member added to the record outside the list would make it larger than its fields.
-  EXPECT_EQ(sizeof(ListedOnly), sizeof(SimState));
+  // A member added to the record outside the list has no field: the count shows it.
+  EXPECT_EQ(member_count<SimState>(), state_fields().size() + kUnlistedMembers);
   EXPECT_EQ(names.size(), 89u);
+}
+
+// The count sees a member that padding would hide from `sizeof`.
+TEST(StateFields, MemberCountSeesAMemberInThePadding) {
+  struct Three {
+    double a = 0;
+    int b = 0;
+    std::string c;
+  };
+  struct ThreeAndAFlag {
+    double a = 0;
+    int b = 0;
+    bool flag = false;
+    std::string c;
+  };
+  static_assert(sizeof(Three) == sizeof(ThreeAndAFlag));
+  EXPECT_EQ(member_count<Three>(), 3u);
+  EXPECT_EQ(member_count<ThreeAndAFlag>(), 4u);
+  struct WithTable {
+    DiagTable table{};
+    SetpointRange range;
+    Mode mode = Mode::Unset;
+  };
+  EXPECT_EQ(member_count<WithTable>(), 3u);
 }
 
 TEST(StateFields, KeepsTheDumpOrderWithThePrivateVariablesLast) {

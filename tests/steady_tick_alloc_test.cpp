@@ -8,6 +8,7 @@
 
 #include "autopilot/autothrottle.h"
 #include "core/presets.h"
+#include "deck/main_tick.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "deck/steps.h"

@@ -1,4 +1,4 @@
-#include "deck/trace.h"
+#include "names/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "deck/names.h"
 #include "deck/startup.h"
+#include "names/names.h"
 #include "script/script_runner.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process_script.h"

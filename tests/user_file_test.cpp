@@ -1,6 +1,6 @@
 // Files a user names for reading: only regular files, and none larger than the reader's bound,
 // each refused at once, before anything is read.
-#include "deck/user_file.h"
+#include "core/user_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,16 +4,18 @@
 #include <QFontMetrics>
 #include <QTimer>
 
+#include "view/station_palette.h"
+
 namespace fd {
 
 namespace {
-// The status line's colours, so that the pane reads as part of the instructor's station.
-constexpr QColor kBackground{38, 40, 45};
-constexpr QColor kTitle{226, 228, 232};
-constexpr QColor kSaid{236, 222, 160};
-constexpr QColor kPassed{120, 210, 130};
-constexpr QColor kFailed{255, 120, 110};
-constexpr QColor kScore{190, 200, 220};
+// The station's colours, as the status line above it has them.
+using namespace station_palette;
+constexpr QColor kTitle = kText;
+constexpr QColor kSaid = kSaidText;
+constexpr QColor kPassed = kPassedText;
+constexpr QColor kFailed = kErrorText;
+constexpr QColor kScore = kScoreText;
 constexpr double kText_pt = 10;
 constexpr int kMargin_px = 6;
 

@@ -6,21 +6,14 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "view/station_palette.h"
 #include "view/wall_clock.h"
 
 namespace fd {
 
 namespace {
-constexpr QColor kLineBackground{30, 32, 36};
-constexpr QColor kText{226, 228, 232};
-constexpr QColor kDimText{160, 164, 172};
-constexpr QColor kPausedBadge{255, 176, 0};
-constexpr QColor kRunningBadge{60, 130, 70};
-constexpr QColor kRecordingBadge{200, 40, 40};
-constexpr QColor kTracingBadge{40, 100, 170};
-constexpr QColor kPlayingBadge{120, 70, 160};
-constexpr QColor kDarkText{20, 20, 20};
-constexpr QColor kErrorText{255, 110, 100};
+using namespace station_palette;
+constexpr QColor kPausedBadge = kAmber;
 constexpr double kText_pt = 9.5;
 constexpr int kPadding_px = 6;
 constexpr int kLeastElided_chars = 6;
@@ -92,10 +85,10 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("status_line"));
   setAutoFillBackground(true);
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, kLineBackground);
+  colours.setColor(QPalette::Window, kBackground);
   colours.setColor(QPalette::WindowText, kText);
   colours.setColor(QPalette::ButtonText, kText);
-  colours.setColor(QPalette::Button, kLineBackground.lighter(160));
+  colours.setColor(QPalette::Button, kBackground.lighter(160));
   setPalette(colours);
 
   auto* row = new QHBoxLayout(this);

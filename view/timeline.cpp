@@ -4,13 +4,14 @@
 #include <QPainter>
 #include <cmath>
 
+#include "view/station_palette.h"
+
 namespace fd {
 
 namespace {
-constexpr QColor kBackground{30, 32, 36};
-constexpr QColor kTrack{70, 74, 82};
-constexpr QColor kMark{226, 228, 232};
-constexpr QColor kNow{255, 176, 0};
+using namespace station_palette;
+constexpr QColor kMark = kText;
+constexpr QColor kNow = kAmber;
 constexpr int kHeight_px = 12;
 }  // namespace
 

@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "script/script_runner.h"
 #include "deck/inputs.h"
+#include "deck/main_tick.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
 #include "panel/diagnostics_print.h"
 #include "panel/model/controls.h"
-#include "view/raster_surface.h"
 #include "panel/window_strip.h"
+#include "script/script_runner.h"
 #include "tests/gui/kept_picture.h"
 #include "tests/gui/panel_fixture.h"
+#include "view/raster_surface.h"
 
 namespace fd {
 namespace {

@@ -5,18 +5,13 @@
 #include <sstream>
 
 #include "app/instructor_controls.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
 #include "station_fixture.h"
+#include "tests/support/saved_flights.h"
 
 namespace fd {
 namespace {
 
-std::string flight_text(const Sim& sim) {
-  std::ostringstream out;
-  write_flight(out, capture_flight(sim));
-  return out.str();
-}
+using testing::flight_text;
 
 // The station with the instructor's controls, on a wall clock the test moves.
 class InstructorTest : public testing::InstructorStationTest {

@@ -219,6 +219,14 @@ TEST_F(LessonInWindow, TheMenuEntryPlaysALessonThatTheUsersInputsDoNotEnd) {
       pane().lines().contains("Turn left onto heading 090, banking no more than 15 degrees."));
   EXPECT_TRUE(status().playing_text().startsWith("LESSON heading.fds: line "))
       << status().playing_text().toStdString();
+  // The pane is drawn on the status line's ground: one station under the panel. Both corners
+  // are clear of any text and part.
+  const QImage shot = station->grab().toImage();
+  const QPoint line_corner = status().mapTo(station.get(), QPoint(0, 0));
+  const QPoint pane_corner =
+      pane().mapTo(station.get(), QPoint(pane().width() - 2, pane().height() - 2));
+  EXPECT_EQ(shot.pixelColor(pane_corner), shot.pixelColor(line_corner));
+  EXPECT_TRUE(shot.save(QStringLiteral(FD_BUILD_DIR "/lesson-pane-under-status-line.png")));
 
   fly_to(4000);
   move_bar(ctl::kBankLimiterBar, 15);

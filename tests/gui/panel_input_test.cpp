@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/state_fields.h"
+#include "deck/sim.h"
 #include "deck/steps.h"
 #include "panel_fixture.h"
 #include "tests/support/state_text.h"

@@ -7,7 +7,7 @@
 
 #include "app/instructor_controls.h"
 #include "app/script_player.h"
-#include "deck/flight_file.h"
+#include "flights/flight_file.h"
 #include "panel/model/controls.h"
 #include "script/script_commands.h"
 #include "station_fixture.h"

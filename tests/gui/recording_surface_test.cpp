@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/format.h"
-#include "deck/flight_record.h"
-#include "deck/restart.h"
+#include "flights/flight_record.h"
+#include "flights/restart.h"
 #include "panel/charts.h"
 #include "panel/printed_rows.h"
 #include "tests/gui/panel_fixture.h"

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "app/instructor_controls.h"
-#include "deck/flight_file.h"
-#include "deck/flight_format.h"
-#include "deck/flight_history.h"
+#include "flights/flight_file.h"
+#include "flights/flight_format.h"
+#include "flights/flight_history.h"
 #include "panel/model/controls.h"
 #include "script/script_commands.h"
 #include "script/script_runner.h"
 #include "station_fixture.h"
+#include "tests/support/saved_flights.h"
 #include "view/timeline.h"
 
 namespace fd {
@@ -26,11 +27,7 @@ std::string read_file(const QString& path) {
   return text.str();
 }
 
-std::string flight_text(const Sim& sim) {
-  std::ostringstream out;
-  write_flight(out, capture_flight(sim));
-  return out.str();
-}
+using testing::flight_text;
 
 // What `dump` prints for a simulation, through the batch tool's own command.
 std::string dump_of(Sim& sim) {
@@ -87,10 +84,8 @@ class WindowRewind : public RewindTest, public ::testing::WithParamInterface<Win
   // Flights saved at a moment in the beam, by the batch tool's commands on the same surfaces.
   void open_in_the_beam() {
     next_path = path("beam.flight");
-    std::istringstream script(
-        "set drogaX -59.5\nset drogaY -103.5\nset wysokosc 800\nset kurs 270\n"
-        "scroll VScroll1 270\nclick Okno_wyswietlania 4\nrun 7000\nsave " +
-        next_path.toStdString() + "\n");
+    std::istringstream script(testing::kIntoTheBeam + "run 7000\nsave " +
+                              next_path.toStdString() + "\n");
     std::ostringstream out, err;
     BatchOptions options;
     options.surfaces = make_recording_surface;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "deck/sim.h"
 #include "deck/steps.h"
 #include "panel_fixture.h"
 

@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "app/instructor_controls.h"
-#include "deck/flight_history.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
+#include "flights/flight_history.h"
 #include "panel_fixture.h"
 #include "view/panel_window.h"
 #include "view/recording_surface.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "deck/flight_file.h"
 #include "deck/steps.h"
+#include "flights/flight_file.h"
 #include "panel/model/controls.h"
 #include "station_fixture.h"
 #include "view/look.h"

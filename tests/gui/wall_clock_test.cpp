@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "deck/sim.h"
 #include "deck/steps.h"
 #include "panel_fixture.h"
 

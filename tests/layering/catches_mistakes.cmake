@@ -17,8 +17,10 @@ endif()
 set(clean_tree [=[
 > CMakeLists.txt
 include_directories(${CMAKE_SOURCE_DIR})
+add_library(fd_settings INTERFACE)
 > core/CMakeLists.txt
 add_library(fd_core STATIC units.cpp)
+target_link_libraries(fd_core PUBLIC fd_settings)
 # target_link_libraries(fd_core PUBLIC fd_deck)
 target_include_directories(fd_core PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>)
 > core/units.h
@@ -50,11 +52,29 @@ target_link_libraries(fd_deck PUBLIC fd_panel)
 > deck/sim.h
 #pragma once
 #include "core/units.h"
+> flights/CMakeLists.txt
+add_library(fd_flights STATIC flight_file.cpp)
+target_link_libraries(fd_flights PUBLIC fd_deck)
+> flights/flight_file.h
+#pragma once
+#include "deck/sim.h"
+> flights/flight_file.cpp
+#include "flight_file.h"
+> names/CMakeLists.txt
+add_library(fd_names STATIC names.cpp)
+target_link_libraries(fd_names PUBLIC fd_deck)
+> names/names.h
+#pragma once
+#include "../deck/sim.h"
+> names/names.cpp
+#include "names/names.h"
 > script/CMakeLists.txt
 add_library(fd_script STATIC tokenizer.cpp)
-target_link_libraries(fd_script PUBLIC fd_deck)
+target_link_libraries(fd_script PUBLIC fd_flights fd_names fd_deck)
 > script/tokenizer.cpp
 # include <deck/sim.h>
+#include "flights/flight_file.h"
+#include "names/names.h"
 > view/CMakeLists.txt
 add_library(fd_view STATIC look.cpp)
 target_link_libraries(fd_view PUBLIC fd_deck Qt6::Widgets)
@@ -145,6 +165,30 @@ include_directories(deck)
 ! view/look.cpp includes script/tokenizer.h: view/ may not use script/
 > view/look.cpp
 #include "script/tokenizer.h"
+! deck/sim.h includes flights/flight_file.h: deck/ may not use flights/
+> deck/sim.h
+#include "flights/flight_file.h"
+! flights/flight_file.cpp includes script/tokenizer.h: flights/ may not use script/
+> flights/flight_file.cpp
+#include "script/tokenizer.h"
+! view/look.cpp includes flights/flight_file.h: view/ may not use flights/
+> view/look.cpp
+#include "flights/flight_file.h"
+! deck/CMakeLists.txt: fd_deck links fd_flights: deck/ may not use flights/
+> deck/CMakeLists.txt
+target_link_libraries(fd_deck PUBLIC fd_flights)
+! flights/flight_file.h includes names/names.h: flights/ may not use names/
+> flights/flight_file.h
+#include "names/names.h"
+! names/names.cpp includes ../flights/flight_file.h (flights/flight_file.h): names/ may not use flights/
+> names/names.cpp
+#include "../flights/flight_file.h"
+! names/names.cpp includes script/tokenizer.h: names/ may not use script/
+> names/names.cpp
+#include "script/tokenizer.h"
+! names/CMakeLists.txt: fd_names links fd_flights: names/ may not use flights/
+> names/CMakeLists.txt
+target_link_libraries(fd_names PRIVATE fd_flights)
 ! sweep/plan.cpp includes batch/pictures.h: sweep/ may not use batch/
 > sweep/plan.cpp
 #include "batch/pictures.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "deck/flight_codec.h"
-#include "deck/flight_record.h"
+#include "flights/flight_codec.h"
+#include "flights/flight_record.h"
 
 namespace fd {
 

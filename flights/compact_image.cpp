@@ -1,4 +1,4 @@
-#include "deck/compact_image.h"
+#include "flights/compact_image.h"
 
 namespace fd {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "deck/names.h"
 #include "deck/sim.h"
+#include "names/names.h"
 #include "panel/plot_series.h"
 
 namespace fd {

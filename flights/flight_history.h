@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "core/state_fields.h"
-#include "deck/compact_image.h"
-#include "deck/flight_record.h"
 #include "deck/input_observer.h"
 #include "deck/sim.h"
+#include "flights/compact_image.h"
+#include "flights/flight_record.h"
 #include "panel/joystick.h"
 
 namespace fd {

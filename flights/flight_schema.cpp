@@ -1,4 +1,4 @@
-#include "deck/flight_schema.h"
+#include "flights/flight_schema.h"
 
 #include <algorithm>
 #include <limits>

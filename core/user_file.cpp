@@ -1,4 +1,4 @@
-#include "deck/user_file.h"
+#include "core/user_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "deck/trace.h"
+#include "names/trace.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/user_file.h"
 #include "deck/script_error.h"
-#include "deck/user_file.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "deck/flight_format.h"
+#include "flights/flight_format.h"
 
 #include <functional>
 #include <limits>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/text_codec.h"
-#include "deck/flight_schema.h"
+#include "flights/flight_schema.h"
 
 namespace fd {
 

@@ -1,8 +1,8 @@
-#include "deck/restart.h"
+#include "flights/restart.h"
 
-#include "deck/flight_record.h"
 #include "deck/startup.h"
 #include "deck/steps.h"
+#include "flights/flight_record.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "deck/flight_history.h"
+#include "flights/flight_history.h"
 
 #include <algorithm>
 #include <stdexcept>

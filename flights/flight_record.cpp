@@ -1,4 +1,4 @@
-#include "deck/flight_record.h"
+#include "flights/flight_record.h"
 
 namespace fd {
 

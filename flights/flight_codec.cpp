@@ -1,4 +1,4 @@
-#include "deck/flight_codec.h"
+#include "flights/flight_codec.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "deck/flight_file.h"
+#include "flights/flight_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/text_codec.h"
-#include "deck/flight_format.h"
-#include "deck/flight_record.h"
-#include "deck/user_file.h"
+#include "core/user_file.h"
+#include "flights/flight_format.h"
+#include "flights/flight_record.h"
 
 namespace fd {
 

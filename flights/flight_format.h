@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "deck/flight_record.h"
+#include "flights/flight_record.h"
 
 namespace fd {
 
