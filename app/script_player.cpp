@@ -74,7 +74,9 @@ void ScriptPlayer::start() {
   next_ = 0;
   sim_.add_observer(this);
   clock_.at_limit = [this] { at_limit(); };
-  // The clock stands while lines are carried out, until a `run` lets it go.
+  // The clock stands while lines are carried out, until a `run` lets it go: from where the
+  // flight stands, not where the wall clock has gone since its last wake-up.
+  clock_.hold_at(sim_.p.timers.now());
   clock_.set_limit(sim_.p.timers.now());
   go_on();
 }
@@ -88,8 +90,9 @@ void ScriptPlayer::go_on() {
     const auto due = sim_.p.timers.next_due();
     if (slice.elapsed() >= kSlice_ms && (!due || *due > sim_.p.timers.now())) {
       // The clock stands where the lines left it (a restart or a load may have moved it)
-      // while the window has its turn; standing at its limit, it goes on with the lines.
-      clock_.start();
+      // while the window has its turn, not a millisecond on; standing at its limit, it goes
+      // on with the lines.
+      clock_.hold_at(sim_.p.timers.now());
       clock_.set_limit(sim_.p.timers.now());
       return;
     }
