@@ -15,6 +15,8 @@ namespace fd {
 namespace {
 // Repetitions run between two looks at the wall clock: a main tick takes about a microsecond.
 constexpr std::int64_t kRepeatsPerLook = 64;
+// Lines carried out between two looks: the few before a lesson's first `run` never wait.
+constexpr std::int64_t kLinesPerLook = 64;
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std::ostream& out,
@@ -86,9 +88,10 @@ void ScriptPlayer::go_on() {
   // window, a slice at a time, so that it repaints and a timed quit or a close comes on time.
   QElapsedTimer slice;
   slice.start();
-  while (playing_ && next_ < lines_.size()) {
+  for (std::int64_t carried = 1; playing_ && next_ < lines_.size(); ++carried) {
     const auto due = sim_.p.timers.next_due();
-    if (slice.elapsed() >= kSlice_ms && (!due || *due > sim_.p.timers.now())) {
+    if (carried % kLinesPerLook == 0 && slice.elapsed() >= kSlice_ms &&
+        (!due || *due > sim_.p.timers.now())) {
       // The clock stands where the lines left it (a restart or a load may have moved it)
       // while the window has its turn, not a millisecond on; standing at its limit, it goes
       // on with the lines.
