@@ -1,5 +1,6 @@
 // The mistakes a user makes in a script, through the real executable: each ends the run with a
-// line-numbered message and exit status 2, after the lines before it have run, and none crashes.
+// message naming its place as FILE:LINE and exit status 2, after the lines before it have run,
+// and none crashes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,6 @@ namespace fd {
 namespace {
 
 constexpr int kScriptError = 2;
-constexpr const char* kLinePrefix = "flightdeck-batch: line ";
 
 struct RunResult {
   bool exited = false;  // false: killed by a signal
@@ -59,10 +59,10 @@ class BatchErrors : public ::testing::Test {
   }
 
   RunResult run_script_file(const std::string& bytes) {
-    const auto script = dir_ / "script.fds";
-    std::ofstream(script, std::ios::binary) << bytes;
-    return run_tool(script.string(), nullptr);
+    std::ofstream(script(), std::ios::binary) << bytes;
+    return run_tool(script().string(), nullptr);
   }
+  std::filesystem::path script() const { return dir_ / "script.fds"; }
 
   std::filesystem::path dir_;
 };
@@ -72,11 +72,12 @@ struct ErrorCase {
   std::string script;
   int line;                   // the line the message must name
   const char* output_before;  // what the lines before it printed
+  const char* reason;         // what it says after its place
 };
 
-// One message, on one line, naming the line and giving a reason.
-void expect_line_error(const RunResult& run, int line) {
-  const std::string prefix = kLinePrefix + std::to_string(line) + ": ";
+// One message, on one line, naming the file and line and giving a reason.
+void expect_line_error(const RunResult& run, const std::string& file, int line) {
+  const std::string prefix = "flightdeck-batch: " + file + ":" + std::to_string(line) + ": ";
   EXPECT_TRUE(run.exited) << "killed by a signal";
   EXPECT_EQ(run.status, kScriptError);
   ASSERT_TRUE(run.err.starts_with(prefix)) << run.err;
