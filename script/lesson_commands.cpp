@@ -20,9 +20,6 @@ namespace fd {
 
 namespace {
 
-constexpr std::array<std::string_view, 1> kWithin = {"within"};
-constexpr std::array<std::string_view, 1> kDo = {"do"};
-
 bool may_follow_do(const CommandSpec& c) { return c.after_do; }
 
 // The command of a `when` or `whenever` line, checked as far as it can be before it runs: its
@@ -30,7 +27,9 @@ bool may_follow_do(const CommandSpec& c) { return c.after_do; }
 // number within a bar's range, a control, a file). Names and texts are checked now.
 void check_ahead(std::string_view command, const BatchOptions& options, Panel& panel) {
   Lexer lexer(command);
-  const Token first = *lexer.next();
+  const std::optional<Token> head = lexer.next();
+  if (!head) throw mistake::missing_after("command", "do");
+  const Token& first = *head;
   const CommandSpec* spec = read_command(lexer, first);
   std::vector<Token> words = lexer.words();
   if (first.quoted()) throw mistake::written_without_quotes("command");
@@ -106,11 +105,13 @@ void LessonCommands::run_line(const CommandSpec& command, Lexer& lexer, long lon
 }
 
 void LessonCommands::run_until(Lexer& lexer, long long number) {
-  Condition condition = Condition::read(lexer, kWithin, sim_.p);
+  // The bound follows its word, `within`, which ends the condition.
+  const Argument& bound = command_spec(Command::run_until).arguments[1];
+  Condition condition = Condition::read(lexer, std::array{bound.after}, sim_.p);
   std::optional<std::int64_t> within;
   if (!condition.stop_word().empty()) {
-    Arguments args(command_spec(Command::run_until).arguments.subspan(1), lexer.words());
-    if (!args.more()) throw mistake::missing_after("time in ms", "within");
+    Arguments args({&bound, 1}, lexer.words());
+    if (!args.more()) throw mistake::missing_after(bound.what, bound.after);
     within = parse_whole(args.next().text, 0, options_.max_run_ms, "within time in ms");
     args.done();
   }
@@ -144,10 +145,14 @@ void LessonCommands::expect(Lexer& lexer, long long number) {
 }
 
 void LessonCommands::when(Lexer& lexer, long long number, bool every_time) {
-  Condition condition = Condition::read(lexer, kDo, sim_.p);
-  if (condition.stop_word().empty()) throw mistake::missing_after("do COMMAND", "the condition");
+  // The command follows its word, `do`, which ends the condition.
+  const Argument& action = command_spec(Command::when).arguments[1];
+  Condition condition = Condition::read(lexer, std::array{action.after}, sim_.p);
+  if (condition.stop_word().empty())
+    throw mistake::missing_after(std::string(action.after) + " " + std::string(action.placeholder),
+                                 "the condition");
   const std::string_view command = lexer.rest();
-  if (command.empty()) throw mistake::missing_after("command", "do");
+  if (command.empty()) throw mistake::missing_after(action.what, action.after);
   check_ahead(command, options_, sim_.p);
   // It acts when the condition becomes true: from here on, not because it holds already.
   const bool holds = condition.holds(sim_);

@@ -1,7 +1,6 @@
 #include "script/script_commands.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -45,7 +44,9 @@ class ScriptCommands::Impl {
 
   void run_line(std::string_view line, long long number) {
     Lexer lexer(line);
-    const Token first = *lexer.next();
+    const std::optional<Token> word = lexer.next();
+    if (!word) return;
+    const Token& first = *word;
     const CommandSpec* command = read_command(lexer, first);
     if (command != nullptr && command->lesson) return lesson.run_line(*command, lexer, number);
     // Every word is read before any is taken, so a malformed one anywhere fails the line first.

@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "deck/script_error.h"
@@ -35,7 +36,9 @@ StudentScript read_student_script(std::istream& in, const std::string& name) {
       check_line_bytes(line);
       if (is_blank_or_comment(line)) continue;
       Lexer lexer(line);
-      const Token first = *lexer.next();
+      const std::optional<Token> word = lexer.next();
+      if (!word) continue;
+      const Token& first = *word;
       const CommandSpec* command = read_command(lexer, first);
       Arguments args(command != nullptr ? command->arguments : std::span<const Argument>(),
                      lexer.words());

@@ -178,7 +178,10 @@ TEST_F(BatchExe, AnUnreadableStandardInputIsReportedWithStatus2) {
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2) << "closed standard input, args: " << args;
     const std::string err = read_file(dir_ / "err.txt");
-    EXPECT_EQ(err.rfind("flightdeck-batch: cannot read ", 0), 0u) << err;
+    // Refused when looked at, or when its first line is read.
+    EXPECT_TRUE(err.starts_with("flightdeck-batch: cannot read standard input: ") ||
+                err == "flightdeck-batch: <stdin>:1: cannot read this line\n")
+        << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
 }
