@@ -28,7 +28,7 @@ std::vector<std::string> member(Control array, int n) {
 std::string command_line(Command command, const std::vector<std::string>& arguments) {
   const CommandSpec& spec = command_spec(command);
   std::string line(spec.name);
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
+  for (std::size_t i = 0; i < arguments.size() && !spec.arguments.empty(); ++i) {
     // A repeating argument is the last the command takes.
     const Argument& a = spec.arguments[std::min(i, spec.arguments.size() - 1)];
     line += " " + (a.kind == Argument::Kind::path || a.kind == Argument::Kind::text
