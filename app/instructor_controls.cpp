@@ -561,7 +561,7 @@ void InstructorControls::follow(ScriptPlayer& player) {
         break;
       case ScriptPlayer::End::failed:
         failed_ = true;
-        tell(QStringLiteral("%1: %2").arg(name, QString::fromStdString(player.failure())), true);
+        tell(QString::fromStdString(player.failure()), true);
         break;
     }
   };

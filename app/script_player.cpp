@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <exception>
+#include <filesystem>
 #include <ostream>
 
 #include "core/text_codec.h"
 #include "deck/script_error.h"
+#include "script/mistakes.h"
 #include "script/script_file.h"
 
 namespace fd {
@@ -15,6 +17,11 @@ namespace fd {
 namespace {
 // Repetitions run between two looks at the wall clock: a main tick takes about a microsecond.
 constexpr std::int64_t kRepeatsPerLook = 64;
+
+// The status line is narrow: a place there names the file without its folders.
+std::string short_place(const std::string& file, long long line) {
+  return place(std::filesystem::path(file).filename().string(), line);
+}
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std::ostream& out,
@@ -58,6 +65,7 @@ QString ScriptPlayer::name() const {
 
 bool ScriptPlayer::load(const std::string& path) {
   path_ = path;
+  options_.script_name = path;
   ScriptFile script = read_script_file(path);
   if (!script.error.empty()) {
     failure_ = "cannot read " + excerpt(path) + ": " + script.error;
@@ -90,7 +98,7 @@ void ScriptPlayer::go_on() {
       commands_.run_line(lines_[next_], line());
     } catch (const std::exception& e) {
       carrying_out_ = false;
-      fail("line " + std::to_string(line()) + ": " + e.what());
+      fail(e);
       return;
     }
     carrying_out_ = false;
@@ -117,7 +125,7 @@ void ScriptPlayer::go_on() {
   if (!playing_) return;
   clock_.start();
   if (!unreadable_.empty()) {
-    fail(unreadable_);
+    fail(path_, lines() + 1, unreadable_);
     return;
   }
   end(End::finished);
@@ -146,7 +154,7 @@ void ScriptPlayer::run_slice() {
   } catch (const std::exception& e) {
     carrying_out_ = false;
     repeat_.reset();
-    fail("line " + std::to_string(line()) + ": " + e.what());
+    fail(e);
     return;
   }
   carrying_out_ = false;
@@ -161,10 +169,16 @@ void ScriptPlayer::run_slice() {
   go_on();
 }
 
-void ScriptPlayer::fail(const std::string& reason) {
+void ScriptPlayer::fail(const std::exception& e) {
+  if (const auto* elsewhere = dynamic_cast<const LineError*>(&e))
+    return fail(elsewhere->file(), elsewhere->line(), elsewhere->what());
+  fail(path_, line(), e.what());
+}
+
+void ScriptPlayer::fail(const std::string& file, long long line, const std::string& reason) {
   out_.flush();
-  failure_ = reason;
-  err_ << "flightdeck: " << path_ << ": " << reason << "\n";
+  failure_ = short_place(file, line) + reason;
+  err_ << "flightdeck: " << place(file, line) << reason << "\n";
   end(End::failed);
 }
 
@@ -180,10 +194,16 @@ void ScriptPlayer::end(End how) {
   // be written fails a play that had not failed already.
   try {
     commands_.finish();
+  } catch (const LineError& e) {
+    if (how != End::failed) {
+      failure_ = short_place(e.file(), e.line()) + e.what();
+      err_ << "flightdeck: " << e.message() << "\n";
+      how = End::failed;
+    }
   } catch (const std::exception& e) {
     if (how != End::failed) {
       failure_ = e.what();
-      err_ << "flightdeck: " << path_ << ": " << failure_ << "\n";
+      err_ << "flightdeck: " << excerpt(path_) << ": " << failure_ << "\n";
       how = End::failed;
     }
   }
@@ -192,7 +212,7 @@ void ScriptPlayer::end(End how) {
   clock_.at_limit = nullptr;
   clock_.set_limit(std::nullopt);
   if (how == End::taken_over)
-    err_ << "flightdeck: " << path_ << ": play stopped at line " << line()
+    err_ << "flightdeck: " << place(path_, line()) << "play stopped"
          << (mode_ == Mode::lesson ? "\n" : " by an input at the panel\n");
   if (finished) finished(how);
 }

@@ -46,11 +46,14 @@ class ScriptPlayer final : public QObject, public InputObserver {
   // Ends the play where it stands, as an input of the operator ends a script.
   void stop();
 
-  // The script's name, the line being carried out (counted from 1) and how many it has.
+  // The script's name, its path as given, the line being carried out (counted from 1) and how
+  // many it has.
   QString name() const;
+  const std::string& path() const { return path_; }
   long long line() const { return line_; }
   long long lines() const { return static_cast<long long>(lines_.size()); }
-  // Why the play failed ("line 2: unknown control Nothing"), or the script could not be read.
+  // Why the play failed, with its place ("play.fds:2: unknown control Nothing"), or why the
+  // script could not be read.
   const std::string& failure() const { return failure_; }
 
   // Called once when the play ends, however it ends.
@@ -79,7 +82,8 @@ class ScriptPlayer final : public QObject, public InputObserver {
   void run_slice();
   // The clock stands at a `run`'s or `run until`'s end: the script goes on.
   void at_limit();
-  void fail(const std::string& reason);
+  void fail(const std::exception& e);
+  void fail(const std::string& file, long long line, const std::string& reason);
   void end(End how);
 
   Sim& sim_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fuzz/finite_state.h"
+#include "script/mistakes.h"
 #include "script/script_runner.h"
 
 namespace {
@@ -29,10 +30,10 @@ bool prints_non_finite(const std::string& printed) {
 
 }  // namespace
 
-// Any bytes are a script. The reader must finish cleanly, or with a line-numbered error on one
-// short printable line; the sanitizers catch everything else. Whatever the script sets, loads or
-// does at the panel, the model stays finite: no printed value and no variable at the end is NaN
-// or infinite.
+// Any bytes are a script. The reader must finish cleanly, or with an error naming its place
+// (<stdin>:LINE) on one short printable line; the sanitizers catch everything else. Whatever the
+// script sets, loads or does at the panel, the model stays finite: no printed value and no
+// variable at the end is NaN or infinite.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream script(text);
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
 
   if (end.status != 0) {
-    if (end.status != 2 || !end.error.starts_with("line "))
+    if (end.status != 2 || !end.error.starts_with(std::string(fd::kStandardInputName) + ":"))
       fd::fuzz::fail("unexpected end, status " + std::to_string(end.status), end.error);
     fd::fuzz::check_one_safe_line(end.error);
   }

@@ -9,6 +9,7 @@
 #include "deck/sim.h"
 #include "panel/plot_series.h"
 #include "script/lesson_report.h"
+#include "script/mistakes.h"
 #include "script/script_limits.h"
 #include "script/student_script.h"
 
@@ -18,6 +19,8 @@ namespace fd {
 // lesson's hooks and a scripted student. The runner and the commands it carries out both read
 // it.
 struct BatchOptions {
+  // How messages name the script: its path as given, or <stdin> for standard input.
+  std::string script_name = std::string(kStandardInputName);
   // Makes the picture surfaces; null gives surfaces that keep their size but draw nothing.
   SurfaceFactory surfaces = nullptr;
   // Renders the whole window as it shows now into a PNG file; returns an error text, empty on

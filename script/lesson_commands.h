@@ -12,8 +12,10 @@
 #include "deck/input_observer.h"
 #include "deck/sim.h"
 #include "script/batch_options.h"
+#include "script/command_table.h"
 #include "script/condition.h"
 #include "script/lesson_report.h"
+#include "script/lexer.h"
 
 namespace fd {
 
@@ -32,14 +34,12 @@ class LessonCommands final : public InputObserver {
   LessonCommands(const LessonCommands&) = delete;
   LessonCommands& operator=(const LessonCommands&) = delete;
 
-  // True for the lines carried out here: `run until …`, `expect`, `when`, `whenever`, `say`
-  // and `score`.
-  static bool takes(std::string_view line);
-  // Carries out one of those lines; throws ScriptError when it cannot be read.
-  void run_line(std::string_view line, long long number);
+  // Carries out a lesson line (`command.lesson`) whose command has been read from `lexer`;
+  // throws ScriptError when it cannot be read.
+  void run_line(const CommandSpec& command, Lexer& lexer, long long number);
 
-  // Runs the clock `ms` forward, as `run` does, with the student's inputs on the way.
-  void run_for(std::int64_t ms);
+  // Runs the clock `ms` forward, as `run` does on `line`, with the student's inputs on the way.
+  void run_for(std::int64_t ms, long long line);
 
   // The window's side of `run until`: see ScriptCommands.
   void on_run_until(std::function<void(std::int64_t deadline_ms)> handler);
@@ -60,18 +60,19 @@ class LessonCommands final : public InputObserver {
   struct Conditional;
   struct Waiting;
 
-  void run_until(std::string_view rest, long long number);
-  void expect(std::string_view rest, long long number);
-  void when(std::string_view rest, long long number, bool every_time);
-  void say(std::string_view rest);
-  void score(std::string_view rest);
+  void run_until(Lexer& lexer, long long number);
+  void expect(Lexer& lexer, long long number);
+  void when(Lexer& lexer, long long number, bool every_time);
+  void say(Lexer& lexer);
+  void score(Lexer& lexer);
 
   // After each event the clock runs.
   void event_boundary();
   void watch();
   void unwatch_if_idle();
-  // Runs the clock to `target` or until the waiting condition holds, with the student's inputs.
-  void advance_to(std::int64_t target);
+  // Runs the clock to `target` or until the waiting condition holds, with the student's inputs;
+  // `line` is the lesson's line that runs it.
+  void advance_to(std::int64_t target, long long line);
   void grade_waiting();
   void grade(CheckResult check);
 

@@ -22,8 +22,8 @@ struct CheckResult {
   std::string what;  // the condition as written; for a command, the whole `when …` line
   bool passed = false;
   std::int64_t at_ms = 0;  // the virtual time it was graded at
-  // For a failure, the message the batch tool shows after its name: the line, the condition
-  // and the values of its names ("line 9: expected wysokosc > 1490 (wysokosc=1485.25)").
+  // For a failure, the message the batch tool shows after its name and the line's place: the
+  // condition and the values of its names ("expected wysokosc > 1490 (wysokosc=1485.25)").
   std::string message = {};
 };
 

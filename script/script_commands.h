@@ -23,11 +23,12 @@ class ScriptCommands {
 
   // Carries out one line of a script (its `number` counts from 1; the first may start with a
   // byte-order mark). Blank lines and comments do nothing. Throws ScriptError with the reason
-  // when the line cannot be carried out.
+  // when the line cannot be carried out, or LineError when the mistake lies on another line (a
+  // line of the student's script).
   void run_line(std::string_view line, long long number);
 
-  // Closes every trace still open; throws ScriptError when one could not be written, its
-  // message starting with the line that opened that trace ("line 3: cannot write ...").
+  // Closes every trace still open; throws LineError when one could not be written, naming the
+  // line that opened that trace.
   void finish();
 
   // With a handler, a checked `run MS` is handed to it instead of advancing the clock, so that

@@ -301,8 +301,7 @@ TEST_F(PlayTest, AnInputOfThePersonTakesOverAndEndsThePlay) {
   EXPECT_TRUE(status().playing_text().isEmpty());
   EXPECT_EQ(status().message_text(),
             QStringLiteral("Play of play.fds stopped at line 3: you took over"));
-  EXPECT_NE(err.str().find("play.fds: play stopped at line 3 by an input at the panel"),
-            std::string::npos)
+  EXPECT_NE(err.str().find("play.fds:3: play stopped by an input at the panel"), std::string::npos)
       << err.str();
   EXPECT_EQ(controls->exit_status(), 0);
   EXPECT_EQ(sim->s.kurs_wartosc_zadana, before);
@@ -318,12 +317,11 @@ TEST_F(PlayTest, ABadLineEndsThePlayWithItsNumber) {
   QTest::qWait(20);
   ASSERT_TRUE(ended.has_value());
   EXPECT_EQ(*ended, ScriptPlayer::End::failed);
-  EXPECT_NE(err.str().find("play.fds: line 2: unknown control Nothing"), std::string::npos)
-      << err.str();
+  EXPECT_NE(err.str().find("play.fds:2: unknown control Nothing"), std::string::npos) << err.str();
   EXPECT_EQ(out.str(), "");
   // In the status line too, and the program's status is a failure.
   EXPECT_TRUE(status().shown().message_is_error);
-  EXPECT_TRUE(status().message_text().startsWith("play.fds: line 2: unknown control Nothing"))
+  EXPECT_TRUE(status().message_text().startsWith("play.fds:2: unknown control Nothing"))
       << status().message_text().toStdString();
   EXPECT_EQ(controls->exit_status(), 2);
 }
