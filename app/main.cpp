@@ -118,11 +118,12 @@ int run_window(int argc, char** argv) {
   fd::StationWindow station(sim);
   fd::PanelWindow& window = station.panel();
   fd::WallClock clock(sim);
-  clock.after_events = [&window] { window.sync(); };
-  window.after_input = [&clock] { clock.reschedule(); };
+  const fd::Subscription syncing = clock.after_events.subscribe([&window] { window.sync(); });
+  const fd::Subscription rescheduling =
+      window.after_input.subscribe([&clock] { clock.reschedule(); });
   fd::InstructorControls instructor(station, sim, clock);
   // Closing the station ends the program, whatever other window is open.
-  station.on_close = [] { QApplication::quit(); };
+  const fd::Subscription quitting = station.closed.subscribe([] { QApplication::quit(); });
 
   station.show();
   window.sync();

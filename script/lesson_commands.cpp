@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <utility>
 
 #include "core/text_codec.h"
@@ -147,9 +148,9 @@ void LessonCommands::run_until(std::string_view rest, long long number) {
     return grade_waiting();
   }
   watch();
-  if (run_until_handler_) {
+  if (keeper_) {
     waiting_->handed = true;
-    return run_until_handler_(waiting_->deadline);
+    return keeper_->run_until(waiting_->deadline);
   }
   advance_to(waiting_->deadline);
   grade_waiting();
@@ -201,7 +202,7 @@ void LessonCommands::when(std::string_view rest, long long number, bool every_ti
 void LessonCommands::say(std::string_view rest) {
   const std::string text = said_text(rest);
   out_ << "say: " << text << "\n";
-  if (options_.lesson.say) options_.lesson.say(text);
+  if (options_.lesson) options_.lesson->said.notify(text);
 }
 
 void LessonCommands::score(std::string_view rest) {
@@ -212,7 +213,7 @@ void LessonCommands::score(std::string_view rest) {
   }
   for (const ScoreItem& item : score_items())
     out_ << item.name << "=" << format_value(item.read(sim_.score)) << "\n";
-  if (options_.lesson.score) options_.lesson.score(sim_.score);
+  if (options_.lesson) options_.lesson->scored.notify(sim_.score);
 }
 
 void LessonCommands::run_for(std::int64_t ms) { advance_to(sim_.p.timers.now() + ms); }
@@ -280,7 +281,7 @@ void LessonCommands::event_boundary() {
   if (waiting_ && !waiting_->met && waiting_->condition.holds(sim_)) {
     waiting_->met = true;
     sim_.p.timers.end_advance_here();
-    if (waiting_->handed && until_met_handler_) until_met_handler_(sim_.p.timers.now());
+    if (waiting_->handed) keeper_->until_met(sim_.p.timers.now());
   }
   unwatch_if_idle();
 }
@@ -303,7 +304,7 @@ void LessonCommands::grade_waiting() {
 
 void LessonCommands::grade(CheckResult check) {
   report_.checks.push_back(std::move(check));
-  if (options_.lesson.checked) options_.lesson.checked(report_.checks.back());
+  if (options_.lesson) options_.lesson->checked.notify(report_.checks.back());
 }
 
 void LessonCommands::watch() {
@@ -326,12 +327,9 @@ void LessonCommands::operator_input(const Sim&, const OperatorInput& input, std:
     clear_conditions();
 }
 
-void LessonCommands::on_run_until(std::function<void(std::int64_t)> handler) {
-  run_until_handler_ = std::move(handler);
-}
-
-void LessonCommands::on_until_met(std::function<void(std::int64_t)> handler) {
-  until_met_handler_ = std::move(handler);
+void LessonCommands::hand_time_to(TimeKeeper& keeper) {
+  if (keeper_) throw std::logic_error("a lesson's time is handed to one keeper, once");
+  keeper_ = &keeper;
 }
 
 void LessonCommands::end_run_until() {

@@ -206,7 +206,7 @@ class PlayTest : public SessionTest {
       // The program's own wall clock, with the instructor's controls over it.
       controls.reset();
       clock = std::make_unique<WallClock>(*sim);
-      clock->after_events = [this] { panel().sync(); };
+      syncing = clock->after_events.subscribe([this] { panel().sync(); });
       controls = std::make_unique<InstructorControls>(*station, *sim, *clock);
       controls->report = [this](const QString& m) { reports << m; };
       clock->start();
