@@ -69,12 +69,27 @@ TEST_F(KeptTime, TheLinesThatPassTimeHandItToTheKeeper) {
   }
 }
 
+// Run by the keeper, the repetitions do what the line does when the commands run it at once.
 TEST_F(KeptTime, TheKeeperRunsTheRepetitionsItIsHanded) {
-  commands.run_line("tick 3", 1);
-  ASSERT_EQ(keeper.held.count, 3);
-  for (std::int64_t n = 0; n < keeper.held.count; ++n) keeper.held.once();
-  keeper.held.after();
-  EXPECT_EQ(sim.p.timers.now(), 0) << "ticks leave the clock where it stands";
+  Sim alone;
+  form_load(alone);
+  form_activate(alone);
+  std::ostringstream alone_out;
+  ScriptCommands at_once(alone, alone_out, options);
+  for (const char* line : {"tick 3", "step 2", "fire Timer7 2"}) {
+    SCOPED_TRACE(line);
+    alone_out.str("");
+    at_once.run_line(line, 1);
+    at_once.run_line("dump", 2);
+
+    out.str("");
+    commands.run_line(line, 1);
+    ASSERT_GT(keeper.held.count, 0);
+    for (std::int64_t n = 0; n < keeper.held.count; ++n) keeper.held.once();
+    if (keeper.held.after) keeper.held.after();
+    commands.run_line("dump", 2);
+    EXPECT_EQ(out.str(), alone_out.str());
+  }
 }
 
 // The condition comes true inside the keeper's advance: the advance ends there, the keeper is

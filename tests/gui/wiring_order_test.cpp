@@ -97,7 +97,11 @@ TEST_P(WiringOrder, APlayedScriptsEndReachesEveryListener) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, WiringOrder,
-                         ::testing::Values(Built::listener_first, Built::instructor_first));
+                         ::testing::Values(Built::listener_first, Built::instructor_first),
+                         [](const ::testing::TestParamInfo<Built>& info) {
+                           return info.param == Built::listener_first ? "ListenerFirst"
+                                                                      : "InstructorFirst";
+                         });
 
 }  // namespace
 }  // namespace fd
