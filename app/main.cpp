@@ -19,6 +19,7 @@
 #include "deck/startup.h"
 #include "flights/flight_history.h"
 #include "panel/linux_joystick.h"
+#include "panel/model/observers.h"
 #include "view/loop_charts.h"
 #include "view/panel_window.h"
 #include "view/recording_surface.h"

@@ -33,11 +33,12 @@ class InputTest : public PanelTest {
   }
   // Counts the operator moves the window reports, beside the window, which still takes them.
   int count_operator_moves(int bar) {
-    counting = window->vscroll(bar)->operator_moved.subscribe([this](int) { ++operator_moves; });
+    counting.push_back(
+        window->vscroll(bar)->operator_moved.subscribe([this](int) { ++operator_moves; }));
     return 0;
   }
   int operator_moves = 0;
-  Subscription counting;
+  std::vector<Subscription> counting;
 };
 
 TEST_F(InputTest, ModeLetterClicksToggleTheirChannel) {
