@@ -55,15 +55,16 @@ ScriptPlayer* LessonControls::load(const std::string& native, std::string& error
   score_.reset();
   pane_->start(QStringLiteral("Lesson %1").arg(player_->name()));
   station_.show_added(pane_, true);
-  player_->said = [this](const std::string& text) {
-    pane_->add(LessonPane::Tone::said, text_of(text));
-  };
-  player_->scored = [this](const ApproachScore& score) { score_ = score; };
+  LessonEvents& events = player_->lesson_events();
+  heard_.clear();
+  heard_.push_back(events.said.subscribe(
+      [this](const std::string& text) { pane_->add(LessonPane::Tone::said, text_of(text)); }));
+  heard_.push_back(events.scored.subscribe([this](const ApproachScore& score) { score_ = score; }));
   // A failed check goes to standard error as it is graded, as the batch tool reports it.
-  player_->checked = [this](const CheckResult& check) {
+  heard_.push_back(events.checked.subscribe([this](const CheckResult& check) {
     if (!check.passed)
       std::cerr << "flightdeck: " << place(player_->path(), check.line) << check.message << "\n";
-  };
+  }));
   return player_.get();
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "core/text_codec.h"
@@ -22,6 +23,12 @@ constexpr std::int64_t kRepeatsPerLook = 64;
 std::string short_place(const std::string& file, long long line) {
   return place(std::filesystem::path(file).filename().string(), line);
 }
+
+// The options with somewhere for a lesson's words to be told, for the lesson's pane to hear.
+BatchOptions with_lesson_events(BatchOptions options) {
+  if (!options.lesson) options.lesson = std::make_shared<LessonEvents>();
+  return options;
+}
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std::ostream& out,
@@ -31,32 +38,24 @@ ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std:
       clock_(clock),
       out_(out),
       err_(err),
-      options_(options),
+      options_(with_lesson_events(options)),
       mode_(mode),
       commands_(sim, out, options_) {
-  // The commands read the hooks when they call them, so they may be set here.
-  options_.lesson.say = [this](const std::string& text) {
-    if (said) said(text);
-  };
-  options_.lesson.checked = [this](const CheckResult& check) {
-    if (checked) checked(check);
-  };
-  options_.lesson.score = [this](const ApproachScore& score) {
-    if (scored) scored(score);
-  };
-  commands_.on_run([this](std::int64_t ms) { run_ms_ = ms; });
-  commands_.on_run_until([this](std::int64_t deadline_ms) { until_ms_ = deadline_ms; });
-  // Met inside the clock's advance: the clock stands there until the script goes on.
-  commands_.on_until_met([this](std::int64_t at_ms) { clock_.hold_at(at_ms); });
-  commands_.on_repeat([this](ScriptCommands::Repeat r) {
-    repeat_ = std::move(r);
-    repeated_ = 0;
-  });
+  commands_.hand_time_to(*this);
 }
 
-ScriptPlayer::~ScriptPlayer() {
-  sim_.remove_observer(this);
-  if (playing_) clock_.at_limit = nullptr;
+ScriptPlayer::~ScriptPlayer() { sim_.remove_observer(this); }
+
+void ScriptPlayer::run(std::int64_t ms) { run_ms_ = ms; }
+
+void ScriptPlayer::run_until(std::int64_t deadline_ms) { until_ms_ = deadline_ms; }
+
+// Met inside the clock's advance: the clock stands there until the script goes on.
+void ScriptPlayer::until_met(std::int64_t at_ms) { clock_.hold_at(at_ms); }
+
+void ScriptPlayer::repeat(Repeat repetitions) {
+  repeat_ = std::move(repetitions);
+  repeated_ = 0;
 }
 
 QString ScriptPlayer::name() const {
@@ -81,7 +80,7 @@ void ScriptPlayer::start() {
   playing_ = true;
   next_ = 0;
   sim_.add_observer(this);
-  clock_.at_limit = [this] { at_limit(); };
+  at_limit_heard_ = clock_.at_limit.subscribe([this] { at_limit(); });
   // The clock stands while lines are carried out, until a `run` lets it go.
   clock_.set_limit(sim_.p.timers.now());
   go_on();
@@ -90,7 +89,7 @@ void ScriptPlayer::start() {
 void ScriptPlayer::go_on() {
   while (playing_ && next_ < lines_.size()) {
     line_ = static_cast<long long>(next_) + 1;
-    if (moved) moved();
+    moved.notify();
     run_ms_.reset();
     until_ms_.reset();
     carrying_out_ = true;
@@ -209,12 +208,12 @@ void ScriptPlayer::end(End how) {
   }
   repeat_.reset();
   sim_.remove_observer(this);
-  clock_.at_limit = nullptr;
+  at_limit_heard_.reset();
   clock_.set_limit(std::nullopt);
   if (how == End::taken_over)
     err_ << "flightdeck: " << place(path_, line()) << "play stopped"
          << (mode_ == Mode::lesson ? "\n" : " by an input at the panel\n");
-  if (finished) finished(how);
+  finished.notify(how);
 }
 
 void ScriptPlayer::operator_input(const Sim&, const OperatorInput& input, std::int64_t) {

@@ -36,8 +36,9 @@ struct BatchOptions {
   // False refuses the commands that write files (snapshot, trace, plot) with a line error, for
   // scripts from anywhere, such as a fuzzer's.
   bool allow_files = true;
-  // How a lesson's `say` lines and graded lines reach whoever runs the script.
-  LessonHooks lesson = {};
+  // Where a lesson's `say` lines, graded lines and scores are told, for whoever runs the script
+  // to subscribe to; copies of the options tell the same listeners. None when null.
+  std::shared_ptr<LessonEvents> lesson = nullptr;
   // A scripted student whose inputs reach the panel while the script runs the clock; none when
   // null.
   std::shared_ptr<const StudentScript> student = nullptr;

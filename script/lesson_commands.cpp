@@ -126,9 +126,9 @@ void LessonCommands::run_until(Lexer& lexer, long long number) {
     return grade_waiting();
   }
   watch();
-  if (run_until_handler_) {
+  if (keeper_) {
     waiting_->handed = true;
-    return run_until_handler_(waiting_->deadline);
+    return keeper_->run_until(waiting_->deadline);
   }
   advance_to(waiting_->deadline, number);
   grade_waiting();
@@ -166,14 +166,14 @@ void LessonCommands::say(Lexer& lexer) {
   const std::string text = args.next().text;
   args.done();
   out_ << "say: " << text << "\n";
-  if (options_.lesson.say) options_.lesson.say(text);
+  if (options_.lesson) options_.lesson->said.notify(text);
 }
 
 void LessonCommands::score(Lexer& lexer) {
   Arguments(command_spec(Command::score).arguments, lexer.words()).done();
   for (const ScoreItem& item : score_items())
     out_ << item.name << "=" << format_value(item.read(sim_.score)) << "\n";
-  if (options_.lesson.score) options_.lesson.score(sim_.score);
+  if (options_.lesson) options_.lesson->scored.notify(sim_.score);
 }
 
 void LessonCommands::run_for(std::int64_t ms, long long line) {
@@ -246,7 +246,7 @@ void LessonCommands::event_boundary() {
   if (waiting_ && !waiting_->met && waiting_->condition.holds(sim_)) {
     waiting_->met = true;
     sim_.p.timers.end_advance_here();
-    if (waiting_->handed && until_met_handler_) until_met_handler_(sim_.p.timers.now());
+    if (waiting_->handed) keeper_->until_met(sim_.p.timers.now());
   }
   unwatch_if_idle();
 }
@@ -269,7 +269,7 @@ void LessonCommands::grade_waiting() {
 
 void LessonCommands::grade(CheckResult check) {
   report_.checks.push_back(std::move(check));
-  if (options_.lesson.checked) options_.lesson.checked(report_.checks.back());
+  if (options_.lesson) options_.lesson->checked.notify(report_.checks.back());
 }
 
 void LessonCommands::watch() {
@@ -292,12 +292,9 @@ void LessonCommands::operator_input(const Sim&, const OperatorInput& input, std:
     clear_conditions();
 }
 
-void LessonCommands::on_run_until(std::function<void(std::int64_t)> handler) {
-  run_until_handler_ = std::move(handler);
-}
-
-void LessonCommands::on_until_met(std::function<void(std::int64_t)> handler) {
-  until_met_handler_ = std::move(handler);
+void LessonCommands::hand_time_to(TimeKeeper& keeper) {
+  if (keeper_) throw std::logic_error("a lesson's time is handed to one keeper, once");
+  keeper_ = &keeper;
 }
 
 void LessonCommands::end_run_until() {

@@ -16,6 +16,7 @@
 #include "script/condition.h"
 #include "script/lesson_report.h"
 #include "script/lexer.h"
+#include "script/time_keeper.h"
 
 namespace fd {
 
@@ -41,9 +42,9 @@ class LessonCommands final : public InputObserver {
   // Runs the clock `ms` forward, as `run` does on `line`, with the student's inputs on the way.
   void run_for(std::int64_t ms, long long line);
 
-  // The window's side of `run until`: see ScriptCommands.
-  void on_run_until(std::function<void(std::int64_t deadline_ms)> handler);
-  void on_until_met(std::function<void(std::int64_t at_ms)> handler);
+  // A `run until` whose condition does not hold already hands its time to `keeper` (see
+  // ScriptCommands); given once, a second throws std::logic_error.
+  void hand_time_to(TimeKeeper& keeper);
   void end_run_until();
 
   // The `when` and `whenever` lines in force end (the end of a script).
@@ -85,8 +86,7 @@ class LessonCommands final : public InputObserver {
   int watcher_ = 0;
   bool acting_ = false;
   LessonReport report_;
-  std::function<void(std::int64_t)> run_until_handler_;
-  std::function<void(std::int64_t)> until_met_handler_;
+  TimeKeeper* keeper_ = nullptr;  // none: `run until` runs the clock itself
   // The student's time: the virtual ms the lesson's clock has run, and the next input.
   std::int64_t student_ms_ = 0;
   std::size_t next_input_ = 0;

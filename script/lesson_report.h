@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "deck/approach_score.h"
+#include "panel/model/observers.h"
 
 namespace fd {
 
@@ -38,17 +38,18 @@ struct LessonReport {
   bool passed() const { return failures() == 0; }
 };
 
-// How whoever runs a script hears the lesson as it goes (the batch tool, the window's lesson
-// pane). Each is optional; they may be called from inside the clock's advance (a `when`'s
-// `say`, a `run until` handed to a window), so they must not move the clock.
-struct LessonHooks {
+// What a lesson says and grades as it goes, for whoever runs the script to hear (the batch
+// tool, the window's lesson pane), each listener on its own. They are told from inside the
+// clock's advance too (a `when`'s `say`, a `run until` handed to a window), so a listener must
+// not move the clock.
+struct LessonEvents {
   // A `say` line's text, unquoted; the batch tool prints it as `say: TEXT` on its output anyway.
-  std::function<void(const std::string& text)> say;
+  Observers<const std::string&> said;
   // Every graded line as it is graded, passed or failed.
-  std::function<void(const CheckResult& check)> checked;
+  Observers<const CheckResult&> checked;
   // A `score` line, with the approach's score as it stands (its items: score_items()); the batch
   // tool prints them anyway.
-  std::function<void(const ApproachScore& score)> score;
+  Observers<const ApproachScore&> scored;
 };
 
 }  // namespace fd

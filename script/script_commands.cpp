@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +40,7 @@ class ScriptCommands::Impl {
         lesson(sim, out, options,
                [this](std::string_view command, long long number) { run_line(command, number); }) {}
 
-  std::function<void(std::int64_t ms)> on_run;
-  std::function<void(ScriptCommands::Repeat)> on_repeat;
+  TimeKeeper* keeper = nullptr;  // none: the commands run the clock themselves
 
   void run_line(std::string_view line, long long number) {
     Lexer lexer(line);
@@ -119,8 +119,8 @@ class ScriptCommands::Impl {
     if (ms > Scheduler::kEndOfTime - t.now())
       throw ScriptError("the clock would pass its end, a century of flight (" +
                         std::to_string(Scheduler::kEndOfTime) + " ms)");
-    if (on_run)
-      on_run(ms);
+    if (keeper)
+      keeper->run(ms);
     else
       lesson.run_for(ms, line_);
     check_traces();
@@ -141,7 +141,7 @@ class ScriptCommands::Impl {
   }
 
   void repeat(ScriptCommands::Repeat r) {
-    if (on_repeat) return on_repeat(std::move(r));
+    if (keeper) return keeper->repeat(std::move(r));
     for (std::int64_t i = 0; i < r.count; ++i) r.once();
     if (r.after) r.after();
   }
@@ -445,16 +445,10 @@ void ScriptCommands::finish() {
   impl_->finish();
 }
 
-void ScriptCommands::on_run(std::function<void(std::int64_t ms)> handler) {
-  impl_->on_run = std::move(handler);
-}
-
-void ScriptCommands::on_run_until(std::function<void(std::int64_t deadline_ms)> handler) {
-  impl_->lesson.on_run_until(std::move(handler));
-}
-
-void ScriptCommands::on_until_met(std::function<void(std::int64_t at_ms)> handler) {
-  impl_->lesson.on_until_met(std::move(handler));
+void ScriptCommands::hand_time_to(TimeKeeper& keeper) {
+  if (impl_->keeper) throw std::logic_error("a script's time is handed to one keeper, once");
+  impl_->keeper = &keeper;
+  impl_->lesson.hand_time_to(keeper);
 }
 
 void ScriptCommands::end_run_until() { impl_->lesson.end_run_until(); }
@@ -462,9 +456,5 @@ void ScriptCommands::end_run_until() { impl_->lesson.end_run_until(); }
 const LessonReport& ScriptCommands::report() const { return impl_->lesson.report(); }
 
 bool ScriptCommands::acting() const { return impl_->lesson.acting(); }
-
-void ScriptCommands::on_repeat(std::function<void(Repeat)> handler) {
-  impl_->on_repeat = std::move(handler);
-}
 
 }  // namespace fd

@@ -84,13 +84,14 @@ ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const Batch
 int run_script(std::istream& script, std::ostream& out, std::ostream& err,
                const BatchOptions& options) {
   BatchOptions reporting = options;
-  reporting.lesson.checked = [&](const CheckResult& check) {
-    if (options.lesson.checked) options.lesson.checked(check);
+  if (!reporting.lesson) reporting.lesson = std::make_shared<LessonEvents>();
+  // Beside whatever else hears the lesson.
+  const Subscription failures = reporting.lesson->checked.subscribe([&](const CheckResult& check) {
     if (check.passed) return;
     out.flush();  // so that a terminal shows it after what the lines before printed
     err << kProgram << ": " << place(options.script_name, check.line) << check.message << "\n";
     err.flush();
-  };
+  });
   const ScriptEnd end = run_script_to_end(script, out, reporting);
   if (end.status == 2) {
     err << kProgram << ": " << end.error << "\n";

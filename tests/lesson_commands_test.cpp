@@ -2,6 +2,7 @@
 // lines of `when` and `whenever` may do and when they stop, and the scripted student.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,18 +33,21 @@ std::string printed(const std::string& script, const std::string& name) {
   return lines.empty() ? "" : lines.back().substr(name.size() + 1);
 }
 
-// Whoever runs the script hears what is said, every graded line and the score, as they come.
+// Whoever runs the script hears what is said, every graded line and the score, as they come,
+// beside the batch tool, which still reports the failed line.
 TEST(LessonLines, HooksHearSaysChecksAndTheScore) {
   std::string heard;
   BatchOptions hooked;
-  hooked.lesson.say = [&](const std::string& text) { heard += "say " + text + "\n"; };
-  hooked.lesson.checked = [&](const CheckResult& c) {
+  hooked.lesson = std::make_shared<LessonEvents>();
+  const Subscription says = hooked.lesson->said.subscribe(
+      [&](const std::string& text) { heard += "say " + text + "\n"; });
+  const Subscription checks = hooked.lesson->checked.subscribe([&](const CheckResult& c) {
     heard += "check " + std::to_string(c.line) + " " + c.what + (c.passed ? " passed" : " failed") +
              " at " + std::to_string(c.at_ms) + "\n";
-  };
-  hooked.lesson.score = [&](const ApproachScore& s) {
+  });
+  const Subscription scores = hooked.lesson->scored.subscribe([&](const ApproachScore& s) {
     heard += std::string("score ") + (s.captured() ? "captured" : "none") + "\n";
-  };
+  });
   const Outcome o =
       run("when time >= 300 do say \"late\"\nexpect time == 0\nrun until time >= 500 within 600\n"
           "run until time > 500\nwhen time >= 1000 do scroll VScroll1 400\nrun 500\nscore\n",
@@ -52,6 +56,8 @@ TEST(LessonLines, HooksHearSaysChecksAndTheScore) {
   EXPECT_EQ(heard,
             "check 2 time == 0 passed at 0\nsay late\ncheck 3 time >= 500 passed at 500\n"
             "check 5 when time >= 1000 do scroll VScroll1 400 failed at 1000\nscore none\n");
+  EXPECT_NE(o.err.find("when time >= 1000 do scroll VScroll1 400"), std::string::npos)
+      << "the batch tool hears the failed line beside them: " << o.err;
 }
 
 TEST(LessonLines, SayPrintsItsTextUnquoted) {

@@ -273,7 +273,8 @@ TEST_F(LessonInWindow, AWhenLinesInputDoesNotEndAPlay) {
     std::ostringstream out, err;
     ScriptPlayer player(*sim, panel(), *clock, out, err);
     std::optional<ScriptPlayer::End> end;
-    player.finished = [&end](ScriptPlayer::End how) { end = how; };
+    const Subscription ending =
+        player.finished.subscribe([&end](ScriptPlayer::End how) { end = how; });
     ASSERT_TRUE(player.load(path));
     HeardInputs heard;
     sim->add_observer(&heard);

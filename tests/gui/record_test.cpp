@@ -206,7 +206,7 @@ class PlayTest : public SessionTest {
       // The program's own wall clock, with the instructor's controls over it.
       controls.reset();
       clock = std::make_unique<WallClock>(*sim);
-      clock->after_events = [this] { panel().sync(); };
+      syncing = clock->after_events.subscribe([this] { panel().sync(); });
       controls = std::make_unique<InstructorControls>(*station, *sim, *clock);
       controls->report = [this](const QString& m) { reports << m; };
       clock->start();
@@ -215,11 +215,7 @@ class PlayTest : public SessionTest {
     player = std::make_unique<ScriptPlayer>(*sim, panel(), *clock, out, err);
     EXPECT_TRUE(player->load(file.toStdString()));
     controls->follow(*player);
-    const auto told = player->finished;
-    player->finished = [this, told](ScriptPlayer::End how) {
-      told(how);
-      ended = how;
-    };
+    ending = player->finished.subscribe([this](ScriptPlayer::End how) { ended = how; });
     player->start();
   }
   void TearDown() override {
@@ -231,6 +227,7 @@ class PlayTest : public SessionTest {
   std::ostringstream err;
   std::unique_ptr<ScriptPlayer> player;
   std::optional<ScriptPlayer::End> ended;
+  Subscription ending;  // beside the instructor's controls, which follow the play too
 };
 
 constexpr const char* kLesson =
