@@ -1,29 +1,24 @@
 #include "app/instructor_controls.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QToolButton>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "app/file_names.h"
+#include "app/instructor_menu.h"
 #include "app/lesson_controls.h"
-#include "app/script_player.h"
+#include "app/play_status.h"
 #include "core/presets.h"
 #include "core/text_codec.h"
 #include "deck/inputs.h"
-#include "deck/script_error.h"
 #include "deck/startup.h"
 #include "flights/flight_file.h"
 #include "flights/flight_history.h"
 #include "flights/flight_inputs.h"
 #include "names/names.h"
-#include "flightdeck_version.h"
 #include "panel/model/controls.h"
 #include "view/loops_window.h"
 #include "view/status_line.h"
@@ -36,20 +31,6 @@ const QString kFlightFilter = QStringLiteral("Saved flights (*.flight);;All file
 const QString kTraceFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 const QString kScriptFilter = QStringLiteral("Scripts (*.fds);;All files (*)");
 const QString kLessonFilter = QStringLiteral("Lessons (*.fds);;All files (*)");
-// What a trace from the window holds: each loop's setpoint, measurement and output.
-constexpr const char* kTracedNames[] = {"predkosc_wartosc_zadana",
-                                        "V",
-                                        "Wy_reg_predkosci",
-                                        "wysokosc_wartosc_zadana",
-                                        "wysokosc",
-                                        "Vpionowa",
-                                        "kurs_wartosc_zadana",
-                                        "kurs",
-                                        "Wy_reg_kursu",
-                                        "kat_natarcia",
-                                        "Wy_reg_trymu",
-                                        "ster_wysokosci"};
-constexpr std::int64_t kTraceEvery_ms = 500;  // the main tick
 // How often a trace's rows are pushed to the file, in wall time.
 constexpr int kTraceFlush_ms = 500;
 
@@ -60,18 +41,17 @@ constexpr std::int64_t kRewindAgain_ms = 2'000;
 const QString kPausedSign = QStringLiteral("Paused — Space to run, . to step");
 const QString kStartingSign = QStringLiteral("Starting…");
 
-// Where the flight a recording starts from is kept: beside the script, named after it.
-std::string start_flight_path(const std::string& script) {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(script, ec);
-  if (ec) path = script;
-  return (path.parent_path() / (path.stem().native() + ".start.flight")).native();
-}
-
 // A file's name without its folder, as the status line and the title show it.
 QString file_name(const std::string& native) {
   const std::string name = std::filesystem::path(native).filename().native();
   return shown_path(name.empty() ? native : name);
+}
+
+std::vector<QString> preset_names(const Sim& sim) {
+  std::vector<QString> names;
+  for (int n = 0; n < kPresetCount; ++n)
+    names.push_back(QString::fromStdString(sim.p.gotowy_zestaw[n].caption));
+  return names;
 }
 }  // namespace
 
@@ -81,6 +61,9 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
       window_(station.panel()),
       sim_(sim),
       clock_(clock),
+      menu_(new InstructorMenu(station, preset_names(sim), this)),
+      recording_(sim),
+      trace_(sim),
       lessons_(std::make_unique<LessonControls>(station, sim, clock)) {
   flown_ = QStringLiteral("preset %1").arg(kStartPreset);
   report = [this](const QString& message) {
@@ -102,129 +85,62 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
   ask_lesson_path = [this] {
     return ask_open_path(&station_, QStringLiteral("Play a lesson"), kLessonFilter);
   };
-  build_menu();
+  connect_menu();
   if (sim_.history) {
     timeline_ = &station_.timeline();
-    timeline_->on_pick = [this](std::int64_t time) { rewind_to(time); };
+    timeline_heard_ = timeline_->picked.subscribe([this](std::int64_t time) { rewind_to(time); });
   }
-  window_.installEventFilter(this);
-  station_.installEventFilter(this);
-  connect(station_.status_line().menu_button(), &QToolButton::clicked, this, [this] {
-    QToolButton* button = station_.status_line().menu_button();
-    popup_menu(button->mapToGlobal(QPoint(0, 0)));
-  });
   sim_.add_observer(this);
   trace_flush_.setInterval(kTraceFlush_ms);
   connect(&trace_flush_, &QTimer::timeout, this, [this] { flush_trace(); });
   // The title and the status line follow the clock as well as the instructor.
-  auto shown = std::move(clock_.after_events);
-  clock_.after_events = [this, shown] {
-    if (shown) shown();
-    show_state();
-  };
+  clock_heard_ = clock_.after_events.subscribe([this] { show_state(); });
   await_first_tick();
   show_state();
 }
 
 InstructorControls::~InstructorControls() { sim_.remove_observer(this); }
 
-QAction* InstructorControls::add(const QString& text, const QKeySequence& key,
-                                 std::function<void()> run) {
-  auto* action = new QAction(text, &station_);
-  if (!key.isEmpty()) action->setShortcut(key);
-  action->setShortcutContext(Qt::WindowShortcut);
-  action->setShortcutVisibleInContextMenu(true);
-  connect(action, &QAction::triggered, this, [run] { run(); });
-  station_.addAction(action);
-  return action;
-}
-
-void InstructorControls::build_menu() {
-  menu_ = new QMenu(&station_);
-  pause_ = add(QStringLiteral("Pause"), Qt::Key_Space, [this] { toggle_pause(); });
-  menu_->addAction(pause_);
-  menu_->addAction(add(QStringLiteral("Step"), Qt::Key_Period, [this] { step(); }));
-  menu_->addAction(add(QStringLiteral("Faster"), Qt::Key_Plus, [this] { faster(); }));
-  // '=' shares the '+' key without Shift on most keyboards.
-  add({}, Qt::Key_Equal, [this] { faster(); });
-  menu_->addAction(add(QStringLiteral("Slower"), Qt::Key_Minus, [this] { slower(); }));
-  QMenu* speeds = menu_->addMenu(QStringLiteral("Speed"));
-  speeds_ = new QActionGroup(this);
-  for (int factor : WallClock::kSpeeds) {
-    QAction* speed =
-        add(StatusLine::speed_words(factor), {}, [this, factor] { set_speed(factor); });
-    speed->setCheckable(true);
-    speed->setData(factor);
-    speeds_->addAction(speed);
-    speeds->addAction(speed);
+void InstructorControls::connect_menu() {
+  const auto on = [this](QAction* item, auto run) {
+    connect(item, &QAction::triggered, this, run);
+  };
+  on(menu_->pause, [this] { toggle_pause(); });
+  on(menu_->step, [this] { step(); });
+  on(menu_->faster, [this] { faster(); });
+  on(menu_->slower, [this] { slower(); });
+  for (QAction* speed : menu_->speeds) {
+    const int factor = speed->data().toInt();
+    on(speed, [this, factor] { set_speed(factor); });
   }
-  menu_->addSeparator();
-  menu_->addAction(
-      add(QStringLiteral("Restart"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { restart(); }));
-  QMenu* presets = menu_->addMenu(QStringLiteral("Presets"));
-  for (int n = 0; n < kPresetCount; ++n) {
-    const QString name = QString::fromStdString(sim_.p.gotowy_zestaw[n].caption);
-    presets->addAction(add(QStringLiteral("%1: %2").arg(n).arg(name), QKeySequence(Qt::Key_F1 + n),
-                           [this, n] { restart(n); }));
-  }
-  menu_->addAction(add(QStringLiteral("Clear maps"), {}, [this] { clear_maps(); }));
-  menu_->addAction(add(QStringLiteral("Rewind"), Qt::Key_Backspace, [this] { rewind(); }));
-  menu_->addSeparator();
-  menu_->addAction(
-      add(QStringLiteral("Open flight…"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { open(); }));
-  menu_->addAction(
-      add(QStringLiteral("Save flight…"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); }));
-  record_ = add(QStringLiteral("Record…"), {}, [this] {
+  on(menu_->restart, [this] { restart(); });
+  for (std::size_t n = 0; n < menu_->presets.size(); ++n)
+    on(menu_->presets[n], [this, n] { restart(static_cast<int>(n)); });
+  on(menu_->clear_maps, [this] { clear_maps(); });
+  on(menu_->rewind, [this] { rewind(); });
+  on(menu_->open, [this] { open(); });
+  on(menu_->save, [this] { save(); });
+  on(menu_->record, [this] {
     if (recording())
       stop_recording();
     else
       start_recording();
   });
-  menu_->addAction(record_);
-  trace_item_ = add(QStringLiteral("Trace…"), {}, [this] {
+  on(menu_->trace, [this] {
     if (tracing())
       stop_trace();
     else
       start_trace();
   });
-  menu_->addAction(trace_item_);
-  menu_->addAction(add(QStringLiteral("Lesson…"), {}, [this] { play_lesson(); }));
-  menu_->addSeparator();
-  whole_ = add(QStringLiteral("Map and profile"), Qt::Key_M,
-               [this] { show_whole_panel(whole_->isChecked()); });
-  whole_->setCheckable(true);
-  menu_->addAction(whole_);
-  menu_->addAction(add(QStringLiteral("Loops"), Qt::Key_L, [this] { show_loops(); }));
-  menu_->addSeparator();
-  menu_->addAction(
-      add(QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quit(); }));
-  // The menu from the keyboard: the Menu key, or Shift+F10 where there is none.
-  for (const QKeySequence& key :
-       {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)})
-    add({}, key, [this] { popup_menu(station_.mapToGlobal(station_.view().geometry().center())); });
+  on(menu_->lesson, [this] { play_lesson(); });
+  on(menu_->whole, [this] { show_whole_panel(menu_->whole->isChecked()); });
+  on(menu_->loops, [this] { show_loops(); });
+  on(menu_->quit, [this] { quit(); });
 }
 
-void InstructorControls::add_keys_to(QWidget& window) const {
-  window.addActions(station_.actions());
-}
+QMenu* InstructorControls::menu() const { return menu_->menu(); }
 
-void InstructorControls::popup_menu(QPoint global) { menu_->popup(global); }
-
-bool InstructorControls::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
-  auto* e = static_cast<QContextMenuEvent*>(event);
-  // A control under the pointer keeps its own right button, and the menu does not open for it.
-  if (watched == &window_ && window_.childAt(e->pos())) {
-    e->accept();
-    return true;
-  }
-  // The panel's background, the space around the panel and the status line.
-  if (watched == &window_ || watched == &station_) {
-    popup_menu(e->globalPos());
-    return true;
-  }
-  return QObject::eventFilter(watched, event);
-}
+void InstructorControls::add_keys_to(QWidget& window) const { menu_->add_keys_to(window); }
 
 QString InstructorControls::title() const {
   const QString caption = QString::fromStdString(sim_.p.form.caption);
@@ -236,13 +152,11 @@ QString InstructorControls::title() const {
 }
 
 void InstructorControls::show_state() {
-  pause_->setText(clock_.paused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
-  record_->setText(recording() ? QStringLiteral("Stop recording") : QStringLiteral("Record…"));
-  trace_item_->setText(tracing() ? QStringLiteral("Stop trace") : QStringLiteral("Trace…"));
-  for (QAction* speed : speeds_->actions())
-    if (speed->data().toInt() == clock_.speed() && !speed->isChecked()) speed->setChecked(true);
-  const bool whole = station_.view().region() == PanelView::Region::whole;
-  if (whole_->isChecked() != whole) whole_->setChecked(whole);
+  menu_->show_state({.paused = clock_.paused(),
+                     .speed = clock_.speed(),
+                     .recording = recording(),
+                     .tracing = tracing(),
+                     .whole = station_.view().region() == PanelView::Region::whole});
   const QString t = title();
   if (station_.windowTitle() != t) station_.setWindowTitle(t);
 
@@ -250,13 +164,10 @@ void InstructorControls::show_state() {
   status.clock_ms = sim_.p.timers.now();
   status.speed = clock_.speed();
   status.paused = clock_.paused();
-  if (recording()) status.recording = file_name(recording_path_);
-  if (tracing()) status.tracing = file_name(trace_->path());
+  if (recording()) status.recording = file_name(recording_.path());
+  if (tracing()) status.tracing = file_name(trace_.path());
   if (player_ != nullptr && player_->playing()) {
-    status.playing = QStringLiteral("%1: line %2 of %3")
-                         .arg(player_->name())
-                         .arg(player_->line())
-                         .arg(player_->lines());
+    status.playing = play_progress(*player_);
     status.lesson = player_->mode() == ScriptPlayer::Mode::lesson;
   }
   status.message = message_;
@@ -429,10 +340,6 @@ int InstructorControls::finish() {
   return exit_status();
 }
 
-}  // namespace fd
-
-namespace fd {
-
 bool InstructorControls::start_recording(QString path, std::optional<RecordingStart> start) {
   if (recording()) return false;
   if (path.isEmpty()) path = ask_record_path();
@@ -442,40 +349,20 @@ bool InstructorControls::start_recording(QString path, std::optional<RecordingSt
 
 bool InstructorControls::record_to(const std::string& native, std::optional<RecordingStart> start) {
   if (recording()) return false;
-  if (!start) {
-    const std::string flight = start_flight_path(native);
-    const std::string error = save_flight(sim_, flight);
-    if (!error.empty()) {
-      report(QString::fromStdString(error));
-      return false;
-    }
-    start = RecordingStart{.kind = RecordingStart::Kind::flight,
-                           .path = flight,
-                           .how = "the flight in progress at " +
-                                  std::to_string(sim_.p.timers.now()) + " ms, saved to " + flight};
-  }
-  auto recorder = std::make_unique<SessionRecorder>(sim_, native, *start, FD_VERSION);
-  if (!recorder->error().empty()) {
-    report(QString::fromStdString(recorder->error()));
+  if (const std::string error = recording_.start(native, start); !error.empty()) {
+    report(QString::fromStdString(error));
     return false;
   }
-  recorder_ = std::move(recorder);
-  recording_path_ = native;
   show_state();
   return true;
 }
 
 void InstructorControls::stop_recording() {
-  if (!recorder_) return;
-  recorder_->stop();
-  if (!recorder_->error().empty()) report(QString::fromStdString(recorder_->error()));
-  recorder_.reset();
-  tell(QStringLiteral("Recorded %1").arg(file_name(recording_path_)));
+  if (!recording()) return;
+  if (const std::string error = recording_.stop(); !error.empty())
+    report(QString::fromStdString(error));
+  tell(QStringLiteral("Recorded %1").arg(file_name(recording_.path())));
 }
-
-}  // namespace fd
-
-namespace fd {
 
 bool InstructorControls::start_trace(QString path) {
   if (tracing()) return false;
@@ -486,14 +373,8 @@ bool InstructorControls::start_trace(QString path) {
 
 bool InstructorControls::trace_to(const std::string& native) {
   if (tracing()) return false;
-  try {
-    std::vector<NamedValue> columns;
-    for (const char* name : kTracedNames) columns.push_back(find_name(name, sim_.p));
-    trace_ = std::make_unique<Trace>(sim_, native, kTraceEvery_ms, std::move(columns));
-    // Nothing in the window plots the instructor's trace: it keeps no numbers for plots.
-    for (const char* name : kTracedNames) trace_->release(name);
-  } catch (const ScriptError& e) {
-    report(QString::fromStdString(e.what()));
+  if (const std::string error = trace_.start(native); !error.empty()) {
+    report(QString::fromStdString(error));
     return false;
   }
   trace_flush_.start();
@@ -503,76 +384,46 @@ bool InstructorControls::trace_to(const std::string& native) {
 }
 
 bool InstructorControls::flush_trace() {
-  if (!trace_) return true;
-  errno = 0;
-  if (trace_->flush()) return true;
-  trace_failed();
-  return false;
+  const std::optional<LoopTrace::Failure> failure = trace_.flush();
+  if (failure) trace_failed(*failure);
+  return !failure;
 }
 
-void InstructorControls::trace_failed() {
-  const int error = errno;
-  const QString why = error != 0
-                          ? QStringLiteral(": %1").arg(QString::fromLocal8Bit(std::strerror(error)))
-                          : QString();
-  const QString message =
-      QStringLiteral("Trace stopped: cannot write %1%2").arg(file_name(trace_->path()), why);
-  std::cerr << "flightdeck: cannot write " << excerpt(trace_->path()) << why.toStdString() << "\n";
-  trace_->close();
-  trace_.reset();
+void InstructorControls::trace_failed(const LoopTrace::Failure& failure) {
+  const QString why = failure.reason.empty()
+                          ? QString()
+                          : QStringLiteral(": %1").arg(QString::fromStdString(failure.reason));
+  std::cerr << "flightdeck: cannot write " << excerpt(failure.path) << why.toStdString() << "\n";
   trace_flush_.stop();
   failed_ = true;
-  tell(message, true);
+  tell(QStringLiteral("Trace stopped: cannot write %1%2").arg(file_name(failure.path), why), true);
 }
 
 void InstructorControls::stop_trace() {
-  if (!trace_) return;
-  if (!flush_trace()) return;
-  trace_flush_.stop();
-  errno = 0;
-  if (!trace_->close()) {
-    trace_failed();
+  if (!tracing()) return;
+  const std::string path = trace_.path();
+  if (const std::optional<LoopTrace::Failure> failure = trace_.stop()) {
+    trace_failed(*failure);
     return;
   }
-  const std::string path = trace_->path();
-  trace_.reset();
+  trace_flush_.stop();
   tell(QStringLiteral("Trace written to %1").arg(file_name(path)));
 }
 
-}  // namespace fd
-
-namespace fd {
-
 void InstructorControls::follow(ScriptPlayer& player) {
   player_ = &player;
-  player.moved = [this] { show_state(); };
-  player.finished = [this, &player](ScriptPlayer::End how) {
-    if (player.mode() == ScriptPlayer::Mode::lesson) {
-      if (how == ScriptPlayer::End::failed) failed_ = true;
-      tell(lessons_->show_end(how), how == ScriptPlayer::End::failed);
-      return;
-    }
-    const QString name = player.name();
-    switch (how) {
-      case ScriptPlayer::End::finished:
-        tell(QStringLiteral("Played %1 to its end").arg(name));
-        break;
-      case ScriptPlayer::End::taken_over:
-        tell(QStringLiteral("Play of %1 stopped at line %2: you took over")
-                 .arg(name)
-                 .arg(player.line()));
-        break;
-      case ScriptPlayer::End::failed:
-        failed_ = true;
-        tell(QStringLiteral("%1: %2").arg(name, QString::fromStdString(player.failure())), true);
-        break;
-    }
-  };
+  following_.clear();
+  following_.push_back(player.moved.subscribe([this] { show_state(); }));
+  following_.push_back(
+      player.finished.subscribe([this](ScriptPlayer::End how) { play_ended(how); }));
 }
 
-}  // namespace fd
-
-namespace fd {
+void InstructorControls::play_ended(ScriptPlayer::End how) {
+  const bool failed = how == ScriptPlayer::End::failed;
+  if (failed) failed_ = true;
+  const bool lesson = player_->mode() == ScriptPlayer::Mode::lesson;
+  tell(lesson ? lessons_->show_end(how) : play_end(*player_, how), failed);
+}
 
 bool InstructorControls::play_lesson(QString path) {
   if (path.isEmpty()) path = ask_lesson_path();

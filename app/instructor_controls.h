@@ -7,23 +7,26 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/loop_trace.h"
+#include "app/script_player.h"
+#include "app/session_recording.h"
 #include "deck/input_observer.h"
 #include "deck/sim.h"
-#include "names/trace.h"
+#include "panel/model/observers.h"
 #include "script/session_recorder.h"
 #include "view/station_window.h"
 #include "view/wall_clock.h"
 
 class QAction;
-class QActionGroup;
 class QMenu;
 
 namespace fd {
 
+class InstructorMenu;
 class LessonControls;
 class LessonPane;
-class ScriptPlayer;
 class Timeline;
 
 // The instructor's controls over the station: time (pause, step, speed), restarts with a
@@ -34,6 +37,8 @@ class Timeline;
 // flight; the status line shows the clock, its speed, pause, recording, tracing and a played
 // script or lesson, and what went wrong; a lesson talks in its own pane under the timeline.
 // Until the first main tick of a flight begun anew, a sign covers the panel's placeholders.
+// Each job beside time, rewinds and saved flights has its own part: the menu and keys, the
+// recording, the trace, the words for a played script, the lessons.
 class InstructorControls final : public QObject, public InputObserver {
  public:
   InstructorControls(StationWindow& station, Sim& sim, WallClock& clock);
@@ -70,7 +75,7 @@ class InstructorControls final : public QObject, public InputObserver {
   bool record_to(const std::string& native, std::optional<RecordingStart> start);
   // Writes the time up to now and closes the script.
   void stop_recording();
-  bool recording() const { return recorder_ != nullptr; }
+  bool recording() const { return recording_.recording(); }
 
   // Writes the loops' values to a CSV file every main tick while flying (empty path: ask). Every
   // row reaches the file within a second of wall time; a file that cannot take them stops the
@@ -78,7 +83,7 @@ class InstructorControls final : public QObject, public InputObserver {
   bool start_trace(QString path = {});
   bool trace_to(const std::string& native);
   void stop_trace();
-  bool tracing() const { return trace_ != nullptr; }
+  bool tracing() const { return trace_.tracing(); }
   // Writes what the trace holds to its file now; false once a row could not be written.
   bool flush_trace();
 
@@ -89,7 +94,7 @@ class InstructorControls final : public QObject, public InputObserver {
   void quit();
 
   // Shows a played script's progress and end in the status line; a script that fails makes
-  // the program's status 2.
+  // the program's status 2. One at a time: following another forgets the last.
   void follow(ScriptPlayer& player);
 
   // Plays a lesson (empty path: ask with the standard file dialog): it stops a script or lesson
@@ -110,7 +115,7 @@ class InstructorControls final : public QObject, public InputObserver {
 
   // What the window's title says now.
   QString title() const;
-  QMenu* menu() const { return menu_; }
+  QMenu* menu() const;
   // The instructor's keys work on `window` too while it has the focus.
   void add_keys_to(QWidget& window) const;
 
@@ -123,36 +128,28 @@ class InstructorControls final : public QObject, public InputObserver {
 
   void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  QAction* add(const QString& text, const QKeySequence& key, std::function<void()> run);
-  void build_menu();
+  // What each item of the menu does.
+  void connect_menu();
   void show_state();
   void after_change();
-  void popup_menu(QPoint global);
   // A flight begins anew (launch, restart): the panel shows placeholders until the first tick.
   void await_first_tick();
   bool before_first_tick() const;
-  void trace_failed();
+  void trace_failed(const LoopTrace::Failure& failure);
+  void play_ended(ScriptPlayer::End how);
 
   StationWindow& station_;
   PanelWindow& window_;
   Sim& sim_;
   WallClock& clock_;
-  QMenu* menu_ = nullptr;
-  QAction* pause_ = nullptr;
-  QAction* record_ = nullptr;
-  QAction* whole_ = nullptr;
-  QActionGroup* speeds_ = nullptr;
-  std::unique_ptr<SessionRecorder> recorder_;
-  std::string recording_path_;
-  QAction* trace_item_ = nullptr;
-  std::unique_ptr<Trace> trace_;
+  InstructorMenu* menu_;
+  SessionRecording recording_;
+  LoopTrace trace_;
   QTimer trace_flush_;
-  QString flown_;  // "preset 4" or the file's name
-  ScriptPlayer* player_ = nullptr;
+  QString flown_;                   // "preset 4" or the file's name
+  ScriptPlayer* player_ = nullptr;  // the script or lesson followed
+  std::vector<Subscription> following_;
   std::unique_ptr<LessonControls> lessons_;
   QString message_;
   bool message_is_error_ = false;
@@ -165,6 +162,8 @@ class InstructorControls final : public QObject, public InputObserver {
     std::int64_t mark_ms;
   };
   std::optional<Rewound> rewound_;
+  Subscription clock_heard_;
+  Subscription timeline_heard_;
 };
 
 }  // namespace fd

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <iostream>
 
+#include "script/mistakes.h"
 #include "view/loop_charts.h"
 #include "view/recording_surface.h"
 #include "view/snapshot.h"
@@ -15,10 +16,11 @@ constexpr int kScoreDecimals = 1;
 QString text_of(const std::string& s) { return QString::fromStdString(s); }
 
 // "line 14: stan_auto_reg_ILS_wysokosci == "A"" for a passed check; a failed one says why, with
-// the values it found, as the batch tool says it.
+// the values it found, as the batch tool says it. The pane's title names the file.
 QString check_words(const CheckResult& check) {
-  if (!check.passed) return text_of(check.message);
-  return QStringLiteral("line %1: %2").arg(check.line).arg(text_of(check.what));
+  return QStringLiteral("line %1: %2")
+      .arg(check.line)
+      .arg(text_of(check.passed ? check.what : check.message));
 }
 
 // An item of the score as a person reads it: a distance to a tenth, in the user's own decimal
@@ -53,14 +55,16 @@ ScriptPlayer* LessonControls::load(const std::string& native, std::string& error
   score_.reset();
   pane_->start(QStringLiteral("Lesson %1").arg(player_->name()));
   station_.show_added(pane_, true);
-  player_->said = [this](const std::string& text) {
-    pane_->add(LessonPane::Tone::said, text_of(text));
-  };
-  player_->scored = [this](const ApproachScore& score) { score_ = score; };
+  LessonEvents& events = player_->lesson_events();
+  heard_.clear();
+  heard_.push_back(events.said.subscribe(
+      [this](const std::string& text) { pane_->add(LessonPane::Tone::said, text_of(text)); }));
+  heard_.push_back(events.scored.subscribe([this](const ApproachScore& score) { score_ = score; }));
   // A failed check goes to standard error as it is graded, as the batch tool reports it.
-  player_->checked = [](const CheckResult& check) {
-    if (!check.passed) std::cerr << "flightdeck: " << check.message << "\n";
-  };
+  heard_.push_back(events.checked.subscribe([this](const CheckResult& check) {
+    if (!check.passed)
+      std::cerr << "flightdeck: " << place(player_->path(), check.line) << check.message << "\n";
+  }));
   return player_.get();
 }
 

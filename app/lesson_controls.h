@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/script_player.h"
 #include "deck/approach_score.h"
 #include "deck/sim.h"
+#include "panel/model/observers.h"
 #include "view/lesson_pane.h"
 #include "view/station_window.h"
 #include "view/wall_clock.h"
@@ -38,6 +40,7 @@ class LessonControls {
   LessonPane* pane_;
   std::unique_ptr<ScriptPlayer> player_;
   std::optional<ApproachScore> score_;  // as the lesson's last `score` line found it
+  std::vector<Subscription> heard_;     // what the pane hears of the lesson playing
 };
 
 }  // namespace fd

@@ -20,6 +20,7 @@
 #include "deck/startup.h"
 #include "flights/flight_history.h"
 #include "panel/linux_joystick.h"
+#include "panel/model/observers.h"
 #include "view/loop_charts.h"
 #include "view/panel_window.h"
 #include "view/recording_surface.h"
@@ -119,11 +120,12 @@ int run_window(int argc, char** argv) {
   fd::StationWindow station(sim);
   fd::PanelWindow& window = station.panel();
   fd::WallClock clock(sim);
-  clock.after_events = [&window] { window.sync(); };
-  window.after_input = [&clock] { clock.reschedule(); };
+  const fd::Subscription syncing = clock.after_events.subscribe([&window] { window.sync(); });
+  const fd::Subscription rescheduling =
+      window.after_input.subscribe([&clock] { clock.reschedule(); });
   fd::InstructorControls instructor(station, sim, clock);
   // Closing the station ends the program, whatever other window is open.
-  station.on_close = [] { QApplication::quit(); };
+  const fd::Subscription quitting = station.closed.subscribe([] { QApplication::quit(); });
 
   station.show();
   window.sync();

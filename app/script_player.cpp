@@ -4,10 +4,13 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "core/text_codec.h"
 #include "deck/script_error.h"
+#include "script/mistakes.h"
 #include "script/script_file.h"
 
 namespace fd {
@@ -17,6 +20,17 @@ namespace {
 constexpr std::int64_t kRepeatsPerLook = 64;
 // Lines carried out between two looks: the few before a lesson's first `run` never wait.
 constexpr std::int64_t kLinesPerLook = 64;
+
+// The status line is narrow: a place there names the file without its folders.
+std::string short_place(const std::string& file, long long line) {
+  return place(std::filesystem::path(file).filename().string(), line);
+}
+
+// The options with somewhere for a lesson's words to be told, for the lesson's pane to hear.
+BatchOptions with_lesson_events(BatchOptions options) {
+  if (!options.lesson) options.lesson = std::make_shared<LessonEvents>();
+  return options;
+}
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std::ostream& out,
@@ -26,32 +40,24 @@ ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std:
       clock_(clock),
       out_(out),
       err_(err),
-      options_(options),
+      options_(with_lesson_events(options)),
       mode_(mode),
       commands_(sim, out, options_) {
-  // The commands read the hooks when they call them, so they may be set here.
-  options_.lesson.say = [this](const std::string& text) {
-    if (said) said(text);
-  };
-  options_.lesson.checked = [this](const CheckResult& check) {
-    if (checked) checked(check);
-  };
-  options_.lesson.score = [this](const ApproachScore& score) {
-    if (scored) scored(score);
-  };
-  commands_.on_run([this](std::int64_t ms) { run_ms_ = ms; });
-  commands_.on_run_until([this](std::int64_t deadline_ms) { until_ms_ = deadline_ms; });
-  // Met inside the clock's advance: the clock stands there until the script goes on.
-  commands_.on_until_met([this](std::int64_t at_ms) { clock_.hold_at(at_ms); });
-  commands_.on_repeat([this](ScriptCommands::Repeat r) {
-    repeat_ = std::move(r);
-    repeated_ = 0;
-  });
+  commands_.hand_time_to(*this);
 }
 
-ScriptPlayer::~ScriptPlayer() {
-  sim_.remove_observer(this);
-  if (playing_) clock_.at_limit = nullptr;
+ScriptPlayer::~ScriptPlayer() { sim_.remove_observer(this); }
+
+void ScriptPlayer::run(std::int64_t ms) { run_ms_ = ms; }
+
+void ScriptPlayer::run_until(std::int64_t deadline_ms) { until_ms_ = deadline_ms; }
+
+// Met inside the clock's advance: the clock stands there until the script goes on.
+void ScriptPlayer::until_met(std::int64_t at_ms) { clock_.hold_at(at_ms); }
+
+void ScriptPlayer::repeat(Repeat repetitions) {
+  repeat_ = std::move(repetitions);
+  repeated_ = 0;
 }
 
 QString ScriptPlayer::name() const {
@@ -60,6 +66,7 @@ QString ScriptPlayer::name() const {
 
 bool ScriptPlayer::load(const std::string& path) {
   path_ = path;
+  options_.script_name = path;
   ScriptFile script = read_script_file(path);
   if (!script.error.empty()) {
     failure_ = "cannot read " + excerpt(path) + ": " + script.error;
@@ -75,7 +82,7 @@ void ScriptPlayer::start() {
   playing_ = true;
   next_ = 0;
   sim_.add_observer(this);
-  clock_.at_limit = [this] { at_limit(); };
+  at_limit_heard_ = clock_.at_limit.subscribe([this] { at_limit(); });
   // The clock stands while lines are carried out, until a `run` lets it go: from where the
   // flight stands, not where the wall clock has gone since its last wake-up.
   clock_.hold_at(sim_.p.timers.now());
@@ -100,7 +107,7 @@ void ScriptPlayer::go_on() {
       return;
     }
     line_ = static_cast<long long>(next_) + 1;
-    if (moved) moved();
+    moved.notify();
     run_ms_.reset();
     until_ms_.reset();
     carrying_out_ = true;
@@ -108,7 +115,7 @@ void ScriptPlayer::go_on() {
       commands_.run_line(lines_[next_], line());
     } catch (const std::exception& e) {
       carrying_out_ = false;
-      fail("line " + std::to_string(line()) + ": " + e.what());
+      fail(e);
       return;
     }
     carrying_out_ = false;
@@ -135,7 +142,7 @@ void ScriptPlayer::go_on() {
   if (!playing_) return;
   clock_.start();
   if (!unreadable_.empty()) {
-    fail(unreadable_);
+    fail(path_, lines() + 1, unreadable_);
     return;
   }
   end(End::finished);
@@ -164,7 +171,7 @@ void ScriptPlayer::run_slice() {
   } catch (const std::exception& e) {
     carrying_out_ = false;
     repeat_.reset();
-    fail("line " + std::to_string(line()) + ": " + e.what());
+    fail(e);
     return;
   }
   carrying_out_ = false;
@@ -179,10 +186,16 @@ void ScriptPlayer::run_slice() {
   go_on();
 }
 
-void ScriptPlayer::fail(const std::string& reason) {
+void ScriptPlayer::fail(const std::exception& e) {
+  if (const auto* elsewhere = dynamic_cast<const LineError*>(&e))
+    return fail(elsewhere->file(), elsewhere->line(), elsewhere->what());
+  fail(path_, line(), e.what());
+}
+
+void ScriptPlayer::fail(const std::string& file, long long line, const std::string& reason) {
   out_.flush();
-  failure_ = reason;
-  err_ << "flightdeck: " << excerpt(path_) << ": " << reason << "\n";
+  failure_ = short_place(file, line) + reason;
+  err_ << "flightdeck: " << place(file, line) << reason << "\n";
   end(End::failed);
 }
 
@@ -198,6 +211,12 @@ void ScriptPlayer::end(End how) {
   // be written fails a play that had not failed already.
   try {
     commands_.finish();
+  } catch (const LineError& e) {
+    if (how != End::failed) {
+      failure_ = short_place(e.file(), e.line()) + e.what();
+      err_ << "flightdeck: " << e.message() << "\n";
+      how = End::failed;
+    }
   } catch (const std::exception& e) {
     if (how != End::failed) {
       failure_ = e.what();
@@ -207,12 +226,12 @@ void ScriptPlayer::end(End how) {
   }
   repeat_.reset();
   sim_.remove_observer(this);
-  clock_.at_limit = nullptr;
+  at_limit_heard_.reset();
   clock_.set_limit(std::nullopt);
   if (how == End::taken_over)
-    err_ << "flightdeck: " << excerpt(path_) << ": play stopped at line " << line()
+    err_ << "flightdeck: " << place(path_, line()) << "play stopped"
          << (mode_ == Mode::lesson ? "\n" : " by an input at the panel\n");
-  if (finished) finished(how);
+  finished.notify(how);
 }
 
 void ScriptPlayer::operator_input(const Sim&, const OperatorInput& input, std::int64_t) {

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -11,7 +10,9 @@
 
 #include "deck/input_observer.h"
 #include "deck/sim.h"
+#include "panel/model/observers.h"
 #include "script/script_commands.h"
+#include "script/time_keeper.h"
 #include "view/panel_window.h"
 #include "view/wall_clock.h"
 
@@ -28,7 +29,7 @@ namespace fd {
 // ends the play and leaves the flight to them; a step of the clock does not, nor do the inputs of
 // the script's own `when … do` lines. Played as a lesson, the operator is the student: their
 // inputs are the lesson's to wait for and grade, and never end it.
-class ScriptPlayer final : public QObject, public InputObserver {
+class ScriptPlayer final : public QObject, public InputObserver, private TimeKeeper {
  public:
   enum class End { finished, failed, taken_over };
   enum class Mode { script, lesson };
@@ -47,22 +48,23 @@ class ScriptPlayer final : public QObject, public InputObserver {
   // Ends the play where it stands, as an input of the operator ends a script.
   void stop();
 
-  // The script's name, the line being carried out (counted from 1) and how many it has.
+  // The script's name, its path as given, the line being carried out (counted from 1) and how
+  // many it has.
   QString name() const;
+  const std::string& path() const { return path_; }
   long long line() const { return line_; }
   long long lines() const { return static_cast<long long>(lines_.size()); }
-  // Why the play failed ("line 2: unknown control Nothing"), or the script could not be read.
+  // Why the play failed, with its place ("play.fds:2: unknown control Nothing"), or why the
+  // script could not be read.
   const std::string& failure() const { return failure_; }
 
-  // Called once when the play ends, however it ends.
-  std::function<void(End)> finished;
-  // Called whenever the play moves to another line.
-  std::function<void()> moved;
-  // A lesson as it goes: each `say` text, each graded line, each `score`. They may be called
-  // from inside the clock's advance and must not move the clock.
-  std::function<void(const std::string& text)> said;
-  std::function<void(const CheckResult& check)> checked;
-  std::function<void(const ApproachScore& score)> scored;
+  // Told once when the play ends, however it ends.
+  Observers<End> finished;
+  // Told whenever the play moves to another line.
+  Observers<> moved;
+  // A lesson as it goes: each `say` text, each graded line, each `score`. They are told from
+  // inside the clock's advance too, so a listener must not move the clock.
+  LessonEvents& lesson_events() const { return *options_.lesson; }
   // Every graded line so far.
   const LessonReport& report() const { return commands_.report(); }
 
@@ -72,6 +74,12 @@ class ScriptPlayer final : public QObject, public InputObserver {
   void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
 
  private:
+  // The script's time, passed by the wall clock and the event loop.
+  void run(std::int64_t ms) override;
+  void run_until(std::int64_t deadline_ms) override;
+  void until_met(std::int64_t at_ms) override;
+  void repeat(Repeat repetitions) override;
+
   // Carries out lines until a `run` hands time to the clock, a repeating line hands its slices
   // to the event loop, or the script ends.
   void go_on();
@@ -80,7 +88,8 @@ class ScriptPlayer final : public QObject, public InputObserver {
   void run_slice();
   // The clock stands at a `run`'s or `run until`'s end: the script goes on.
   void at_limit();
-  void fail(const std::string& reason);
+  void fail(const std::exception& e);
+  void fail(const std::string& file, long long line, const std::string& reason);
   void end(End how);
 
   Sim& sim_;
@@ -97,7 +106,8 @@ class ScriptPlayer final : public QObject, public InputObserver {
   std::size_t next_ = 0;
   long long line_ = 0;  // the line carried out or waited on
   bool playing_ = false;
-  bool carrying_out_ = false;  // the inputs heard now are the script's own
+  bool carrying_out_ = false;    // the inputs heard now are the script's own
+  Subscription at_limit_heard_;  // while playing
   std::optional<std::int64_t> run_ms_;
   std::optional<std::int64_t> until_ms_;          // the bound of a `run until` handed to the clock
   std::optional<ScriptCommands::Repeat> repeat_;  // what the line being carried out has left

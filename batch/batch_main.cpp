@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
@@ -20,8 +21,9 @@
 #include "core/format.h"
 #include "core/text_codec.h"
 #include "core/user_file.h"
-#include "deck/script_error.h"
 #include "flightdeck_version.h"
+#include "script/command_table.h"
+#include "script/mistakes.h"
 #include "script/picture_use.h"
 #include "script/student_script.h"
 
@@ -31,16 +33,26 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: flightdeck-batch [--student STUDENT.fds] [SCRIPT]\n"
-    "       flightdeck-batch --help | --version\n"
+    "       flightdeck-batch --help | --version\n";
+
+constexpr std::string_view kHelp =
     "Runs the flight-deck simulation headless from a script (standard input when SCRIPT is\n"
-    "missing or \"-\"). Commands: run MS, step [N], tick [N], fire TIMER [N], click NAME [INDEX],\n"
-    "press/release Etykietka N, scroll BAR VALUE, set NAME VALUE, print NAME..., dump,\n"
-    "snapshot PATH.png, pixel PICTURE X Y, save PATH, load PATH, restart [N], rewind MS,\n"
-    "trace PATH.csv EVERY_MS NAME..., trace off, plot PATH.png NAME...; lessons: run until COND\n"
-    "[within MS], expect COND, when COND do COMMAND, whenever COND do COMMAND, say \"TEXT\",\n"
-    "score. --student plays STUDENT.fds (run, click, press, release and scroll lines) as the\n"
-    "student's inputs while the script runs the clock. Exit status 0; 1 when a check failed;\n"
-    "2 on any error.\n";
+    "missing or \"-\"). --student plays STUDENT.fds (run, click, press, release and scroll\n"
+    "lines) as the student's inputs while the script runs the clock. Exit status 0; 1 when a\n"
+    "check failed; 2 on any error. Each message names its place as FILE:LINE (<stdin> for\n"
+    "standard input).\n";
+
+// The commands, one a line with what it does, from the table every reader of scripts follows.
+std::string command_help() {
+  std::size_t width = 0;
+  for (const CommandSpec& c : command_table()) width = std::max(width, c.usage().size());
+  std::string text = "Commands (lesson lines last):\n";
+  for (const CommandSpec& c : command_table()) {
+    const std::string usage = c.usage();
+    text += "  " + usage + std::string(width - usage.size() + 2, ' ') + std::string(c.help) + "\n";
+  }
+  return text;
+}
 
 // The student's script named by --student; prints why it cannot be used and returns null.
 std::shared_ptr<const StudentScript> read_student(const std::string& path) {
@@ -51,9 +63,9 @@ std::shared_ptr<const StudentScript> read_student(const std::string& path) {
   }
   std::istringstream in(std::move(file.text));
   try {
-    return std::make_shared<const StudentScript>(read_student_script(in));
-  } catch (const ScriptError& e) {
-    std::cerr << "flightdeck-batch: " << excerpt(path) << ": " << e.what() << "\n";
+    return std::make_shared<const StudentScript>(read_student_script(in, path));
+  } catch (const LineError& e) {
+    std::cerr << "flightdeck-batch: " << e.message() << "\n";
     return nullptr;
   }
 }
@@ -109,7 +121,7 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   std::setlocale(LC_NUMERIC, "C");
 
   if (argc == 2 && (argv[1] == std::string_view("--help") || argv[1] == std::string_view("-h"))) {
-    std::cout << kUsage;
+    std::cout << kUsage << kHelp << command_help();
     return 0;
   }
   if (argc == 2 && argv[1] == std::string_view("--version")) {
@@ -125,14 +137,14 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
     } else if (a.starts_with("--student=") && !student) {
       student = a.substr(a.find('=') + 1);
     } else if (a.starts_with("--student")) {
-      std::cerr << kUsage;
+      std::cerr << kUsage << kHelp;
       return 2;
     } else {
       scripts.push_back(a);
     }
   }
   if (scripts.size() > 1) {
-    std::cerr << kUsage;
+    std::cerr << kUsage << kHelp;
     return 2;
   }
   std::shared_ptr<const StudentScript> student_script;
@@ -140,12 +152,13 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
     student_script = read_student(*student);
     if (!student_script) return 2;
   }
+  const std::string_view path = scripts.empty() ? "-" : scripts.front();
   const OptionsFor with_student = [&](bool may_read_pictures) {
     BatchOptions o = options_for(may_read_pictures);
     o.student = student_script;
+    o.script_name = path == "-" ? std::string(kStandardInputName) : std::string(path);
     return o;
   };
-  const std::string_view path = scripts.empty() ? "-" : scripts.front();
   if (path == "-") return run_standard_input(with_student);
 
   // A script file is read line by line as it runs, so its size needs no bound; only a regular

@@ -44,7 +44,7 @@ void BM_WindowFastest(benchmark::State& state) {
     StationWindow station(sim);
     PanelWindow& window = station.panel();
     WallClock clock(sim);
-    clock.after_events = [&window] { window.sync(); };
+    const Subscription syncing = clock.after_events.subscribe([&window] { window.sync(); });
     FrameCounter frames;
     station.view().viewport()->installEventFilter(&frames);
     station.show();

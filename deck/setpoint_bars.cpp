@@ -59,7 +59,7 @@ void operator_sets(SimState& s, int bar, int value) {
 void bind_setpoint_bars(std::array<ScrollBar, 7>& bars, SimState& s) {
   for (int n = ctl::kFirstBar; n <= ctl::kLastBar; ++n) {
     bars[n].show([&s, n] { return bar_position(s, n); });
-    bars[n].on_operator_move([&s, n](int v) { operator_sets(s, n, v); });
+    bars[n].hand_operator_moves_to([&s, n](int v) { operator_sets(s, n, v); });
   }
 }
 

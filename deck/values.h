@@ -26,11 +26,4 @@ std::string format_value(const Value& value);
 // and trace writes a value the same way.
 std::string plain_value_text(const Value& value);
 
-// A finite decimal number ("12", "-0.5", "1e3"); throws ScriptError otherwise.
-double parse_number(std::string_view word);
-// A whole number in decimal digits, with a minus only when `lowest` is negative, within
-// [lowest, highest]; throws ScriptError naming `what` otherwise.
-std::int64_t parse_whole(std::string_view word, std::int64_t lowest, std::int64_t highest,
-                         std::string_view what);
-
 }  // namespace fd

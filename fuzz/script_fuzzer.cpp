@@ -7,6 +7,7 @@
 
 #include "deck/script_error.h"
 #include "fuzz/finite_state.h"
+#include "script/mistakes.h"
 #include "script/script_runner.h"
 #include "script/student_script.h"
 
@@ -46,10 +47,10 @@ void check_said_lines(const std::string& printed) {
 }  // namespace
 
 // Any bytes are a script, or a student's script, a line `%%` and a lesson. The reader must
-// finish cleanly, with failed checks (each one short printable line), or with a line-numbered
-// error on one short printable line; the sanitizers catch everything else. Whatever the script
-// sets, loads or does at the panel, the model stays finite: no printed value and no variable at
-// the end is NaN or infinite.
+// finish cleanly, with failed checks (each one short printable line), or with an error naming its
+// place (<stdin>:LINE) on one short printable line; the sanitizers catch everything else.
+// Whatever the script sets, loads or does at the panel, the model stays finite: no printed value
+// and no variable at the end is NaN or infinite.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   fd::BatchOptions options;
@@ -66,9 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     text.erase(0, split + kStudentEnds.size());
   }
-  options.lesson.checked = [](const fd::CheckResult& check) {
-    if (!check.passed) fd::fuzz::check_one_safe_line(check.message);
-  };
+  options.lesson = std::make_shared<fd::LessonEvents>();
+  const fd::Subscription checks =
+      options.lesson->checked.subscribe([](const fd::CheckResult& check) {
+        if (!check.passed) fd::fuzz::check_one_safe_line(check.message);
+      });
   std::istringstream script(text);
   std::ostringstream output;
   const fd::ScriptEnd end = fd::run_script_to_end(script, output, options, [](fd::Sim& sim) {
@@ -78,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Status 1 is a lesson's failed check, an outcome as documented as a clean end.
   if (end.status == 1 && end.report.passed()) fd::fuzz::fail("status 1 with no failed check", "");
-  if (end.status == 2 && !end.error.starts_with("line "))
+  if (end.status == 2 && !end.error.starts_with(std::string(fd::kStandardInputName) + ":"))
     fd::fuzz::fail("unexpected end, status 2", end.error);
   if (end.status == 2) fd::fuzz::check_one_safe_line(end.error);
   if (end.status < 0 || end.status > 2)

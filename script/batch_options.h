@@ -9,6 +9,7 @@
 #include "deck/sim.h"
 #include "panel/plot_series.h"
 #include "script/lesson_report.h"
+#include "script/mistakes.h"
 #include "script/script_limits.h"
 #include "script/student_script.h"
 
@@ -18,6 +19,8 @@ namespace fd {
 // lesson's hooks and a scripted student. The runner and the commands it carries out both read
 // it.
 struct BatchOptions {
+  // How messages name the script: its path as given, or <stdin> for standard input.
+  std::string script_name = std::string(kStandardInputName);
   // Makes the picture surfaces; null gives surfaces that keep their size but draw nothing.
   SurfaceFactory surfaces = nullptr;
   // Renders the whole window as it shows now into a PNG file; returns an error text, empty on
@@ -33,8 +36,9 @@ struct BatchOptions {
   // False refuses the commands that write files (snapshot, trace, plot) with a line error, for
   // scripts from anywhere, such as a fuzzer's.
   bool allow_files = true;
-  // How a lesson's `say` lines and graded lines reach whoever runs the script.
-  LessonHooks lesson = {};
+  // Where a lesson's `say` lines, graded lines and scores are told, for whoever runs the script
+  // to subscribe to; copies of the options tell the same listeners. None when null.
+  std::shared_ptr<LessonEvents> lesson = nullptr;
   // A scripted student whose inputs reach the panel while the script runs the clock; none when
   // null.
   std::shared_ptr<const StudentScript> student = nullptr;

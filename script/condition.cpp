@@ -2,108 +2,21 @@
 
 #include <algorithm>
 #include <variant>
+#include <vector>
 
 #include "core/text_codec.h"
 #include "deck/script_error.h"
 #include "deck/values.h"
+#include "script/arguments.h"
+#include "script/mistakes.h"
 
 namespace fd {
 
 namespace {
 
-enum class Op { less, less_equal, greater, greater_equal, equal, not_equal };
-
-// One word of a condition.
-struct Token {
-  enum class Kind { word, text, op, open, close };
-  Kind kind = Kind::word;
-  std::string text;  // a word, or a quoted text unquoted
-  Op op = Op::equal;
-};
-
 constexpr std::string_view kOperators = "<, <=, >, >=, == or !=";
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool ends_word(char c) {
-  return is_blank(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '=' || c == '!' ||
-         c == '"';
-}
-
-std::string shown(const Token& t) {
-  switch (t.kind) {
-    case Token::Kind::text:
-      return quote_text(t.text);
-    case Token::Kind::open:
-      return "(";
-    case Token::Kind::close:
-      return ")";
-    default:
-      return t.text;
-  }
-}
-
-// Splits the condition into words, up to a bare stop word outside parentheses.
-struct Lexed {
-  std::vector<Token> tokens;
-  std::size_t end = 0;  // where the condition ends: the stop word, or the end of the text
-};
-
-Lexed lex(std::string_view s, std::span<const std::string_view> stop_words) {
-  Lexed out;
-  int depth = 0;
-  std::size_t i = 0;
-  const auto add = [&](Token::Kind kind, std::string text, Op op = Op::equal) {
-    out.tokens.push_back(Token{kind, std::move(text), op});
-  };
-  while (i < s.size()) {
-    const char c = s[i];
-    const char next = i + 1 < s.size() ? s[i + 1] : '\0';
-    if (is_blank(c)) {
-      ++i;
-    } else if (c == '(' || c == ')') {
-      add(c == '(' ? Token::Kind::open : Token::Kind::close, std::string(1, c));
-      depth += c == '(' ? 1 : -1;
-      ++i;
-    } else if (c == '<' || c == '>') {
-      const bool with_equal = next == '=';
-      const Op op = c == '<' ? (with_equal ? Op::less_equal : Op::less)
-                             : (with_equal ? Op::greater_equal : Op::greater);
-      const std::size_t n = with_equal ? 2 : 1;
-      add(Token::Kind::op, std::string(s.substr(i, n)), op);
-      i += n;
-    } else if (c == '=' || c == '!') {
-      if (next != '=')
-        throw ScriptError(c == '=' ? "write == to compare, not =" : "write != or not, not !");
-      add(Token::Kind::op, std::string(s.substr(i, 2)), c == '=' ? Op::equal : Op::not_equal);
-      i += 2;
-    } else if (c == '"') {
-      Unquoted u = unquote_text(s.substr(i));
-      if (!u.error.empty()) throw ScriptError(u.error);
-      add(Token::Kind::text, std::move(u.text));
-      i += u.length;
-    } else {
-      const std::size_t start = i;
-      while (i < s.size() && !ends_word(s[i])) ++i;
-      // A colour, rgb(R,G,B), is one word with its parentheses.
-      if (s.substr(start, i - start) == "rgb" && i < s.size() && s[i] == '(') {
-        const std::size_t close = s.find(')', i);
-        i = close == std::string_view::npos ? s.size() : close + 1;
-      }
-      const std::string_view word = s.substr(start, i - start);
-      if (depth == 0 && std::find(stop_words.begin(), stop_words.end(), word) != stop_words.end()) {
-        out.end = start;
-        return out;
-      }
-      add(Token::Kind::word, std::string(word));
-    }
-  }
-  out.end = s.size();
-  return out;
-}
-
-bool is_keyword(const Token& t) {
-  return t.kind == Token::Kind::word && (t.text == "and" || t.text == "or" || t.text == "not");
-}
+bool is_keyword(const Token& t) { return t.is_word("and") || t.is_word("or") || t.is_word("not"); }
 
 // What a name is compared with.
 using Literal = std::variant<double, std::string, bool, Rgb>;
@@ -170,7 +83,7 @@ class Parser {
       : tokens_(tokens), names_(names), panel_(panel) {}
 
   std::unique_ptr<Condition::Node> whole() {
-    if (tokens_.empty()) throw ScriptError("missing condition");
+    if (tokens_.empty()) throw mistake::missing("condition");
     auto node = any_of();
     if (next_ < tokens_.size()) {
       const Token& t = tokens_[next_];
@@ -235,7 +148,7 @@ class Parser {
 
   std::unique_ptr<Node> primary() {
     const Token* t = peek();
-    if (t == nullptr) throw ScriptError("missing condition after " + after());
+    if (t == nullptr) throw mistake::missing_after("condition", after());
     if (t->kind == Token::Kind::open) {
       const Deeper deeper(depth_);
       ++next_;
@@ -265,7 +178,7 @@ class Parser {
                         ") and a value" + (op ? ", not " + shown(*op) : std::string()));
     ++next_;
     const Token* value = peek();
-    if (value == nullptr) throw ScriptError("missing value after " + op->text);
+    if (value == nullptr) throw mistake::missing_after("value", op->text);
     if (value->kind != Token::Kind::word && value->kind != Token::Kind::text)
       throw ScriptError("expected a value after " + op->text + ", not " + shown(*value));
     ++next_;
@@ -296,7 +209,7 @@ class Parser {
             const auto& texts = choice->texts;
             if (std::find(texts.begin(), texts.end(), value.text) == texts.end())
               throw ScriptError(n + " holds one of " + choice->choices() + ", never " +
-                                quote_text(value.text));
+                                shown(value));
           }
         }
         return value.text;
@@ -351,16 +264,27 @@ Condition::Condition(Condition&&) noexcept = default;
 Condition& Condition::operator=(Condition&&) noexcept = default;
 Condition::~Condition() = default;
 
-Condition Condition::read(std::string_view text, std::span<const std::string_view> stop_words,
+Condition Condition::read(Lexer& lexer, std::span<const std::string_view> stop_words,
                           Panel& panel) {
-  const Lexed lexed = lex(text, stop_words);
   Condition c;
-  c.root_ = Parser(lexed.tokens, c.names_, panel).whole();
-  c.length_ = lexed.end;
-  std::string_view written = text.substr(0, lexed.end);
-  while (!written.empty() && is_blank(written.front())) written.remove_prefix(1);
-  while (!written.empty() && is_blank(written.back())) written.remove_suffix(1);
-  c.text_ = written;
+  const std::size_t begin = lexer.offset();
+  std::size_t end = lexer.line().size();
+  // Its tokens, up to a bare stop word outside parentheses: what follows is not the condition's.
+  std::vector<Token> tokens;
+  int depth = 0;
+  while (auto t = lexer.next(Lexer::Mode::condition)) {
+    if (t->kind == Token::Kind::open) ++depth;
+    if (t->kind == Token::Kind::close) --depth;
+    if (depth == 0 && t->kind == Token::Kind::word &&
+        std::find(stop_words.begin(), stop_words.end(), t->text) != stop_words.end()) {
+      c.stop_word_ = t->text;
+      end = t->begin;
+      break;
+    }
+    tokens.push_back(std::move(*t));
+  }
+  c.root_ = Parser(tokens, c.names_, panel).whole();
+  c.text_ = Lexer(lexer.line().substr(begin, end - begin)).rest();
   return c;
 }
 

@@ -8,6 +8,7 @@
 
 #include "deck/sim.h"
 #include "names/names.h"
+#include "script/lexer.h"
 
 namespace fd {
 
@@ -30,11 +31,11 @@ class Condition {
   // How many names `values` lists, and how much of a text value it shows.
   static constexpr std::size_t kMaxListedNames = 10;
 
-  // Reads a condition from the start of `text`, up to the end or up to the first bare word of
-  // `stop_words` outside parentheses; throws ScriptError when it is malformed or cannot be
-  // compared. `panel` says which members exist.
-  static Condition read(std::string_view text, std::span<const std::string_view> stop_words,
-                        Panel& panel);
+  // Reads a condition from where `lexer` stands, up to the end of the line or up to the first
+  // bare word of `stop_words` outside parentheses, which it takes too (stop_word() says which);
+  // throws ScriptError when it is malformed or cannot be compared. `panel` says which members
+  // exist.
+  static Condition read(Lexer& lexer, std::span<const std::string_view> stop_words, Panel& panel);
 
   Condition(Condition&&) noexcept;
   Condition& operator=(Condition&&) noexcept;
@@ -53,8 +54,8 @@ class Condition {
   // stan_wiazki_ILS="Wiązka aktywna""; at most kMaxListedNames of them, a text as an excerpt.
   std::string values(Sim& sim) const;
 
-  // How many bytes of the text it took: the stop word found starts there (or the text ends).
-  std::size_t length() const { return length_; }
+  // The stop word that ended it, or empty when the line did.
+  const std::string& stop_word() const { return stop_word_; }
 
   struct Node;
 
@@ -64,7 +65,7 @@ class Condition {
   std::vector<NamedValue> names_;
   mutable std::vector<Value> read_;  // the names' values while they are compared
   std::string text_;
-  std::size_t length_ = 0;
+  std::string stop_word_;
 };
 
 }  // namespace fd

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <utility>
 
 #include "core/text_codec.h"
@@ -12,65 +13,47 @@
 #include "deck/script_error.h"
 #include "deck/values.h"
 #include "names/names.h"
+#include "script/arguments.h"
+#include "script/mistakes.h"
 #include "script/student_script.h"
-#include "script/tokenizer.h"
 
 namespace fd {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kLessonCommands = {"expect", "when", "whenever", "say"};
-// What a `when` or `whenever` line may do: inputs, settings, output and files, but nothing that
-// runs the clock, starts the flight again or waits.
-constexpr std::array<std::string_view, 9> kConditionalCommands = {
-    "print", "say", "set", "click", "press", "release", "scroll", "save", "trace"};
-constexpr std::array<std::string_view, 1> kWithin = {"within"};
-constexpr std::array<std::string_view, 1> kDo = {"do"};
+bool may_follow_do(const CommandSpec& c) { return c.after_do; }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// The first word of a line and what follows it.
-std::pair<std::string_view, std::string_view> first_word(std::string_view s) {
-  s = trimmed(s);
-  std::size_t end = 0;
-  while (end < s.size() && !is_blank(s[end])) ++end;
-  return {s.substr(0, end), s.substr(end)};
-}
-
-template <std::size_t N>
-bool one_of(const std::array<std::string_view, N>& words, std::string_view word) {
-  return std::find(words.begin(), words.end(), word) != words.end();
-}
-
-std::string list_of(std::span<const std::string_view> words) {
-  std::string list;
-  for (std::size_t i = 0; i < words.size(); ++i)
-    list += std::string(i == 0                  ? ""
-                        : i + 1 == words.size() ? " or "
-                                                : ", ") +
-            std::string(words[i]);
-  return list;
-}
-
-std::string where(long long line) { return "line " + std::to_string(line) + ": "; }
-
-// The text of a `say` line.
-std::string said_text(std::string_view rest) {
-  const std::vector<Token> words = tokenize(rest);
-  if (words.empty()) throw ScriptError("missing text");
-  if (!words[0].quoted)
-    throw ScriptError("say takes a text in double quotes, not " + words[0].text);
-  if (words.size() > 1) {
-    const Token& t = words[1];
-    throw ScriptError("extra argument " + (t.quoted ? quote_text(t.text) : t.text));
+// The command of a `when` or `whenever` line, checked as far as it can be before it runs: its
+// name, and its arguments up to the first whose check needs the flight as it will be then (a
+// number within a bar's range, a control, a file). Names and texts are checked now.
+const CommandSpec& check_ahead(std::string_view command, const BatchOptions& options,
+                               Panel& panel) {
+  Lexer lexer(command);
+  const std::optional<Token> head = lexer.next();
+  if (!head) throw mistake::missing_after("command", "do");
+  const Token& first = *head;
+  const CommandSpec* spec = read_command(lexer, first);
+  std::vector<Token> words = lexer.words();
+  if (first.quoted()) throw mistake::written_without_quotes("command");
+  if (spec == nullptr || !spec->after_do)
+    throw mistake::refused_command("do", command_list(&may_follow_do), first);
+  if (spec->writes_files && !options.allow_files) throw mistake::writes_files(spec->word());
+  using Kind = Argument::Kind;
+  Arguments args(spec->arguments, std::move(words));
+  for (;;) {
+    const Argument* a = args.expected();
+    if (a == nullptr) {
+      args.done();
+      return *spec;
+    }
+    if (a->kind != Kind::name && a->kind != Kind::state_name && a->kind != Kind::text) return *spec;
+    if (!args.more() && args.may_end()) return *spec;
+    const Token& word = args.next();
+    if (a->kind == Kind::text) continue;
+    const NamedValue name = find_name(word.text, panel);
+    if (a->kind == Kind::state_name && name.field == nullptr)
+      throw mistake::not_settable(name.name);
   }
-  return words[0].text;
 }
 
 }  // namespace
@@ -111,34 +94,35 @@ LessonCommands::~LessonCommands() {
   sim_.remove_observer(this);
 }
 
-bool LessonCommands::takes(std::string_view line) {
-  const auto [command, rest] = first_word(line);
-  if (command == "run") return first_word(rest).first == "until";
-  return command == "score" || one_of(kLessonCommands, command);
+void LessonCommands::run_line(const CommandSpec& command, Lexer& lexer, long long number) {
+  switch (command.id) {
+    case Command::run_until:
+      return run_until(lexer, number);
+    case Command::expect:
+      return expect(lexer, number);
+    case Command::when:
+      return when(lexer, number, false);
+    case Command::whenever:
+      return when(lexer, number, true);
+    case Command::say:
+      return say(lexer);
+    case Command::score:
+      return score(lexer);
+    default:
+      throw std::logic_error("not a lesson line");
+  }
 }
 
-void LessonCommands::run_line(std::string_view line, long long number) {
-  const auto [command, rest] = first_word(line);
-  if (command == "run") return run_until(first_word(rest).second, number);
-  if (command == "expect") return expect(rest, number);
-  if (command == "when") return when(rest, number, false);
-  if (command == "whenever") return when(rest, number, true);
-  if (command == "say") return say(rest);
-  return score(rest);
-}
-
-void LessonCommands::run_until(std::string_view rest, long long number) {
-  Condition condition = Condition::read(rest, kWithin, sim_.p);
+void LessonCommands::run_until(Lexer& lexer, long long number) {
+  // The bound follows its word, `within`, which ends the condition.
+  const Argument& bound = command_spec(Command::run_until).arguments[1];
+  Condition condition = Condition::read(lexer, std::array{bound.after}, sim_.p);
   std::optional<std::int64_t> within;
-  if (condition.length() < rest.size()) {
-    const std::vector<Token> words = tokenize(rest.substr(condition.length()));
-    if (words.size() < 2) throw ScriptError("missing time in ms after within");
-    if (words[1].quoted) throw ScriptError("time in ms is written without quotes");
-    within = parse_whole(words[1].text, 0, options_.max_run_ms, "within time in ms");
-    if (words.size() > 2) {
-      const Token& t = words[2];
-      throw ScriptError("extra argument " + (t.quoted ? quote_text(t.text) : t.text));
-    }
+  if (!condition.stop_word().empty()) {
+    Arguments args({&bound, 1}, lexer.words());
+    if (!args.more()) throw mistake::missing_after(bound.what, bound.after);
+    within = parse_whole(args.next().text, 0, options_.max_run_ms, "within time in ms");
+    args.done();
   }
   const std::int64_t now = sim_.p.timers.now();
   const std::int64_t span = within.value_or(options_.max_run_ms);
@@ -152,49 +136,33 @@ void LessonCommands::run_until(std::string_view rest, long long number) {
   }
   watched_.add(kWaitingId, waiting_->condition.names());
   watch();
-  if (run_until_handler_) {
+  if (keeper_) {
     waiting_->handed = true;
-    return run_until_handler_(waiting_->deadline);
+    return keeper_->run_until(waiting_->deadline);
   }
-  advance_to(waiting_->deadline);
+  advance_to(waiting_->deadline, number);
   grade_waiting();
 }
 
-void LessonCommands::expect(std::string_view rest, long long number) {
-  const Condition condition = Condition::read(rest, {}, sim_.p);
+void LessonCommands::expect(Lexer& lexer, long long number) {
+  const Condition condition = Condition::read(lexer, {}, sim_.p);
   CheckResult check{CheckResult::Kind::expect, number, excerpt(condition.text())};
   check.passed = condition.holds(sim_);
   check.at_ms = sim_.p.timers.now();
-  if (!check.passed)
-    check.message = where(number) + "expected " + check.what + " (" + condition.values(sim_) + ")";
+  if (!check.passed) check.message = "expected " + check.what + " (" + condition.values(sim_) + ")";
   grade(std::move(check));
 }
 
-void LessonCommands::when(std::string_view rest, long long number, bool every_time) {
-  Condition condition = Condition::read(rest, kDo, sim_.p);
-  if (condition.length() == rest.size())
-    throw ScriptError("missing do COMMAND after the condition");
-  const std::string_view command = trimmed(rest.substr(condition.length() + kDo[0].size()));
-  if (command.empty()) throw ScriptError("missing command after do");
-
-  // Checked now, as far as it can be before it runs: the command, its words and its names.
-  const std::vector<Token> words = tokenize(command);
-  const Token& first = words.front();
-  if (first.quoted || !one_of(kConditionalCommands, first.text))
-    throw ScriptError("do takes " + list_of(kConditionalCommands) + ", not " + first.text);
-  if ((first.text == "save" || first.text == "trace") && !options_.allow_files)
-    throw ScriptError(first.text + " writes files, which this run does not allow");
-  if (first.text == "say") said_text(first_word(command).second);
-  if (first.text == "print" || first.text == "set") {
-    if (words.size() < 2) throw ScriptError("missing name");
-    const std::size_t last = first.text == "print" ? words.size() : 2;
-    for (std::size_t i = 1; i < last; ++i) {
-      if (words[i].quoted) throw ScriptError("name is written without quotes");
-      const NamedValue name = find_name(words[i].text, sim_.p);
-      if (first.text == "set" && name.field == nullptr)
-        throw ScriptError(name.name + " cannot be set: only state variables can");
-    }
-  }
+void LessonCommands::when(Lexer& lexer, long long number, bool every_time) {
+  // The command follows its word, `do`, which ends the condition.
+  const Argument& action = command_spec(Command::when).arguments[1];
+  Condition condition = Condition::read(lexer, std::array{action.after}, sim_.p);
+  if (condition.stop_word().empty())
+    throw mistake::missing_after(std::string(action.after) + " " + std::string(action.placeholder),
+                                 "the condition");
+  const std::string_view command = lexer.rest();
+  if (command.empty()) throw mistake::missing_after(action.what, action.after);
+  const CommandSpec& acting = check_ahead(command, options_, sim_.p);
   if (conditionals_.size() >= kMaxConditionals)
     throw ScriptError("at most " + std::to_string(kMaxConditionals) +
                       " when and whenever lines may be in force at once");
@@ -204,32 +172,32 @@ void LessonCommands::when(std::string_view rest, long long number, bool every_ti
   const Conditional& added =
       conditionals_
           .emplace(id, Conditional{std::move(condition), std::string(command), number, every_time,
-                                   holds, first.text == "save"})
+                                   holds, acting.id == Command::save})
           .first->second;
   watched_.add(id, added.condition.names());
   watch();
 }
 
-void LessonCommands::say(std::string_view rest) {
-  const std::string text = printable_text(said_text(rest));
+void LessonCommands::say(Lexer& lexer) {
+  Arguments args(command_spec(Command::say).arguments, lexer.words());
+  const std::string text = printable_text(args.next().text);
+  args.done();
   out_ << "say: " << text << "\n";
-  if (options_.lesson.say) options_.lesson.say(text);
+  if (options_.lesson) options_.lesson->said.notify(text);
 }
 
-void LessonCommands::score(std::string_view rest) {
-  const std::vector<Token> words = tokenize(rest);
-  if (!words.empty()) {
-    const Token& t = words[0];
-    throw ScriptError("extra argument " + (t.quoted ? quote_text(t.text) : t.text));
-  }
+void LessonCommands::score(Lexer& lexer) {
+  Arguments(command_spec(Command::score).arguments, lexer.words()).done();
   for (const ScoreItem& item : score_items())
     out_ << item.name << "=" << format_value(item.read(sim_.score)) << "\n";
-  if (options_.lesson.score) options_.lesson.score(sim_.score);
+  if (options_.lesson) options_.lesson->scored.notify(sim_.score);
 }
 
-void LessonCommands::run_for(std::int64_t ms) { advance_to(sim_.p.timers.now() + ms); }
+void LessonCommands::run_for(std::int64_t ms, long long line) {
+  advance_to(sim_.p.timers.now() + ms, line);
+}
 
-void LessonCommands::advance_to(std::int64_t target) {
+void LessonCommands::advance_to(std::int64_t target, long long line) {
   Scheduler& timers = sim_.p.timers;
   const std::vector<StudentInput>* inputs = options_.student ? &options_.student->inputs : nullptr;
   for (;;) {
@@ -252,7 +220,10 @@ void LessonCommands::advance_to(std::int64_t target) {
       try {
         run_command_(input.text, input.line);
       } catch (const ScriptError& e) {
-        throw ScriptError("the student's line " + std::to_string(input.line) + ": " + e.what());
+        // The mistake is the student's line; the lesson's line that ran the clock stops there.
+        throw LineError(
+            options_.student->name, input.line,
+            e.what() + (" (while " + location(options_.script_name, line)) + " ran the clock)");
       }
     }
     if (timers.now() >= target) return;
@@ -293,7 +264,7 @@ void LessonCommands::event_boundary() {
     if (holds) {
       waiting_->met = true;
       sim_.p.timers.end_advance_here();
-      if (waiting_->handed && until_met_handler_) until_met_handler_(sim_.p.timers.now());
+      if (waiting_->handed) keeper_->until_met(sim_.p.timers.now());
     }
   }
   unwatch_if_idle();
@@ -326,7 +297,7 @@ void LessonCommands::act(ConditionWatch::Id id, const Conditional& c) {
   if (failure.empty()) return;
   if (!report_.keeps(line)) return grade({CheckResult::Kind::command, line, {}, false, now});
   grade({CheckResult::Kind::command, line, written, false, sim_.p.timers.now(),
-         where(line) + written + ": " + failure});
+         written + ": " + failure});
 }
 
 void LessonCommands::grade_waiting() {
@@ -341,15 +312,15 @@ void LessonCommands::grade_waiting() {
   }
   const std::string span = whole_number_text(w->within.value_or(options_.max_run_ms));
   grade({CheckResult::Kind::run_until, w->line, text, false, now,
-         where(w->line) + text + " not met within " + span + " ms" +
+         text + " not met within " + span + " ms" +
              (w->within ? "" : ", the longest a line may run") + " (" + w->condition.values(sim_) +
              ")"});
 }
 
 void LessonCommands::grade(CheckResult check) {
   // Only what the report keeps is told: a line failing at every event is counted, not shown.
-  if (report_.add(std::move(check)) && options_.lesson.checked)
-    options_.lesson.checked(report_.checks.back());
+  if (report_.add(std::move(check)) && options_.lesson)
+    options_.lesson->checked.notify(report_.checks.back());
 }
 
 void LessonCommands::watch() {
@@ -373,12 +344,9 @@ void LessonCommands::operator_input(const Sim&, const OperatorInput& input, std:
     clear_conditions();
 }
 
-void LessonCommands::on_run_until(std::function<void(std::int64_t)> handler) {
-  run_until_handler_ = std::move(handler);
-}
-
-void LessonCommands::on_until_met(std::function<void(std::int64_t)> handler) {
-  until_met_handler_ = std::move(handler);
+void LessonCommands::hand_time_to(TimeKeeper& keeper) {
+  if (keeper_) throw std::logic_error("a lesson's time is handed to one keeper, once");
+  keeper_ = &keeper;
 }
 
 void LessonCommands::end_run_until() {

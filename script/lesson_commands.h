@@ -13,9 +13,12 @@
 #include "deck/input_observer.h"
 #include "deck/sim.h"
 #include "script/batch_options.h"
+#include "script/command_table.h"
 #include "script/condition.h"
 #include "script/condition_watch.h"
 #include "script/lesson_report.h"
+#include "script/lexer.h"
+#include "script/time_keeper.h"
 
 namespace fd {
 
@@ -41,18 +44,16 @@ class LessonCommands final : public InputObserver {
   LessonCommands(const LessonCommands&) = delete;
   LessonCommands& operator=(const LessonCommands&) = delete;
 
-  // True for the lines carried out here: `run until …`, `expect`, `when`, `whenever`, `say`
-  // and `score`.
-  static bool takes(std::string_view line);
-  // Carries out one of those lines; throws ScriptError when it cannot be read.
-  void run_line(std::string_view line, long long number);
+  // Carries out a lesson line (`command.lesson`) whose command has been read from `lexer`;
+  // throws ScriptError when it cannot be read.
+  void run_line(const CommandSpec& command, Lexer& lexer, long long number);
 
-  // Runs the clock `ms` forward, as `run` does, with the student's inputs on the way.
-  void run_for(std::int64_t ms);
+  // Runs the clock `ms` forward, as `run` does on `line`, with the student's inputs on the way.
+  void run_for(std::int64_t ms, long long line);
 
-  // The window's side of `run until`: see ScriptCommands.
-  void on_run_until(std::function<void(std::int64_t deadline_ms)> handler);
-  void on_until_met(std::function<void(std::int64_t at_ms)> handler);
+  // A `run until` whose condition does not hold already hands its time to `keeper` (see
+  // ScriptCommands); given once, a second throws std::logic_error.
+  void hand_time_to(TimeKeeper& keeper);
   void end_run_until();
 
   // The `when` and `whenever` lines in force end (the end of a script).
@@ -69,18 +70,19 @@ class LessonCommands final : public InputObserver {
   struct Conditional;
   struct Waiting;
 
-  void run_until(std::string_view rest, long long number);
-  void expect(std::string_view rest, long long number);
-  void when(std::string_view rest, long long number, bool every_time);
-  void say(std::string_view rest);
-  void score(std::string_view rest);
+  void run_until(Lexer& lexer, long long number);
+  void expect(Lexer& lexer, long long number);
+  void when(Lexer& lexer, long long number, bool every_time);
+  void say(Lexer& lexer);
+  void score(Lexer& lexer);
 
   // After each event the clock runs.
   void event_boundary();
   void watch();
   void unwatch_if_idle();
-  // Runs the clock to `target` or until the waiting condition holds, with the student's inputs.
-  void advance_to(std::int64_t target);
+  // Runs the clock to `target` or until the waiting condition holds, with the student's inputs;
+  // `line` is the lesson's line that runs it.
+  void advance_to(std::int64_t target, long long line);
   void grade_waiting();
   void grade(CheckResult check);
   // The command of the `when` or `whenever` line `id` that came true; a failure is graded.
@@ -100,8 +102,7 @@ class LessonCommands final : public InputObserver {
   int watcher_ = 0;
   bool acting_ = false;
   LessonReport report_;
-  std::function<void(std::int64_t)> run_until_handler_;
-  std::function<void(std::int64_t)> until_met_handler_;
+  TimeKeeper* keeper_ = nullptr;  // none: `run until` runs the clock itself
   // The student's time: the virtual ms the lesson's clock has run, and the next input.
   std::int64_t student_ms_ = 0;
   std::size_t next_input_ = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "deck/approach_score.h"
+#include "panel/model/observers.h"
 
 namespace fd {
 
@@ -22,8 +22,8 @@ struct CheckResult {
   std::string what;  // the condition as written; for a command, the whole `when …` line
   bool passed = false;
   std::int64_t at_ms = 0;  // the virtual time it was graded at
-  // For a failure, the message the batch tool shows after its name: the line, the condition
-  // and the values of its names ("line 9: expected wysokosc > 1490 (wysokosc=1485.25)").
+  // For a failure, the message the batch tool shows after its name and the line's place: the
+  // condition and the values of its names ("expected wysokosc > 1490 (wysokosc=1485.25)").
   std::string message = {};
 };
 
@@ -87,19 +87,20 @@ struct LessonReport {
   std::unordered_map<long long, std::size_t> not_kept_at_;  // a line's place in `not_kept`
 };
 
-// How whoever runs a script hears the lesson as it goes (the batch tool, the window's lesson
-// pane). Each is optional; they may be called from inside the clock's advance (a `when`'s
-// `say`, a `run until` handed to a window), so they must not move the clock.
-struct LessonHooks {
+// What a lesson says and grades as it goes, for whoever runs the script to hear (the batch
+// tool, the window's lesson pane), each listener on its own. They are told from inside the
+// clock's advance too (a `when`'s `say`, a `run until` handed to a window), so a listener must
+// not move the clock.
+struct LessonEvents {
   // A `say` line's text, unquoted, its control bytes written as `print` writes them; the batch
   // tool prints it as `say: TEXT` on its output anyway.
-  std::function<void(const std::string& text)> say;
+  Observers<const std::string&> said;
   // Every graded line the report keeps, as it is graded, passed or failed; the others are
   // counted in the report.
-  std::function<void(const CheckResult& check)> checked;
+  Observers<const CheckResult&> checked;
   // A `score` line, with the approach's score as it stands (its items: score_items()); the batch
   // tool prints them anyway.
-  std::function<void(const ApproachScore& score)> score;
+  Observers<const ApproachScore&> scored;
 };
 
 }  // namespace fd

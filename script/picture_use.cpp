@@ -1,15 +1,21 @@
 #include "script/picture_use.h"
 
-#include <array>
+#include "script/command_table.h"
 
 namespace fd {
 
 namespace {
-constexpr std::array<std::string_view, 4> kPictureCommands{"pixel", "snapshot", "save", "plot"};
 
 bool word_character(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+bool reads_pictures(std::string_view word) {
+  for (const CommandSpec& c : command_table())
+    if (c.reads_pictures && c.word() == word) return true;
+  return false;
+}
+
 }  // namespace
 
 bool script_may_read_pictures(std::string_view script) {
@@ -20,9 +26,7 @@ bool script_may_read_pictures(std::string_view script) {
     }
     std::size_t end = i;
     while (end < script.size() && word_character(script[end])) ++end;
-    const std::string_view word = script.substr(i, end - i);
-    for (const std::string_view command : kPictureCommands)
-      if (word == command) return true;
+    if (reads_pictures(script.substr(i, end - i))) return true;
     i = end;
   }
   return false;

@@ -1,13 +1,13 @@
 #include "script/script_commands.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -23,44 +23,13 @@
 #include "names/trace.h"
 #include "panel/model/controls.h"
 #include "panel/plot_series.h"
+#include "script/arguments.h"
+#include "script/command_table.h"
 #include "script/lesson_commands.h"
-#include "script/tokenizer.h"
+#include "script/lexer.h"
+#include "script/mistakes.h"
 
 namespace fd {
-
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The words of one line after its command, taken in order.
-class Args {
- public:
-  explicit Args(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
-
-  bool more() const { return next_ < tokens_.size(); }
-  const Token& any(std::string_view what) {
-    if (!more()) throw ScriptError("missing " + std::string(what));
-    return tokens_[next_++];
-  }
-  // A bare word: names, commands and numbers are never quoted.
-  const std::string& word(std::string_view what) {
-    const Token& t = any(what);
-    if (t.quoted) throw ScriptError(std::string(what) + " is written without quotes");
-    return t.text;
-  }
-  void done() const {
-    if (more()) {
-      const Token& t = tokens_[next_];
-      throw ScriptError("extra argument " + (t.quoted ? quoted_excerpt(t.text) : excerpt(t.text)));
-    }
-  }
-
- private:
-  std::vector<Token> tokens_;
-  std::size_t next_ = 0;
-};
-
-}  // namespace
 
 class ScriptCommands::Impl {
  public:
@@ -71,46 +40,93 @@ class ScriptCommands::Impl {
         lesson(sim, out, options,
                [this](std::string_view command, long long number) { run_line(command, number); }) {}
 
-  std::function<void(std::int64_t ms)> on_run;
-  std::function<void(ScriptCommands::Repeat)> on_repeat;
+  TimeKeeper* keeper = nullptr;  // none: the commands run the clock themselves
 
   void run_line(std::string_view line, long long number) {
-    if (LessonCommands::takes(line)) return lesson.run_line(line, number);
-    Args args(tokenize(line));
-    const std::string command = args.word("command");
-    for (const Command& c : kCommands) {
-      if (c.name != command) continue;
-      if (c.writes_files && !options_.allow_files)
-        throw ScriptError(command + " writes files, which this run does not allow");
-      return (this->*c.run)(args);
-    }
-    throw ScriptError("unknown command " + excerpt(command));
+    Lexer lexer(line);
+    const std::optional<Token> word = lexer.next();
+    if (!word) return;
+    const Token& first = *word;
+    const CommandSpec* command = read_command(lexer, first);
+    if (command != nullptr && command->lesson) return lesson.run_line(*command, lexer, number);
+    // Every word is read before any is taken, so a malformed one anywhere fails the line first.
+    Arguments args(command != nullptr ? command->arguments : std::span<const Argument>(),
+                   lexer.words());
+    if (first.quoted()) throw mistake::written_without_quotes("command");
+    if (command == nullptr) throw mistake::unknown_command(first);
+    if (command->writes_files && !options_.allow_files)
+      throw mistake::writes_files(command->word());
+    carry_out(command->id, args);
   }
 
  private:
-  using Runner = Impl;
-  struct Command {
-    std::string_view name;
-    void (Runner::*run)(Args&);
-    bool writes_files;
-  };
+  void carry_out(Command id, Arguments& args) {
+    switch (id) {
+      case Command::run:
+        return run(args);
+      case Command::step:
+        return step(args);
+      case Command::tick:
+        return tick(args);
+      case Command::fire:
+        return fire(args);
+      case Command::click:
+        return click(args);
+      case Command::press:
+        return press_caption_label(sim_, caption_label(args));
+      case Command::release:
+        return release_caption_label(sim_, caption_label(args));
+      case Command::scroll:
+        return scroll(args);
+      case Command::set:
+        return set(args);
+      case Command::print:
+        return print(args);
+      case Command::dump:
+        return dump(args);
+      case Command::snapshot:
+        return snapshot(args);
+      case Command::pixel:
+        return pixel(args);
+      case Command::save:
+        return save(args);
+      case Command::load:
+        return load(args);
+      case Command::restart:
+        return restart(args);
+      case Command::rewind:
+        return rewind(args);
+      case Command::trace:
+        return trace(args);
+      case Command::trace_off:
+        return trace_off(args);
+      case Command::plot:
+        return plot(args);
+      case Command::run_until:
+      case Command::expect:
+      case Command::when:
+      case Command::whenever:
+      case Command::say:
+      case Command::score:
+        break;  // the lesson's
+    }
+  }
 
-  void run(Args& args) {
-    const std::int64_t ms =
-        parse_whole(args.word("time in ms"), 0, options_.max_run_ms, "run time in ms");
+  void run(Arguments& args) {
+    const std::int64_t ms = parse_whole(args.next().text, 0, options_.max_run_ms, "run time in ms");
     args.done();
     Scheduler& t = sim_.p.timers;
     if (ms > Scheduler::kEndOfTime - t.now())
       throw ScriptError("the clock would pass its end, a century of flight (" +
                         std::to_string(Scheduler::kEndOfTime) + " ms)");
-    if (on_run)
-      on_run(ms);
+    if (keeper)
+      keeper->run(ms);
     else
-      lesson.run_for(ms);
+      lesson.run_for(ms, line_);
     check_traces();
   }
 
-  void step(Args& args) {
+  void step(Arguments& args) {
     const std::int64_t n = count(args);
     args.done();
     repeat({n,
@@ -125,17 +141,17 @@ class ScriptCommands::Impl {
   }
 
   void repeat(ScriptCommands::Repeat r) {
-    if (on_repeat) return on_repeat(std::move(r));
+    if (keeper) return keeper->repeat(std::move(r));
     for (std::int64_t i = 0; i < r.count; ++i) r.once();
     if (r.after) r.after();
   }
 
-  std::int64_t count(Args& args) {
+  std::int64_t count(Arguments& args) {
     if (!args.more()) return 1;
-    return parse_whole(args.word("count"), 0, options_.max_repeats, "count");
+    return parse_whole(args.next().text, 0, options_.max_repeats, "count");
   }
 
-  void tick(Args& args) {
+  void tick(Arguments& args) {
     const std::int64_t n = count(args);
     args.done();
     repeat({n, [this] { fire_timer(ctl::kMainTickTimer); }, {}});
@@ -149,17 +165,17 @@ class ScriptCommands::Impl {
       sim_.p.timers.fire(timer);
   }
 
-  void fire(Args& args) {
-    const int timer = control_number(args.word("timer"), Control::Timer);
+  void fire(Arguments& args) {
+    const int timer = control_number(args.next().text, Control::Timer);
     const std::int64_t n = count(args);
     args.done();
     repeat({n, [this, timer] { fire_timer(timer); }, {}});
   }
 
-  void click(Args& args) {
-    const std::string& name = args.word("control");
+  void click(Arguments& args) {
+    const std::string& name = args.next().text;
     if (const LabelArray* array = find_label_array(name)) {
-      const int n = member_index(*array, sim_.p, args.word("member index"));
+      const int n = member_index(*array, sim_.p, args.next().text);
       args.done();
       if (array->control == Control::DisplayWindow)
         click_display_window(sim_, n);
@@ -182,82 +198,79 @@ class ScriptCommands::Impl {
                       control_name(Control::SingleLabel, ctl::kClearMapsLabel) + ")");
   }
 
-  int caption_label(Args& args) {
-    const std::string& name = args.word("control");
+  int caption_label(Arguments& args) {
+    const std::string& name = args.next().text;
     const LabelArray* array = find_label_array(name);
     if (array == nullptr || array->control != Control::CaptionLabel)
       throw ScriptError("only " + std::string(family_of(Control::CaptionLabel).name) +
                         " N can be pressed, not " + excerpt(name));
-    const int n = member_index(*array, sim_.p, args.word("member index"));
+    const int n = member_index(*array, sim_.p, args.next().text);
     args.done();
     return n;
   }
-  void press(Args& args) { press_caption_label(sim_, caption_label(args)); }
-  void release(Args& args) { release_caption_label(sim_, caption_label(args)); }
 
-  void scroll(Args& args) {
-    const int n = control_number(args.word("scroll bar"), Control::Bar);
+  void scroll(Arguments& args) {
+    const int n = control_number(args.next().text, Control::Bar);
     const ScrollBar& bar = sim_.p.vscroll.at(n);
-    const std::int64_t v = parse_whole(args.word("value"), bar.low(), bar.high(),
+    const std::int64_t v = parse_whole(args.next().text, bar.low(), bar.high(),
                                        control_name(Control::Bar, n) + " value");
     args.done();
     operator_scroll(sim_, n, static_cast<int>(v));
   }
 
-  void set(Args& args) {
-    const NamedValue name = find_name(args.word("name"), sim_.p);
-    if (!name.field) throw ScriptError(name.name + " cannot be set: only state variables can");
-    const Token& value = args.any("value");
+  void set(Arguments& args) {
+    const NamedValue name = find_name(args.next().text, sim_.p);
+    if (!name.field) throw mistake::not_settable(name.name);
+    const Token& value = args.next();
     args.done();
     if (const auto number = name.field->number()) {
-      if (value.quoted) throw ScriptError(name.name + " holds a number, written without quotes");
+      if (value.quoted()) throw mistake::holds_number(name.name);
       const double v = parse_number(value.text);
       // Within these the model stays finite whatever else the state holds.
       if (!in_state_range(name.name, v))
-        throw ScriptError(name.name + " must lie within " + state_range_text(name.name) + ", not " +
-                          excerpt(value.text));
+        throw mistake::out_of_range(name.name, state_range_text(name.name), value.text);
       sim_.s.*number = v;
       if (sim_.history) sim_.history->note_set(*name.field, v);
     } else {
-      if (!value.quoted) throw ScriptError(name.name + " holds a text, written in double quotes");
+      if (!value.quoted()) throw mistake::holds_text(name.name);
       if (value.text.size() > kMaxStateTextBytes)
         throw ScriptError(name.name + " holds at most " + std::to_string(kMaxStateTextBytes) +
                           " bytes of text, not " + std::to_string(value.text.size()));
       if (!name.field->set_text(sim_.s, value.text))
         throw ScriptError(name.name + " holds one of " + name.field->choices() + ", not " +
-                          quote_text(value.text));
+                          shown(value));
       if (sim_.history) sim_.history->note_set(*name.field, value.text);
     }
   }
 
-  void print(Args& args) {
+  void print(Arguments& args) {
     std::vector<NamedValue> names;
-    names.push_back(find_name(args.word("name"), sim_.p));
-    while (args.more()) names.push_back(find_name(args.word("name"), sim_.p));
+    names.push_back(find_name(args.next().text, sim_.p));
+    while (args.more()) names.push_back(find_name(args.next().text, sim_.p));
     for (const NamedValue& n : names) show(n);
   }
 
-  void dump(Args& args) {
+  void dump(Arguments& args) {
     args.done();
     for (const StateField& f : state_fields()) show(find_name(f.name, sim_.p));
     show(find_name("time", sim_.p));
   }
 
-  void snapshot(Args& args) {
-    const Token& path = args.any("file name");
+  void snapshot(Arguments& args) {
+    const Token& path = args.next();
     args.done();
     if (path.text.size() < 5 || !path.text.ends_with(".png"))
-      throw ScriptError("a snapshot is written to a .png file, not " + quote_text(path.text));
+      throw ScriptError("a snapshot is written to a .png file, not " + quoted_excerpt(path.text));
     if (!options_.snapshot) throw ScriptError("snapshot needs the window build");
     const std::string error = options_.snapshot(sim_, path.text);
     if (!error.empty()) throw ScriptError(error);
   }
 
-  void pixel(Args& args) {
-    const int n = control_number(args.word("picture"), Control::Picture);
+  void pixel(Arguments& args) {
+    const int n = control_number(args.next().text, Control::Picture);
     Surface& surface = sim_.p.surface(n);
-    const std::int64_t x = parse_whole(args.word("x"), 0, surface.width_px() - 1LL, "x");
-    const std::int64_t y = parse_whole(args.word("y"), 0, surface.height_px() - 1LL, "y");
+    const std::int64_t x = parse_whole(args.next().text, 0, surface.width_px() - 1LL, "x");
+    const std::int64_t y = parse_whole(args.next().text, 0, surface.height_px() - 1LL, "y");
     args.done();
     const Rgb c = surface.pixel(static_cast<int>(x), static_cast<int>(y));
     out_ << control_name(Control::Picture, n) << "(" << format_value(x) << "," << format_value(y)
@@ -265,56 +278,54 @@ class ScriptCommands::Impl {
   }
 
   // A saved flight's file name, quoted or bare.
-  std::string flight_path(Args& args) {
-    const Token& path = args.any("file name");
+  std::string flight_path(Arguments& args) {
+    const Token& path = args.next();
     args.done();
     if (path.text.empty()) throw ScriptError("a saved flight needs a file name");
     return path.text;
   }
 
-  void save(Args& args) {
+  void save(Arguments& args) {
     const std::string error = save_flight(sim_, flight_path(args));
     if (!error.empty()) throw ScriptError(error);
   }
 
-  void load(Args& args) {
+  void load(Arguments& args) {
     const std::string error = operator_open(sim_, flight_path(args));
     if (!error.empty()) throw ScriptError(error);
   }
 
-  void restart(Args& args) {
+  void restart(Arguments& args) {
     std::optional<int> preset;
     if (args.more())
-      preset = static_cast<int>(parse_whole(args.word("preset"), 0, kPresetCount - 1, "preset"));
+      preset = static_cast<int>(parse_whole(args.next().text, 0, kPresetCount - 1, "preset"));
     args.done();
     operator_restart(sim_, preset);
   }
 
-  void rewind(Args& args) {
+  void rewind(Arguments& args) {
     const std::int64_t ms =
-        parse_whole(args.word("time in ms"), 0, Scheduler::kEndOfTime, "rewind time in ms");
+        parse_whole(args.next().text, 0, Scheduler::kEndOfTime, "rewind time in ms");
     args.done();
     const std::string error = operator_rewind(sim_, ms);
     if (!error.empty()) throw ScriptError(error);
     check_traces();
   }
 
-  void trace(Args& args) {
-    const Token& first = args.any("file name or off");
-    if (!first.quoted && first.text == "off") {
-      if (!args.more()) return close_all(false);
-      const Token& path = args.any("file name");
-      args.done();
-      const auto it =
-          std::find_if(open_traces_.begin(), open_traces_.end(),
-                       [&](const OpenTrace& t) { return t.trace->writes_to(path.text); });
-      if (it == open_traces_.end())
-        throw ScriptError("no trace open to " + quoted_excerpt(path.text));
-      const OpenTrace t = *it;
-      open_traces_.erase(it);
-      close_trace(t, false);
-      return;
-    }
+  void trace_off(Arguments& args) {
+    if (!args.more()) return close_all(false);
+    const Token& path = args.next();
+    args.done();
+    const auto it = std::find_if(open_traces_.begin(), open_traces_.end(),
+                                 [&](const OpenTrace& t) { return t.trace->writes_to(path.text); });
+    if (it == open_traces_.end()) throw ScriptError("no trace open to " + shown(path));
+    const OpenTrace t = *it;
+    open_traces_.erase(it);
+    close_trace(t, false);
+  }
+
+  void trace(Arguments& args) {
+    const Token& first = args.next();
     if (first.text.size() < 5 || !first.text.ends_with(".csv"))
       throw ScriptError("a trace is written to a .csv file, not " + quoted_excerpt(first.text));
     // By the file, not by its spelling: "t.csv" and "./t.csv" would mix their rows.
@@ -325,10 +336,10 @@ class ScriptCommands::Impl {
                                ? std::string()
                                : " (as " + quoted_excerpt(t.trace->path()) + ")"));
     const std::int64_t every =
-        parse_whole(args.word("interval in ms"), 1, options_.max_run_ms, "trace interval in ms");
+        parse_whole(args.next().text, 1, options_.max_run_ms, "trace interval in ms");
     std::vector<NamedValue> columns;
-    columns.push_back(find_name(args.word("name"), sim_.p));
-    while (args.more()) columns.push_back(find_name(args.word("name"), sim_.p));
+    columns.push_back(find_name(args.next().text, sim_.p));
+    while (args.more()) columns.push_back(find_name(args.next().text, sim_.p));
     auto trace = std::make_unique<Trace>(sim_, first.text, every, std::move(columns));
     trace->on_kept = [this](std::size_t added) { kept_for_plots(added); };
     forget_shadowed(*trace);
@@ -365,14 +376,15 @@ class ScriptCommands::Impl {
     }
   }
 
-  void plot(Args& args) {
-    const Token& path = args.any("file name");
+  void plot(Arguments& args) {
+    const Token& path = args.next();
     if (path.text.size() < 5 || !(path.text.ends_with(".png") || path.text.ends_with(".svg")))
-      throw ScriptError("a plot is written to a .png or .svg file, not " + quote_text(path.text));
+      throw ScriptError("a plot is written to a .png or .svg file, not " +
+                        quoted_excerpt(path.text));
     std::vector<PlotChart> charts(1);
-    if (!args.more()) throw ScriptError("missing name");
+    if (!args.more()) throw mistake::missing("name");
     while (args.more()) {
-      const std::string& word = args.word("name");
+      const std::string& word = args.next().text;
       if (word == "/") {
         if (charts.back().lines.empty() || !args.more())
           throw ScriptError("\"/\" stands between two charts' names");
@@ -419,8 +431,8 @@ class ScriptCommands::Impl {
   // At the end of the script no line is being carried out: the error names the trace's line.
   void close_trace(const OpenTrace& t, bool at_end) {
     if (t.trace->close()) return;
-    throw ScriptError((at_end ? "line " + std::to_string(t.line) + ": " : std::string()) +
-                      cannot_write(*t.trace));
+    if (at_end) throw LineError(options_.script_name, t.line, cannot_write(*t.trace));
+    throw ScriptError(cannot_write(*t.trace));
   }
   void check_traces() const {
     for (const OpenTrace& t : open_traces_)
@@ -438,31 +450,6 @@ class ScriptCommands::Impl {
 
   void show(const NamedValue& n) { out_ << n.name << "=" << format_value(n.read(sim_)) << "\n"; }
 
-  // One command a line, which the formatter would pack in columns.
-  // clang-format off
-  static constexpr std::array<Command, 19> kCommands{{
-      {"run", &Runner::run, false},
-      {"step", &Runner::step, false},
-      {"tick", &Runner::tick, false},
-      {"fire", &Runner::fire, false},
-      {"click", &Runner::click, false},
-      {"press", &Runner::press, false},
-      {"release", &Runner::release, false},
-      {"scroll", &Runner::scroll, false},
-      {"set", &Runner::set, false},
-      {"print", &Runner::print, false},
-      {"dump", &Runner::dump, false},
-      {"snapshot", &Runner::snapshot, true},
-      {"pixel", &Runner::pixel, false},
-      {"save", &Runner::save, true},
-      {"load", &Runner::load, false},
-      {"restart", &Runner::restart, false},
-      {"rewind", &Runner::rewind, false},
-      {"trace", &Runner::trace, true},
-      {"plot", &Runner::plot, true},
-  }};
-  // clang-format on
-
   Sim& sim_;
   std::ostream& out_;
   const BatchOptions& options_;
@@ -479,7 +466,7 @@ ScriptCommands::ScriptCommands(Sim& sim, std::ostream& out, const BatchOptions& 
 ScriptCommands::~ScriptCommands() = default;
 
 void ScriptCommands::run_line(std::string_view line, long long number) {
-  if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  line = without_byte_order_mark(line, number);
   check_line_bytes(line);
   impl_->line_ = number;
   if (!is_blank_or_comment(line)) impl_->run_line(line, number);
@@ -490,16 +477,10 @@ void ScriptCommands::finish() {
   impl_->finish();
 }
 
-void ScriptCommands::on_run(std::function<void(std::int64_t ms)> handler) {
-  impl_->on_run = std::move(handler);
-}
-
-void ScriptCommands::on_run_until(std::function<void(std::int64_t deadline_ms)> handler) {
-  impl_->lesson.on_run_until(std::move(handler));
-}
-
-void ScriptCommands::on_until_met(std::function<void(std::int64_t at_ms)> handler) {
-  impl_->lesson.on_until_met(std::move(handler));
+void ScriptCommands::hand_time_to(TimeKeeper& keeper) {
+  if (impl_->keeper) throw std::logic_error("a script's time is handed to one keeper, once");
+  impl_->keeper = &keeper;
+  impl_->lesson.hand_time_to(keeper);
 }
 
 void ScriptCommands::end_run_until() { impl_->lesson.end_run_until(); }
@@ -507,9 +488,5 @@ void ScriptCommands::end_run_until() { impl_->lesson.end_run_until(); }
 const LessonReport& ScriptCommands::report() const { return impl_->lesson.report(); }
 
 bool ScriptCommands::acting() const { return impl_->lesson.acting(); }
-
-void ScriptCommands::on_repeat(std::function<void(Repeat)> handler) {
-  impl_->on_repeat = std::move(handler);
-}
 
 }  // namespace fd

@@ -4,6 +4,7 @@
 
 #include "core/user_file.h"
 #include "script/line_reader.h"
+#include "script/mistakes.h"
 #include "script/script_limits.h"
 
 namespace fd {
@@ -21,8 +22,7 @@ ScriptFile read_script_file(const std::string& path) {
     const LineStatus status = read_line(in, line, kMaxLineBytes);
     if (status == LineStatus::End) break;
     if (status == LineStatus::TooLong) {
-      script.unreadable = "line " + std::to_string(script.lines.size() + 1) + ": longer than " +
-                          std::to_string(kMaxLineBytes) + " bytes";
+      script.unreadable = mistake::too_long(kMaxLineBytes).what();
       break;
     }
     script.lines.push_back(line);

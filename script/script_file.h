@@ -12,7 +12,7 @@ struct ScriptFile {
   // Why the file could not be read at all ("is a folder"); the rest is then empty.
   std::string error;
   std::vector<std::string> lines;  // without their line ends
-  // Why the script stops after `lines` ("line 7: longer than 65536 bytes"), if it does.
+  // Why the script stops at the line after `lines` ("longer than 65536 bytes"), if it does.
   std::string unreadable;
 };
 ScriptFile read_script_file(const std::string& path);

@@ -10,6 +10,7 @@
 #include "deck/startup.h"
 #include "flights/flight_history.h"
 #include "script/line_reader.h"
+#include "script/mistakes.h"
 #include "script/script_commands.h"
 
 namespace fd {
@@ -50,13 +51,13 @@ ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const Batch
   for (long long number = 1;; ++number) {
     const LineStatus status = read_line(script, line, kMaxLineBytes);
     if (status == LineStatus::End) break;
-    const std::string where = "line " + std::to_string(number) + ": ";
-    if (status == LineStatus::Unreadable)
-      return failed("cannot read the script at " + where.substr(0, where.size() - 2));
+    const std::string where = place(options.script_name, number);
     try {
-      if (status == LineStatus::TooLong)
-        throw ScriptError("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+      if (status == LineStatus::Unreadable) throw mistake::unreadable();
+      if (status == LineStatus::TooLong) throw mistake::too_long(kMaxLineBytes);
       runner->commands.run_line(line, number);
+    } catch (const LineError& e) {
+      return failed(e.message());
     } catch (const ScriptError& e) {
       return failed(where + e.what());
     } catch (const std::exception& e) {
@@ -67,6 +68,8 @@ ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const Batch
   }
   try {
     runner->commands.finish();
+  } catch (const LineError& e) {
+    return failed(e.message());
   } catch (const ScriptError& e) {
     return failed(e.what());
   }
@@ -81,13 +84,14 @@ ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const Batch
 int run_script(std::istream& script, std::ostream& out, std::ostream& err,
                const BatchOptions& options) {
   BatchOptions reporting = options;
-  reporting.lesson.checked = [&](const CheckResult& check) {
-    if (options.lesson.checked) options.lesson.checked(check);
+  if (!reporting.lesson) reporting.lesson = std::make_shared<LessonEvents>();
+  // Beside whatever else hears the lesson.
+  const Subscription failures = reporting.lesson->checked.subscribe([&](const CheckResult& check) {
     if (check.passed) return;
     out.flush();  // so that a terminal shows it after what the lines before printed
-    err << kProgram << ": " << check.message << "\n";
+    err << kProgram << ": " << place(options.script_name, check.line) << check.message << "\n";
     err.flush();
-  };
+  });
   const ScriptEnd end = run_script_to_end(script, out, reporting);
   if (end.status == 2) {
     err << kProgram << ": " << end.error << "\n";

@@ -11,7 +11,7 @@
 namespace fd {
 
 // How a script ended: status 0; 1 when it ran to its end but some check failed (`report` has
-// them); or 2 with the reason ("line 3: unknown command jump").
+// them); or 2 with the message, which names its place ("demo.fds:3: unknown command jump").
 struct ScriptEnd {
   int status = 0;
   std::string error;
@@ -23,8 +23,9 @@ struct ScriptEnd {
 ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const BatchOptions& options,
                             const std::function<void(Sim&)>& at_end = {});
 
-// The same, with a failure reported on `err` as the batch tool reports it: a failed check as it
-// is graded, and at the end how many failed. Returns the process exit status: 0, 1 when a check
+// The same, with a failure reported on `err` as the batch tool reports it, each message naming
+// its place (options.script_name and the line): a failed check as it is graded, and at the end
+// how many failed. Returns the process exit status: 0, 1 when a check
 // failed, or 2 when a line cannot be carried out.
 int run_script(std::istream& script, std::ostream& out, std::ostream& err,
                const BatchOptions& options = {});

@@ -1,5 +1,6 @@
 #include "script/script_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/text_codec.h"
@@ -18,55 +19,74 @@ std::string absolute(const std::string& path) {
 }
 
 // A label array's member as a script names it: the array, then the index.
-std::string member(Control array, int n) {
-  return std::string(family_of(array).name) + " " + std::to_string(n);
+std::vector<std::string> member(Control array, int n) {
+  return {std::string(family_of(array).name), std::to_string(n)};
 }
 
 }  // namespace
+
+std::string command_line(Command command, const std::vector<std::string>& arguments) {
+  const CommandSpec& spec = command_spec(command);
+  std::string line(spec.name);
+  for (std::size_t i = 0; i < arguments.size() && !spec.arguments.empty(); ++i) {
+    // A repeating argument is the last the command takes.
+    const Argument& a = spec.arguments[std::min(i, spec.arguments.size() - 1)];
+    line += " " + (a.kind == Argument::Kind::path || a.kind == Argument::Kind::text
+                       ? quote_text(arguments[i])
+                       : arguments[i]);
+  }
+  return line;
+}
 
 std::string input_line(const OperatorInput& in) {
   using Kind = OperatorInput::Kind;
   switch (in.kind) {
     case Kind::click_display_window:
-      return "click " + member(Control::DisplayWindow, in.n);
+      return command_line(Command::click, member(Control::DisplayWindow, in.n));
     case Kind::press_caption_label:
-      return "press " + member(Control::CaptionLabel, in.n);
+      return command_line(Command::press, member(Control::CaptionLabel, in.n));
     case Kind::release_caption_label:
-      return "release " + member(Control::CaptionLabel, in.n);
+      return command_line(Command::release, member(Control::CaptionLabel, in.n));
     case Kind::click_caption_label:
-      return "click " + member(Control::CaptionLabel, in.n);
+      return command_line(Command::click, member(Control::CaptionLabel, in.n));
     case Kind::click_preset_label:
-      return "click " + member(Control::PresetLabel, in.n);
+      return command_line(Command::click, member(Control::PresetLabel, in.n));
     case Kind::click_label1:
-      return "click " + control_name(Control::SingleLabel, ctl::kTickIntervalLabel);
+      return command_line(Command::click,
+                          {control_name(Control::SingleLabel, ctl::kTickIntervalLabel)});
     case Kind::click_label3:
-      return "click " + control_name(Control::SingleLabel, ctl::kClearMapsLabel);
+      return command_line(Command::click,
+                          {control_name(Control::SingleLabel, ctl::kClearMapsLabel)});
     case Kind::scroll:
-      return "scroll " + control_name(Control::Bar, in.n) + " " + std::to_string(in.value);
+      return command_line(Command::scroll,
+                          {control_name(Control::Bar, in.n), std::to_string(in.value)});
     case Kind::restart:
       return restart_line(in.preset);
     case Kind::open:
       return load_line(in.path);
     case Kind::step:
-      return "step";
+      return command_line(Command::step, {});
     case Kind::rewind:
-      return "rewind " + std::to_string(in.back_ms);
+      return command_line(Command::rewind, {std::to_string(in.back_ms)});
   }
   return {};
 }
 
 std::string restart_line(std::optional<int> preset) {
-  return preset ? "restart " + std::to_string(*preset) : "restart";
+  return command_line(Command::restart,
+                      preset ? std::vector{std::to_string(*preset)} : std::vector<std::string>{});
 }
 
-std::string load_line(const std::string& path) { return "load " + quote_text(absolute(path)); }
+std::string load_line(const std::string& path) {
+  return command_line(Command::load, {absolute(path)});
+}
 
 std::vector<std::string> run_lines(std::int64_t ms) {
   std::vector<std::string> lines;
   std::int64_t left = ms > 0 ? ms : 0;
   do {
     const std::int64_t part = left < kMaxRunMs ? left : kMaxRunMs;
-    lines.push_back("run " + std::to_string(part));
+    lines.push_back(command_line(Command::run, {std::to_string(part)}));
     left -= part;
   } while (left > 0);
   return lines;

@@ -7,11 +7,17 @@
 #include <vector>
 
 #include "deck/input_observer.h"
+#include "script/command_table.h"
 
 namespace fd {
 
 // The batch language as a recording writes it; the reader that carries these lines out is
-// script_commands. Every line this writes is one line, whatever texts it holds.
+// script_commands, and both follow the command table (script/command_table.h). Every line this
+// writes is one line, whatever texts it holds.
+
+// A command with its arguments, each written as the table says its kind is: a file name or a
+// text in double quotes, a word or a number as it is.
+std::string command_line(Command command, const std::vector<std::string>& arguments);
 
 // The command that carries out an operator's input (a saved flight named by its full path, so
 // the script replays from any folder).

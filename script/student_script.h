@@ -21,11 +21,12 @@ struct StudentInput {
 // `run` and `run until` lines run the clock; each input comes after every event due at its
 // instant, as a recording's input does.
 struct StudentScript {
+  std::string name;  // its path as given, for messages
   std::vector<StudentInput> inputs;
 };
 
-// Reads a student's script; throws ScriptError with "line N: REASON" when a line is not one of
-// those above or cannot be read.
-StudentScript read_student_script(std::istream& in);
+// Reads a student's script, named `name` in messages; throws LineError when a line is not one
+// of those above or cannot be read.
+StudentScript read_student_script(std::istream& in, const std::string& name);
 
 }  // namespace fd

@@ -7,10 +7,10 @@
 
 namespace fd {
 
-// What one flight of a sweep gives: the collected values as plain text (plain_value_text), and "ok", or
-// "failed checks on lines" and their numbers ("failed checks on lines 9 14") for a flight that
-// ran to its end with some `expect` or `run until … within` failing, or else the script's error
-// (with its line), in which case the values are empty.
+// What one flight of a sweep gives: the collected values as plain text (plain_value_text), and
+// "ok", or "failed checks on lines" and their numbers ("failed checks on lines 9 14") for a flight
+// that ran to its end with some `expect` or `run until … within` failing, or else the script's
+// error with its place ("t.fds:3: ..."), in which case the values are empty.
 inline constexpr const char* kFailedChecks = "failed checks on lines";
 
 struct FlightResult {

@@ -200,6 +200,8 @@ int fly_sweep(const Options& o, const BatchOptions& options) {
   // Flights that cannot read a picture draw none, as the headless build's.
   BatchOptions flight_options = options;
   if (!sweep.may_read_pictures) flight_options.surfaces = nullptr;
+  // A flight's error names the template's line: a filled line stands where its template line did.
+  flight_options.script_name = o.template_file;
   if (!o.output.empty()) check_output_is_not_an_input(o);
   TableFile table(o.output);
   // A table that cannot be written is found before the flights, not after them all.

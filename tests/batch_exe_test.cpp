@@ -148,7 +148,7 @@ TEST_F(BatchExe, EndlessInputEndsWithAnError) {
     SCOPED_TRACE(args + " < " + input);
     const Process p = run(args, input);
     EXPECT_EQ(p.status, 2);
-    EXPECT_EQ(p.err, "flightdeck-batch: line 1: longer than 65536 bytes\n");
+    EXPECT_EQ(p.err, "flightdeck-batch: <stdin>:1: longer than 65536 bytes\n");
   }
 }
 
@@ -178,7 +178,10 @@ TEST_F(BatchExe, AnUnreadableStandardInputIsReportedWithStatus2) {
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2) << "closed standard input, args: " << args;
     const std::string err = read_file(dir_ / "err.txt");
-    EXPECT_EQ(err.rfind("flightdeck-batch: cannot read ", 0), 0u) << err;
+    // Refused when looked at, or when its first line is read.
+    EXPECT_TRUE(err.starts_with("flightdeck-batch: cannot read standard input: ") ||
+                err == "flightdeck-batch: <stdin>:1: cannot read this line\n")
+        << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
 }
@@ -208,21 +211,22 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
   } lessons[] = {
       {"heading",
        7,
-       {"line 13: expected ogranicznik_przechylu <= 15 (ogranicznik_przechylu=30)",
-        "line 17: expected dk >= -15 and dk <= 15 (dk=-29.999999894137822)"}},
+       {":13: expected ogranicznik_przechylu <= 15 (ogranicznik_przechylu=30)",
+        ":17: expected dk >= -15 and dk <= 15 (dk=-29.999999894137822)"}},
       {"climb",
        7,
-       {"line 11: expected opadanie_wartosc_zadana == 3 (opadanie_wartosc_zadana=5)",
-        "line 15: expected Vpionowa > 2.5 and Vpionowa < 3.2 (Vpionowa=5.011135846538995)"}},
+       {":11: expected opadanie_wartosc_zadana == 3 (opadanie_wartosc_zadana=5)",
+        ":15: expected Vpionowa > 2.5 and Vpionowa < 3.2 (Vpionowa=5.011135846538995)"}},
       {"approach",
        6,
-       {"line 19: expected predkosc_wartosc_zadana <= 250 (predkosc_wartosc_zadana=350)",
-        "line 26: expected score_verdict == \"touchdown correct\" (score_verdict=\"hard "
+       {":19: expected predkosc_wartosc_zadana <= 250 (predkosc_wartosc_zadana=350)",
+        ":26: expected score_verdict == \"touchdown correct\" (score_verdict=\"hard "
         "landing\")"}},
   };
   const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
   for (const auto& l : lessons) {
-    const std::string lesson = quoted(docs + l.lesson + ".fds");
+    const std::string lesson_path = docs + l.lesson + ".fds";
+    const std::string lesson = quoted(lesson_path);
     const Process good = run("--student " + quoted(docs + l.lesson + "-good.fds") + " " + lesson);
     EXPECT_EQ(good.status, 0) << l.lesson << "\n" << good.err;
     EXPECT_EQ(good.err, "") << l.lesson;
@@ -232,7 +236,7 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
     EXPECT_EQ(poor.status, 1) << l.lesson << "\n" << poor.err;
     std::string expected;
     for (const std::string& failure : l.poor_failures)
-      expected += "flightdeck-batch: " + failure + "\n";
+      expected += "flightdeck-batch: " + lesson_path + failure + "\n";
     expected += "flightdeck-batch: " + std::to_string(l.poor_failures.size()) + " of " +
                 std::to_string(l.checks) + " checks failed\n";
     EXPECT_EQ(poor.err, expected) << l.lesson;
@@ -246,8 +250,8 @@ TEST_F(BatchExe, StudentScriptMistakesAreReportedBeforeTheLessonRuns) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err,
-            "flightdeck-batch: bad.fds: line 2: a student makes only inputs (click, press, "
-            "release, scroll) and runs the clock (run MS), not set\n");
+            "flightdeck-batch: bad.fds:2: a student's script takes run, click, press, release or "
+            "scroll, not set\n");
   const Process missing = run("--student nowhere.fds lesson.fds");
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err.rfind("flightdeck-batch: cannot read nowhere.fds: ", 0), 0u) << missing.err;
@@ -268,7 +272,7 @@ TEST_F(BatchExe, AFailingLineKeepsTheOutputBeforeIt) {
   const Process p = run("bad.fds");
   EXPECT_EQ(p.status, 2);
   EXPECT_EQ(p.out, "time=0\n");
-  EXPECT_EQ(p.err, "flightdeck-batch: line 3: unknown command bogus\n");
+  EXPECT_EQ(p.err, "flightdeck-batch: bad.fds:3: unknown command bogus\n");
 }
 
 TEST_F(BatchExe, BinaryGarbageEndsWithAnErrorNotACrash) {
@@ -279,7 +283,7 @@ TEST_F(BatchExe, BinaryGarbageEndsWithAnErrorNotACrash) {
   const Process p = run("garbage.bin");
   EXPECT_TRUE(p.exited);
   EXPECT_EQ(p.status, 2);
-  EXPECT_EQ(p.err.rfind("flightdeck-batch: line ", 0), 0u) << p.err;
+  EXPECT_EQ(p.err.rfind("flightdeck-batch: garbage.bin:", 0), 0u) << p.err;
 }
 
 TEST_F(BatchExe, TheSameScriptGivesByteIdenticalOutput) {
@@ -336,7 +340,7 @@ TEST_F(BatchExe, ATraceThatCannotBeWrittenAtTheEndNamesItsLine) {
   file("t.fds", "print time\ntrace t.csv 1 V\nrun 200\n");
   const Process p = run("t.fds", "/dev/null", "trap '' XFSZ; ulimit -f 1; LC_ALL=C");
   EXPECT_EQ(p.status, 2);
-  EXPECT_EQ(p.err, "flightdeck-batch: line 2: cannot write \"t.csv\": File too large\n");
+  EXPECT_EQ(p.err, "flightdeck-batch: t.fds:2: cannot write \"t.csv\": File too large\n");
 }
 
 TEST_F(BatchExe, EveryFailureIsOneLineAndStatus2) {
@@ -351,7 +355,7 @@ TEST_F(BatchExe, EveryFailureIsOneLineAndStatus2) {
     const Process p = run("s.fds", "/dev/null", "LC_ALL=C timeout 20");
     EXPECT_EQ(p.status, 2) << script;
     EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
-    EXPECT_EQ(p.err.rfind("flightdeck-batch: line 1: ", 0), 0u) << p.err;
+    EXPECT_EQ(p.err.rfind("flightdeck-batch: s.fds:1: ", 0), 0u) << p.err;
   }
 }
 

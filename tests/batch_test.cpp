@@ -168,7 +168,7 @@ TEST(BatchScript, MalformedLineStopsTheRunWithItsNumber) {
     const Outcome o = run(c.script);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, c.out);
-    const std::string head = "flightdeck-batch: line " + std::to_string(c.line) + ": ";
+    const std::string head = "flightdeck-batch: <stdin>:" + std::to_string(c.line) + ": ";
     EXPECT_EQ(o.err.rfind(head, 0), 0u) << o.err;
     EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
     EXPECT_EQ(lines_of(o.err).size(), 1u) << o.err;
@@ -230,7 +230,7 @@ TEST(BatchScript, AnEndlessLineIsReportedOnceItPassesTheLimit) {
     std::ostringstream out, err;
     EXPECT_EQ(run_script(in, out, err), 2);
     EXPECT_EQ(out.str(), "time=0\n");
-    EXPECT_EQ(err.str(), "flightdeck-batch: line 2: longer than 65536 bytes\n");
+    EXPECT_EQ(err.str(), "flightdeck-batch: <stdin>:2: longer than 65536 bytes\n");
   }
 }
 
@@ -271,7 +271,7 @@ TEST(BatchScript, AReadFailureEndsTheRunAfterTheLinesRead) {
   std::ostringstream err;
   EXPECT_EQ(run_script(in, out, err), 2);
   EXPECT_EQ(out.str(), "time=0\n");
-  EXPECT_EQ(err.str(), "flightdeck-batch: cannot read the script at line 3\n");
+  EXPECT_EQ(err.str(), "flightdeck-batch: <stdin>:3: cannot read this line\n");
 }
 
 TEST(BatchScript, EmptyScriptsRunNothing) {
@@ -616,7 +616,7 @@ TEST(BatchScript, SnapshotErrorEndsTheRun) {
   const Outcome o = run("print time\nsnapshot x.png\nprint time\n", options);
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "time=0\n");
-  EXPECT_EQ(o.err, "flightdeck-batch: line 2: cannot write x.png\n");
+  EXPECT_EQ(o.err, "flightdeck-batch: <stdin>:2: cannot write x.png\n");
 }
 
 // A script from anywhere may be kept from writing files: each such command is a line error
@@ -643,7 +643,7 @@ TEST(BatchScript, FileWritingCommandsCanBeRefused) {
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
     const std::string word = command.substr(0, command.find(' '));
-    EXPECT_EQ(o.err, "flightdeck-batch: line 2: " + word +
+    EXPECT_EQ(o.err, "flightdeck-batch: <stdin>:2: " + word +
                          " writes files, which this run does not allow\n");
   }
   EXPECT_EQ(drawn, 0);
@@ -723,7 +723,7 @@ TEST(BatchScript, GarbageNeverCrashes) {
     SCOPED_TRACE(script);
     ASSERT_TRUE(o.status == 0 || o.status == 2);
     if (o.status == 2) {
-      EXPECT_EQ(o.err.rfind("flightdeck-batch: line ", 0), 0u) << o.err;
+      EXPECT_EQ(o.err.rfind("flightdeck-batch: <stdin>:", 0), 0u) << o.err;
       EXPECT_EQ(lines_of(o.err).size(), 1u);
     } else {
       EXPECT_EQ(o.err, "");

@@ -2,11 +2,13 @@
 // lines of `when` and `whenever` may do and when they stop, and the scripted student.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "deck/script_error.h"
+#include "script/mistakes.h"
 #include "script/script_runner.h"
 #include "script/student_script.h"
 #include "tests/support/files.h"
@@ -31,18 +33,21 @@ std::string printed(const std::string& script, const std::string& name) {
   return lines.empty() ? "" : lines.back().substr(name.size() + 1);
 }
 
-// Whoever runs the script hears what is said, every graded line and the score, as they come.
+// Whoever runs the script hears what is said, every graded line and the score, as they come,
+// beside the batch tool, which still reports the failed line.
 TEST(LessonLines, HooksHearSaysChecksAndTheScore) {
   std::string heard;
   BatchOptions hooked;
-  hooked.lesson.say = [&](const std::string& text) { heard += "say " + text + "\n"; };
-  hooked.lesson.checked = [&](const CheckResult& c) {
+  hooked.lesson = std::make_shared<LessonEvents>();
+  const Subscription says = hooked.lesson->said.subscribe(
+      [&](const std::string& text) { heard += "say " + text + "\n"; });
+  const Subscription checks = hooked.lesson->checked.subscribe([&](const CheckResult& c) {
     heard += "check " + std::to_string(c.line) + " " + c.what + (c.passed ? " passed" : " failed") +
              " at " + std::to_string(c.at_ms) + "\n";
-  };
-  hooked.lesson.score = [&](const ApproachScore& s) {
+  });
+  const Subscription scores = hooked.lesson->scored.subscribe([&](const ApproachScore& s) {
     heard += std::string("score ") + (s.captured() ? "captured" : "none") + "\n";
-  };
+  });
   const Outcome o =
       run("when time >= 300 do say \"late\"\nexpect time == 0\nrun until time >= 500 within 600\n"
           "run until time > 500\nwhen time >= 1000 do scroll VScroll1 400\nrun 500\nscore\n",
@@ -51,6 +56,8 @@ TEST(LessonLines, HooksHearSaysChecksAndTheScore) {
   EXPECT_EQ(heard,
             "check 2 time == 0 passed at 0\nsay late\ncheck 3 time >= 500 passed at 500\n"
             "check 5 when time >= 1000 do scroll VScroll1 400 failed at 1000\nscore none\n");
+  EXPECT_NE(o.err.find("when time >= 1000 do scroll VScroll1 400"), std::string::npos)
+      << "the batch tool hears the failed line beside them: " << o.err;
 }
 
 TEST(LessonLines, SayPrintsItsTextUnquoted) {
@@ -66,22 +73,23 @@ TEST(LessonLines, AFailedCheckNamesItsLineConditionAndValuesAndTheScriptGoesOn) 
       "run until VScroll1.value == 90 within 500\nprint time\n");
   EXPECT_EQ(o.status, kChecksFailed);
   EXPECT_EQ(o.out, "time=1500\n");
-  EXPECT_EQ(o.err,
-            "flightdeck-batch: line 2: expected wysokosc > 2000 and kurs == 180 or wysokosc > 3000 "
-            "(wysokosc=" +
-                altitude +
-                ", kurs=180)\n"
-                "flightdeck-batch: line 4: VScroll1.value == 90 not met within 500 ms "
-                "(VScroll1.value=180)\n"
-                "flightdeck-batch: 2 of 3 checks failed\n");
+  EXPECT_EQ(
+      o.err,
+      "flightdeck-batch: <stdin>:2: expected wysokosc > 2000 and kurs == 180 or wysokosc > 3000 "
+      "(wysokosc=" +
+          altitude +
+          ", kurs=180)\n"
+          "flightdeck-batch: <stdin>:4: VScroll1.value == 90 not met within 500 ms "
+          "(VScroll1.value=180)\n"
+          "flightdeck-batch: 2 of 3 checks failed\n");
 }
 
 TEST(LessonLines, ALineErrorAfterAFailedCheckStillEndsTheRunWithStatusTwo) {
   const Outcome o = run("expect time > 0\nbogus\n");
   EXPECT_EQ(o.status, kLineError);
   EXPECT_EQ(o.err,
-            "flightdeck-batch: line 1: expected time > 0 (time=0)\n"
-            "flightdeck-batch: line 2: unknown command bogus\n");
+            "flightdeck-batch: <stdin>:1: expected time > 0 (time=0)\n"
+            "flightdeck-batch: <stdin>:2: unknown command bogus\n");
 }
 
 // Without `within` a run until may run as long as a `run` line may; not met by then, it fails.
@@ -91,7 +99,7 @@ TEST(LessonLines, RunUntilIsBoundedByTheLongestRun) {
   const Outcome o = run("run until wysokosc > 5000\nprint time\n", quick);
   EXPECT_EQ(o.status, kChecksFailed);
   EXPECT_EQ(o.out, "time=10000\n");
-  EXPECT_NE(o.err.find("line 1: wysokosc > 5000 not met within 10000 ms, the longest a line may "
+  EXPECT_NE(o.err.find("<stdin>:1: wysokosc > 5000 not met within 10000 ms, the longest a line may "
                        "run (wysokosc="),
             std::string::npos)
       << o.err;
@@ -172,7 +180,7 @@ TEST(LessonLines, AFailingWhenCommandIsAFailedLine) {
   EXPECT_EQ(o.out, "time=1000\n");
   EXPECT_EQ(
       o.err,
-      "flightdeck-batch: line 1: when time >= 250 do scroll VScroll4 900: VScroll4 value must "
+      "flightdeck-batch: <stdin>:1: when time >= 250 do scroll VScroll4 900: VScroll4 value must "
       "be a whole number from 40 to 870, not 900\n"
       "flightdeck-batch: 1 of 1 checks failed\n");
 }
@@ -217,7 +225,7 @@ TEST(Student, InputsComeWhereTheirRunLinesPutThem) {
   std::istringstream in(
       "# the student\nrun 250\nclick Okno_wyswietlania 20\nrun 1000\nscroll VScroll1 90\n"
       "press Etykietka 5\nrun 300\nrelease Etykietka 5\nrun 1000000\n");
-  *student = read_student_script(in);
+  *student = read_student_script(in, "student.fds");
   BatchOptions with_student;
   with_student.student = student;
   const Outcome lesson = run("run 5000\ndump\n", with_student);
@@ -234,7 +242,7 @@ TEST(Student, InputsComeWhereTheirRunLinesPutThem) {
 TEST(Student, TimePassesWithTheLessonsRuns) {
   auto student = std::make_shared<StudentScript>();
   std::istringstream in("run 1500\nscroll VScroll1 90\nrun 1700\nscroll VScroll2 10\n");
-  *student = read_student_script(in);
+  *student = read_student_script(in, "student.fds");
   BatchOptions with_student;
   with_student.student = student;
   const Outcome lesson =
@@ -248,14 +256,15 @@ TEST(Student, TimePassesWithTheLessonsRuns) {
 TEST(Student, AnInputThatCannotBeMadeStopsTheLessonLine) {
   auto student = std::make_shared<StudentScript>();
   std::istringstream in("run 700\nclick Okno_wyswietlania 26\n");
-  *student = read_student_script(in);
+  *student = read_student_script(in, "student.fds");
   BatchOptions with_student;
   with_student.student = student;
   const Outcome o = run("print time\nrun 1000\nprint time\n", with_student);
   EXPECT_EQ(o.status, kLineError);
   EXPECT_EQ(o.out, "time=0\n");
   EXPECT_EQ(o.err,
-            "flightdeck-batch: line 2: the student's line 2: Okno_wyswietlania has no member 26\n");
+            "flightdeck-batch: student.fds:2: Okno_wyswietlania has no member 26 (while <stdin>:2 "
+            "ran the clock)\n");
 }
 
 TEST(Student, ScriptsHoldOnlyRunsAndInputs) {
@@ -267,31 +276,33 @@ TEST(Student, ScriptsHoldOnlyRunsAndInputs) {
        "scroll VScroll1 5\n",
        ""},
       {"run 5\nset V 5\n",
-       "line 2: a student makes only inputs (click, press, release, scroll) and runs the clock "
-       "(run MS), not set"},
-      {"restart\n", "line 1: a student makes only inputs"},
-      {"\"click\" Label3\n", "line 1: a student makes only inputs"},
-      {"run\n", "line 1: a student's run takes one time in ms"},
-      {"run 5 6\n", "line 1: a student's run takes one time in ms"},
-      {"run -5\n", "line 1: run time in ms must be a whole number from 0 to 1000000000, not -5"},
-      {"click \"Label3\n", "line 1: unterminated quote"},
-      {"run 5\n\x01\n", "line 2: control byte at column 1"},
+       "student.fds:2: a student's script takes run, click, press, release or scroll, not set"},
+      {"restart\n", "student.fds:1: a student's script takes run, click, press, release or scroll"},
+      {"fly\n", "student.fds:1: a student's script takes run, click, press, release or scroll"},
+      {"\"click\" Label3\n", "student.fds:1: command is written without quotes"},
+      {"run\n", "student.fds:1: missing time in ms"},
+      {"run 5 6\n", "student.fds:1: extra argument 6"},
+      {"run \"5\"\n", "student.fds:1: time in ms is written without quotes"},
+      {"run -5\n",
+       "student.fds:1: run time in ms must be a whole number from 0 to 1000000000, not -5"},
+      {"click \"Label3\n", "student.fds:1: unterminated quote"},
+      {"run 5\n\x01\n", "student.fds:2: control byte at column 1"},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.script);
     try {
-      read_student_script(in);
+      read_student_script(in, "student.fds");
       EXPECT_EQ(c.error, "") << c.script;
-    } catch (const ScriptError& e) {
-      EXPECT_NE(c.error, "") << c.script << ": " << e.what();
-      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+    } catch (const LineError& e) {
+      EXPECT_NE(c.error, "") << c.script << ": " << e.message();
+      EXPECT_EQ(e.message().rfind(c.error, 0), 0u) << e.message();
     }
   }
 }
 
 TEST(Student, InputsKeepTheirInstants) {
   std::istringstream in("run 5\nclick Label3\nclick Label3\nrun 10\n# x\nscroll VScroll1 5\n");
-  const StudentScript s = read_student_script(in);
+  const StudentScript s = read_student_script(in, "student.fds");
   ASSERT_EQ(s.inputs.size(), 3u);
   EXPECT_EQ(s.inputs[0].at_ms, 5);
   EXPECT_EQ(s.inputs[1].at_ms, 5);

@@ -147,17 +147,22 @@ TEST(Conditions, MistakesAreLineErrorsWhenRead) {
       {"when time > 5 do", "missing command after do"},
       {"when do print time", "missing condition"},
       {"when time > 5 do run 5",
-       "do takes print, say, set, click, press, release, scroll, save or trace, not run"},
+       "do takes click, press, release, scroll, set, print, save, trace or say, not run"},
+      {"when time > 5 do fly",
+       "do takes click, press, release, scroll, set, print, save, trace "
+       "or say, not fly"},
       {"whenever time > 5 do when time > 6 do print time", "not when"},
-      {"when time > 5 do \"print\" time", "not print"},
+      {"when time > 5 do \"print\" time", "command is written without quotes"},
+      {"when time > 5 do print \"time\"", "name is written without quotes"},
+      {"when time > 5 do say \"a\" b", "extra argument b"},
       {"when time > 5 do print", "missing name"},
       {"when time > 5 do print time nothing", "unknown name nothing"},
       {"when time > 5 do set time 5", "time cannot be set"},
       {"when time > 5 do set nothing 5", "unknown name nothing"},
-      {"when time > 5 do say hello", "say takes a text in double quotes, not hello"},
+      {"when time > 5 do say hello", "text is written in double quotes, not hello"},
       {"when time > 5 do print \"x", "unterminated quote"},
       {"say", "missing text"},
-      {"say hello", "say takes a text in double quotes, not hello"},
+      {"say hello", "text is written in double quotes, not hello"},
       {"say \"a\" \"b\"", "extra argument \"b\""},
       {"score 1", "extra argument 1"},
       {"expect " + std::string(101, '(') + "time > 0" + std::string(101, ')'),
@@ -175,7 +180,7 @@ TEST(Conditions, MistakesAreLineErrorsWhenRead) {
     const Outcome o = run("print time\n" + c.line + "\nrun 1000\nprint time\n");
     EXPECT_EQ(o.status, kLineError) << c.line;
     EXPECT_EQ(o.out, "time=0\n") << c.line;
-    const std::string prefix = "flightdeck-batch: line 2: ";
+    const std::string prefix = "flightdeck-batch: <stdin>:2: ";
     EXPECT_EQ(o.err.rfind(prefix, 0), 0u) << c.line << "\n" << o.err;
     EXPECT_NE(o.err.find(c.reason), std::string::npos) << c.line << "\n" << o.err;
     EXPECT_EQ(lines_of(o.err).size(), 1u) << o.err;
@@ -247,7 +252,7 @@ TEST(Conditions, WithinIsExact) {
   EXPECT_EQ(short_of_it.status, kChecksFailed);
   EXPECT_EQ(short_of_it.out, "time=1499\n");
   EXPECT_EQ(short_of_it.err,
-            "flightdeck-batch: line 1: time >= 1500 not met within 1499 ms (time=1499)\n"
+            "flightdeck-batch: <stdin>:1: time >= 1500 not met within 1499 ms (time=1499)\n"
             "flightdeck-batch: 1 of 1 checks failed\n");
 }
 

@@ -138,19 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "time=2500\n", ""},
         RewindLine{"ThirtyMinutesBack", "run 1900000\nrewind 1800000", "time=100000\n", ""},
         RewindLine{"BeforeTheStart", "run 9999\nrewind 10000", "",
-                   "line 2: no mark lies 10000 ms or more before now (9999 ms); the earliest "
+                   "<stdin>:2: no mark lies 10000 ms or more before now (9999 ms); the earliest "
                    "is at 0 ms"},
         RewindLine{"BeforeARestart", "run 20000\nrestart\nrun 5000\nrewind 6000", "",
-                   "line 4: no mark lies 6000 ms or more before now (5000 ms); the earliest is "
+                   "<stdin>:4: no mark lies 6000 ms or more before now (5000 ms); the earliest is "
                    "at 0 ms"},
         RewindLine{"OlderThanHalfAnHour", "run 1900000\nrewind 1800001", "",
-                   "line 2: no mark lies 1800001 ms or more before now (1900000 ms); the "
+                   "<stdin>:2: no mark lies 1800001 ms or more before now (1900000 ms); the "
                    "earliest is at 100000 ms"},
         RewindLine{"Negative", "rewind -1", "",
-                   "line 1: rewind time in ms must be a whole number from 0 to 3155760000000, "
+                   "<stdin>:1: rewind time in ms must be a whole number from 0 to 3155760000000, "
                    "not -1"},
-        RewindLine{"Missing", "rewind", "", "line 1: missing time in ms"},
-        RewindLine{"Extra", "run 10000\nrewind 1 2", "", "line 2: extra argument 2"}),
+        RewindLine{"Missing", "rewind", "", "<stdin>:1: missing time in ms"},
+        RewindLine{"Extra", "run 10000\nrewind 1 2", "", "<stdin>:2: extra argument 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The joystick's readings -----------------------------------------------------------------

@@ -382,7 +382,7 @@ TEST(BatchFlight, ARefusedLoadIsALineErrorAndTheFlightGoesOn) {
   const Outcome o = run("run 1000\nprint time\nload " + path + "\nprint time\n");
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "time=1000\n");
-  EXPECT_EQ(o.err, "flightdeck-batch: line 3: " + path + ": truncated (no end line)\n");
+  EXPECT_EQ(o.err, "flightdeck-batch: <stdin>:3: " + path + ": truncated (no end line)\n");
 }
 
 TEST(BatchFlight, ATextWithALineBreakPrintsOnOneLine) {
@@ -410,8 +410,9 @@ TEST(BatchFlight, TheClockStopsAtTheEndOfACentury) {
   const Outcome o = run("load " + path + "\nrun 10000\nprint time\nrun 1\nprint time\n");
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "time=" + std::to_string(kEnd) + "\n");
-  EXPECT_EQ(o.err, "flightdeck-batch: line 4: the clock would pass its end, a century of flight (" +
-                       std::to_string(kEnd) + " ms)\n");
+  EXPECT_EQ(o.err,
+            "flightdeck-batch: <stdin>:4: the clock would pass its end, a century of flight (" +
+                std::to_string(kEnd) + " ms)\n");
 }
 
 // ---- Saving -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,8 +16,13 @@
 #include "flights/flight_file.h"
 #include "flights/flight_inputs.h"
 #include "panel/model/controls.h"
+#include "script/arguments.h"
+#include "script/command_table.h"
+#include "script/lexer.h"
 #include "script/script_commands.h"
+#include "script/script_limits.h"
 #include "script/script_runner.h"
+#include "script/script_writer.h"
 #include "tests/support/files.h"
 
 namespace fd {
@@ -174,6 +180,50 @@ TEST(SessionRecorder, AFileThatCannotBeOpenedIsNamedAndNothingListens) {
   SessionRecorder recorder(sim, "/no/such/folder/x.fds", {}, "test");
   EXPECT_NE(recorder.error().find("/no/such/folder/x.fds"), std::string::npos);
   EXPECT_TRUE(sim.observers.empty());
+}
+
+// The recorder writes exactly the commands the table marks as recorded inputs, each a line the
+// reader takes back as that command with every argument in place.
+TEST(SessionRecorder, WritesTheTablesRecordedCommands) {
+  using Kind = OperatorInput::Kind;
+  std::vector<OperatorInput> inputs;
+  for (const Kind kind :
+       {Kind::click_display_window, Kind::press_caption_label, Kind::release_caption_label,
+        Kind::click_caption_label, Kind::click_preset_label, Kind::click_label1, Kind::click_label3,
+        Kind::scroll, Kind::restart, Kind::open, Kind::step, Kind::rewind}) {
+    OperatorInput input;
+    input.kind = kind;
+    input.n = 5;
+    input.value = 90;
+    input.path = "a \"b\".flight";
+    input.back_ms = 10000;
+    inputs.push_back(input);
+  }
+  OperatorInput preset;  // a restart with a preset takes its argument
+  preset.kind = Kind::restart;
+  preset.preset = 3;
+  inputs.push_back(preset);
+  std::vector<std::string> lines;
+  for (const OperatorInput& input : inputs) lines.push_back(input_line(input));
+  for (const std::string& run : run_lines(kMaxRunMs + 1)) lines.push_back(run);
+
+  std::set<Command> written;
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    Lexer lexer(line);
+    const Token first = *lexer.next();
+    const CommandSpec* command = read_command(lexer, first);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->recorded);
+    Arguments args(command->arguments, lexer.words());
+    while (args.more()) args.next();
+    EXPECT_TRUE(args.may_end());
+    written.insert(command->id);
+  }
+  std::set<Command> recorded;
+  for (const CommandSpec& c : command_table())
+    if (c.recorded) recorded.insert(c.id);
+  EXPECT_EQ(written, recorded);
 }
 
 }  // namespace

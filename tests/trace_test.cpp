@@ -198,7 +198,7 @@ TEST_F(Trace, BadArgumentsAreLineErrors) {
   for (const auto& c : cases) {
     const Outcome o = run(c.script);
     EXPECT_EQ(o.status, 2) << c.script;
-    const std::string where = "line " + std::to_string(lines_of(c.script).size()) + ": ";
+    const std::string where = "<stdin>:" + std::to_string(lines_of(c.script).size()) + ": ";
     EXPECT_NE(o.err.find(where), std::string::npos) << c.script << " -> " << o.err;
     EXPECT_NE(o.err.find(c.reason), std::string::npos) << c.script << " -> " << o.err;
   }
@@ -208,7 +208,7 @@ TEST_F(Trace, PlotWithoutTheWindowSaysSoButTraceWorks) {
   const Outcome o =
       run("trace " + path("t.csv") + " 500 V\nrun 1000\nplot " + path("p.png") + " V\n");
   EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err, "flightdeck-batch: line 3: plot needs the window build\n");
+  EXPECT_EQ(o.err, "flightdeck-batch: <stdin>:3: plot needs the window build\n");
   EXPECT_EQ(lines_of(read_file(path("t.csv"))).size(), 4u);
 }
 
@@ -256,7 +256,7 @@ TEST_F(Trace, OneFileIsTracedOnceHoweverItIsSpelt) {
        {file, path("./dup.csv"), path("sub/../dup.csv"), path("alias.csv")}) {
     const Outcome o = run("trace " + file + " 500 V\ntrace " + again + " 500 wysokosc\n");
     EXPECT_EQ(o.status, 2) << again;
-    EXPECT_NE(o.err.find("line 2: a trace is already writing"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("<stdin>:2: a trace is already writing"), std::string::npos) << o.err;
     // The first trace's file is whole: its header and its first row, nothing mixed in.
     const auto rows = lines_of(read_file(file));
     ASSERT_EQ(rows.size(), 2u) << again;

@@ -93,7 +93,7 @@ void LabelWidget::keyPressEvent(QKeyEvent* event) {
   // Held down, the key repeats: the button is pressed once, as the mouse presses it.
   if (event->isAutoRepeat() || key_down_) return;
   key_down_ = true;
-  if (on_press) on_press();
+  pressed.notify();
 }
 
 void LabelWidget::keyReleaseEvent(QKeyEvent* event) {
@@ -103,8 +103,8 @@ void LabelWidget::keyReleaseEvent(QKeyEvent* event) {
   }
   if (event->isAutoRepeat() || !key_down_) return;
   key_down_ = false;
-  if (on_release) on_release();
-  if (on_click) on_click();
+  released.notify();
+  clicked.notify();
 }
 
 void LabelWidget::focusInEvent(QFocusEvent* event) {
@@ -117,7 +117,7 @@ void LabelWidget::focusOutEvent(QFocusEvent* event) {
   // Losing the keyboard with the key down lets the button go, as a release would.
   if (key_down_) {
     key_down_ = false;
-    if (on_release) on_release();
+    released.notify();
   }
   update();
 }
@@ -125,15 +125,15 @@ void LabelWidget::focusOutEvent(QFocusEvent* event) {
 void LabelWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   pressed_ = true;
-  if (on_press) on_press();
+  pressed.notify();
 }
 
 void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !pressed_) return;
   pressed_ = false;
   const bool over = rect().contains(event->position().toPoint());
-  if (on_release) on_release();
-  if (over && on_click) on_click();
+  released.notify();
+  if (over) clicked.notify();
 }
 
 }  // namespace fd

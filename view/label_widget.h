@@ -3,9 +3,9 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 #include "panel/model/label.h"
+#include "panel/model/observers.h"
 
 namespace fd {
 
@@ -28,9 +28,10 @@ class LabelWidget final : public QWidget {
   void take_keyboard();
   const QFont& text_font() const { return font_; }
 
-  std::function<void()> on_press;
-  std::function<void()> on_release;
-  std::function<void()> on_click;
+  // The left button (or the keyboard's) pressed, released, and released over the label.
+  Observers<> pressed;
+  Observers<> released;
+  Observers<> clicked;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

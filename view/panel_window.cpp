@@ -21,48 +21,48 @@ PanelWindow::PanelWindow(Sim& sim, QWidget* parent) : QWidget(parent), sim_(sim)
   for (int n = 0; n < static_cast<int>(p.okno.size()); ++n) {
     if (!p.okno[n].exists) continue;
     LabelWidget* w = make_label(p.okno[n], Control::DisplayWindow, n);
-    w->on_click = [this, n] {
+    inputs_.push_back(w->clicked.subscribe([this, n] {
       click_display_window(sim_, n);
       input_done();
-    };
+    }));
     okno_[n] = w;
   }
   for (int n = 0; n < static_cast<int>(p.etykietka.size()); ++n) {
     if (!p.etykietka[n].exists) continue;
     LabelWidget* w = make_label(p.etykietka[n], Control::CaptionLabel, n);
-    w->on_press = [this, n] {
+    inputs_.push_back(w->pressed.subscribe([this, n] {
       press_caption_label(sim_, n);
       input_done();
-    };
-    w->on_release = [this, n] {
+    }));
+    inputs_.push_back(w->released.subscribe([this, n] {
       release_caption_label(sim_, n);
       input_done();
-    };
-    w->on_click = [this, n] {
+    }));
+    inputs_.push_back(w->clicked.subscribe([this, n] {
       click_caption_label(sim_, n);
       input_done();
-    };
+    }));
     etykietka_[n] = w;
   }
   for (int n = 0; n < static_cast<int>(p.gotowy_zestaw.size()); ++n) {
     LabelWidget* w = make_label(p.gotowy_zestaw[n], Control::PresetLabel, n);
-    w->on_click = [this, n] {
+    inputs_.push_back(w->clicked.subscribe([this, n] {
       click_preset_label(sim_, n);
       input_done();
-    };
+    }));
     gotowy_zestaw_[n] = w;
   }
   labels_[1] = make_label(p.label1, Control::SingleLabel, 1);
-  labels_[1]->on_click = [this] {
+  inputs_.push_back(labels_[1]->clicked.subscribe([this] {
     click_label1(sim_);
     input_done();
-  };
+  }));
   labels_[2] = make_label(p.label2, Control::SingleLabel, 2);
   labels_[3] = make_label(p.label3, Control::SingleLabel, 3);
-  labels_[3]->on_click = [this] {
+  inputs_.push_back(labels_[3]->clicked.subscribe([this] {
     click_label3(sim_);
     input_done();
-  };
+  }));
   labels_[4] = make_label(p.label4, Control::SingleLabel, 4);
 
   for (int n = 1; n < static_cast<int>(p.picture.size()); ++n) {
@@ -73,10 +73,10 @@ PanelWindow::PanelWindow(Sim& sim, QWidget* parent) : QWidget(parent), sim_(sim)
   for (int n = 1; n < static_cast<int>(p.vscroll.size()); ++n) {
     SetpointBar* bar = new SetpointBar(p.vscroll[n], this);
     bar->setObjectName(QString::fromStdString(control_name(Control::Bar, n)));
-    bar->on_operator_move = [this, n](int value) {
+    inputs_.push_back(bar->operator_moved.subscribe([this, n](int value) {
       operator_scroll(sim_, n, value);
       input_done();
-    };
+    }));
     vscroll_[n] = bar;
   }
 
@@ -136,7 +136,7 @@ LabelWidget* PanelWindow::make_label(const Label& label, Control family, int n) 
 
 void PanelWindow::input_done() {
   sync();
-  if (after_input) after_input();
+  after_input.notify();
 }
 
 void PanelWindow::sync() {
@@ -182,8 +182,8 @@ QSize PanelWindow::program_outer_size() const {
 void PanelWindow::apply_outer_size() {
   const QSize outer = program_outer_size();
   if (outer.width() <= 0 || outer.height() <= 0) return;
-  if (on_program_size) {
-    on_program_size();
+  if (program_size_) {
+    program_size_();
     return;
   }
   // The frame's size is known only once a window manager has framed the window; until then

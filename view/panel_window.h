@@ -8,6 +8,8 @@
 
 #include "deck/sim.h"
 #include "panel/model/control_names.h"
+#include "panel/model/observers.h"
+#include "panel/model/sole_handler.h"
 #include "view/label_widget.h"
 #include "view/picture_widget.h"
 #include "view/setpoint_bar.h"
@@ -25,16 +27,17 @@ class PanelWindow final : public QWidget {
   // simulation (the timers' clock) calls it afterwards; input events call it themselves.
   void sync();
 
-  // Called after every input event the window has handled, once the widgets are synced.
-  std::function<void()> after_input;
+  // Told after every input event the window has handled, once the widgets are synced.
+  Observers<> after_input;
 
   // The outer size the program last gave the window, in pixels (0 x 0 until it gives one).
   QSize program_outer_size() const;
   // The design client area, with every control, in twips.
   const Placement& design_client() const { return sim_.p.form.client_design; }
-  // When set, the program's sizes go here instead of to the window itself: a window that shows
-  // the panel (scaled, beside other things) sizes itself. Its frame is then its own concern.
-  std::function<void()> on_program_size;
+  // Once given, the program's sizes go to `take` instead of to the window itself: a window that
+  // shows the panel (scaled, beside other things) sizes itself, and its frame is then its own
+  // concern. One window at most shows the panel, so it is given once.
+  void hand_program_size_to(std::function<void()> take) { program_size_.set(std::move(take)); }
 
   LabelWidget* okno(int n) const { return at(okno_, n); }
   LabelWidget* etykietka(int n) const { return at(etykietka_, n); }
@@ -62,6 +65,9 @@ class PanelWindow final : public QWidget {
   void apply_outer_size();
 
   Sim& sim_;
+  SoleHandler<> program_size_;
+  // The window's own listening to its controls.
+  std::vector<Subscription> inputs_;
   std::array<LabelWidget*, ctl::kDisplayWindowCount> okno_{};
   std::array<LabelWidget*, ctl::kCaptionLabelCount> etykietka_{};
   std::array<LabelWidget*, ctl::kPresetLabelCount> gotowy_zestaw_{};

@@ -159,14 +159,13 @@ SetpointBar::SetpointBar(const ScrollBar& model, QWidget* parent)
   setContextMenuPolicy(Qt::PreventContextMenu);
   setSingleStep(model.small_step());
   sync();
-  connect(this, &QScrollBar::valueChanged, this, [this](int v) {
-    if (on_operator_move) on_operator_move(to_model(v));
-  });
+  connect(this, &QScrollBar::valueChanged, this,
+          [this](int v) { operator_moved.notify(to_model(v)); });
 }
 
 void SetpointBar::keyPressEvent(QKeyEvent* event) {
   if (is_bar_key(event)) {
-    QScrollBar::keyPressEvent(event);  // moves the value: the change reaches on_operator_move
+    QScrollBar::keyPressEvent(event);  // moves the value: the change reaches operator_moved
     return;
   }
   event->ignore();

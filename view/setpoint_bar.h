@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QScrollBar>
-#include <functional>
 
+#include "panel/model/observers.h"
 #include "panel/model/scroll_bar.h"
 
 namespace fd {
@@ -24,8 +24,8 @@ class SetpointBar final : public QScrollBar {
   // The model value the widget shows.
   int model_value() const { return to_model(value()); }
 
-  // Called with the model value whenever the operator moves the bar.
-  std::function<void(int)> on_operator_move;
+  // Told the model value whenever the operator moves the bar.
+  Observers<int> operator_moved;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

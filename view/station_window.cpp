@@ -39,7 +39,7 @@ StationWindow::StationWindow(Sim& sim, QWidget* parent)
   grid_->addWidget(timeline_, 1, 0);
   grid_->setColumnStretch(0, 1);
 
-  panel_->on_program_size = [this] { take_program_size(); };
+  panel_->hand_program_size_to([this] { take_program_size(); });
   take_program_size();
   // The least size settles before the window is made: some platforms take it only then.
   layout()->activate();
@@ -111,7 +111,7 @@ void StationWindow::closeEvent(QCloseEvent* event) {
   // The station's own windows (Loops) go with it.
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (child->isWindow() && child->isVisible()) child->close();
-  if (on_close) on_close();
+  closed.notify();
 }
 
 }  // namespace fd

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 #include "deck/sim.h"
+#include "panel/model/observers.h"
 #include "view/panel_view.h"
 
 class QGridLayout;
@@ -47,8 +47,8 @@ class StationWindow final : public QWidget {
   // screen changes its size so that the panel keeps its scale, as far as the screen has room.
   void show_region(PanelView::Region region);
 
-  // Called when the window is closed.
-  std::function<void()> on_close;
+  // Told when the window is closed.
+  Observers<> closed;
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -57,7 +57,7 @@ void Timeline::paintEvent(QPaintEvent*) {
 void Timeline::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   event->accept();
-  if (on_pick) on_pick(time_at(static_cast<int>(event->position().x())));
+  picked.notify(time_at(static_cast<int>(event->position().x())));
 }
 
 }  // namespace fd

@@ -2,8 +2,9 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <vector>
+
+#include "panel/model/observers.h"
 
 namespace fd {
 
@@ -25,7 +26,7 @@ class Timeline final : public QWidget {
   std::int64_t time_at(int x) const;
 
   // A click on the strip, with the instant under it.
-  std::function<void(std::int64_t time)> on_pick;
+  Observers<std::int64_t> picked;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -76,7 +76,7 @@ void WallClock::reschedule() {
     if (!limit_told_) {
       limit_told_ = true;
       QTimer::singleShot(0, this, [this] {
-        if (at_limit && at_limit_now()) at_limit();
+        if (at_limit_now()) at_limit.notify();
       });
     }
     return;
@@ -114,7 +114,7 @@ void WallClock::wake() {
   const std::int64_t now = allowed(virtual_now());
   // At the limit, the events due exactly there run too, as a script's `run` runs them.
   if (now > timers.now() || (limit_ && now == *limit_)) timers.advance_to(now);
-  if (timers.events_run() != events && after_events) after_events();
+  if (timers.events_run() != events) after_events.notify();
   reschedule();
 }
 
@@ -133,7 +133,7 @@ void WallClock::run_slice() {
   for (auto due = timers.next_due(); due && *due <= timers.now(); due = timers.next_due())
     timers.run_next();
   if (limit_ && !runnable()) timers.advance_to(*limit_);
-  if (timers.events_run() != events && after_events) after_events();
+  if (timers.events_run() != events) after_events.notify();
   // A zero wait lets the event loop repaint and take input before the next slice.
   reschedule();
 }
@@ -166,7 +166,7 @@ bool WallClock::step() {
   }
   rebase();
   reschedule();
-  if (after_events) after_events();
+  after_events.notify();
   return true;
 }
 

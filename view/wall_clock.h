@@ -8,13 +8,14 @@
 #include <optional>
 
 #include "deck/sim.h"
+#include "panel/model/observers.h"
 
 namespace fd {
 
 // Runs the panel's timers in real time: the scheduler's virtual clock follows the wall clock,
 // and a single-shot timer wakes the event loop when the next timer falls due, so the process
-// sleeps in between. After every wake-up that ran events, `after_events` runs (the window's
-// sync).
+// sleeps in between. After every wake-up that ran events, `after_events` is told (the window
+// syncs, the instructor's status line follows).
 //
 // The virtual clock stays the only clock of the flight: pausing stops it, a speed factor makes
 // it run that many times faster than the wall clock, and "as fast as possible" runs the events
@@ -58,15 +59,15 @@ class WallClock final : public QObject {
   void faster();
   void slower();
 
-  std::function<void()> after_events;
+  Observers<> after_events;
 
   // A point the virtual clock stops at, after every event due there has run, whatever the
-  // speed; a step goes no further either. Once it stands there `at_limit` is called (from the
+  // speed; a step goes no further either. Once it stands there `at_limit` is told (from the
   // event loop), until the limit is moved or removed. A script played in the window passes its
   // `run` lines this way.
   void set_limit(std::optional<std::int64_t> limit);
   std::optional<std::int64_t> limit() const { return limit_; }
-  std::function<void()> at_limit;
+  Observers<> at_limit;
   // Moves the limit back to `ms`, the present instant, from inside an advance of the clock (a
   // lesson's condition that came true there): unlike set_limit, it runs nothing on the way, so
   // the advance in progress ends there and the clock stands until the limit is moved.

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "panel/model/label.h"
+#include "panel/model/sole_handler.h"
 
 namespace fd {
 
@@ -36,12 +37,10 @@ class ScrollBar {
   int high() const;
   bool in_range(long long v) const { return v >= low() && v <= high(); }
 
-  // Who takes the operator's moves.
-  void on_operator_move(std::function<void(int)> handler) { on_move_ = std::move(handler); }
+  // Who takes the operator's moves: the bar's one owner, given once.
+  void hand_operator_moves_to(std::function<void(int)> owner) { on_move_.set(std::move(owner)); }
   // The operator moves the bar to `v`, which lies within its range.
-  void operator_move(int v) const {
-    if (on_move_) on_move_(v);
-  }
+  void operator_move(int v) const { on_move_(v); }
 
   // A saved flight puts back the bar's large step.
   void set_large_step(int v) { large_step_ = v; }
@@ -50,7 +49,7 @@ class ScrollBar {
   Placement place_;
   int large_step_ = 1;
   std::function<Position()> source_;
-  std::function<void(int)> on_move_;
+  SoleHandler<int> on_move_;
 };
 
 }  // namespace fd

@@ -102,7 +102,7 @@ TEST(App, AFailedPlayOrTraceEndsWithStatus2) {
   QTemporaryDir dir;
   const Outcome failed = play(dir, "run 100\nbogus 3\n", {"--quit-after", "1500"});
   EXPECT_EQ(failed.exit_code, 2);
-  EXPECT_NE(failed.err.find("lesson.fds: line 2: unknown command bogus"), std::string::npos)
+  EXPECT_NE(failed.err.find("lesson.fds:2: unknown command bogus"), std::string::npos)
       << failed.err;
   const Outcome finished = play(dir, "run 100\nprint time\n", {"--quit-after", "1500"});
   EXPECT_EQ(finished.exit_code, 0) << finished.err;
@@ -377,9 +377,9 @@ TEST(App, PlaysALessonFromTheCommandLine) {
   };
   const Case cases[] = {
       {lesson, 0, "say: Hold 1000 m.\ntime=1000\n",
-       "flightdeck: line 4: expected wysokosc > 100000 (wysokosc="},
+       "lesson.fds:4: expected wysokosc > 100000 (wysokosc="},
       {lesson + "bogus\n", 2, "say: Hold 1000 m.\ntime=1000\n",
-       "lesson.fds: line 6: unknown command bogus"},
+       "lesson.fds:6: unknown command bogus"},
   };
   for (const Case& c : cases) {
     const QString path = dir.filePath("lesson.fds");

@@ -220,7 +220,7 @@ TEST_F(InstructorTest, TheSpeedMenuTicksTheCurrentSpeed) {
 // Ctrl+Q closes the station, which ends the program.
 TEST_F(InstructorTest, CtrlQClosesTheStation) {
   bool closed = false;
-  station->on_close = [&closed] { closed = true; };
+  const Subscription closing = station->closed.subscribe([&closed] { closed = true; });
   key(Qt::Key_Q, Qt::ControlModifier);
   EXPECT_TRUE(closed);
   EXPECT_FALSE(station->isVisible());

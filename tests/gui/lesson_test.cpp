@@ -42,9 +42,10 @@ BatchLesson batch_lesson(const std::string& lesson_path, const std::string& stud
   for (const std::string& line : result.output)
     if (const std::size_t equals = line.find('='); equals != std::string::npos)
       result.printed[line.substr(0, equals)] = line.substr(equals + 1);
-  const std::string prefix = "flightdeck-batch: line ";
+  // "flightdeck-batch: LESSON:13: REASON", as the pane lists it: "line 13: REASON".
+  const std::string prefix = "flightdeck-batch: " + lesson_path + ":";
   for (const std::string& line : testing::lines_of(batch.readAllStandardError().toStdString()))
-    if (line.starts_with(prefix)) result.failures.push_back(line.substr(prefix.size() - 5));
+    if (line.starts_with(prefix)) result.failures.push_back("line " + line.substr(prefix.size()));
   return result;
 }
 
@@ -106,7 +107,7 @@ class LessonInWindow : public testing::InstructorStationTest {
   // Plays `lesson` with the inputs of `student` sent at their times as real input events.
   void fly_lesson(const std::string& lesson_path, const std::string& student) {
     std::ifstream in(kLessons + student);
-    const StudentScript script = read_student_script(in);
+    const StudentScript script = read_student_script(in, kLessons + student);
     ASSERT_FALSE(script.inputs.empty());
     ASSERT_TRUE(controls->lesson_file(lesson_path)) << reports.join('\n').toStdString();
     // The lesson's first line restarts the flight: the student's time is the clock's.
@@ -273,7 +274,8 @@ TEST_F(LessonInWindow, AWhenLinesInputDoesNotEndAPlay) {
     std::ostringstream out, err;
     ScriptPlayer player(*sim, panel(), *clock, out, err);
     std::optional<ScriptPlayer::End> end;
-    player.finished = [&end](ScriptPlayer::End how) { end = how; };
+    const Subscription ending =
+        player.finished.subscribe([&end](ScriptPlayer::End how) { end = how; });
     ASSERT_TRUE(player.load(path));
     HeardInputs heard;
     sim->add_observer(&heard);

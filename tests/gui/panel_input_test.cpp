@@ -31,16 +31,14 @@ class InputTest : public PanelTest {
     TearDown();
     SetUp();
   }
-  // Counts the operator moves the window reports, while still delivering them.
+  // Counts the operator moves the window reports, beside the window, which still takes them.
   int count_operator_moves(int bar) {
-    auto original = window->vscroll(bar)->on_operator_move;
-    window->vscroll(bar)->on_operator_move = [this, original](int v) {
-      ++operator_moves;
-      original(v);
-    };
+    counting.push_back(
+        window->vscroll(bar)->operator_moved.subscribe([this](int) { ++operator_moves; }));
     return 0;
   }
   int operator_moves = 0;
+  std::vector<Subscription> counting;
 };
 
 TEST_F(InputTest, ModeLetterClicksToggleTheirChannel) {
@@ -339,7 +337,7 @@ TEST_F(InputTest, TheThrottleLeverTakesTheOperatorsMove) {
 
 TEST_F(InputTest, EveryInputEventTellsTheClock) {
   int told = 0;
-  window->after_input = [&told] { ++told; };
+  const Subscription counting_inputs = window->after_input.subscribe([&told] { ++told; });
   click(window->okno(15));
   EXPECT_GE(told, 1);
   const int after_click = told;

@@ -206,7 +206,7 @@ class PlayTest : public SessionTest {
       // The program's own wall clock, with the instructor's controls over it.
       controls.reset();
       clock = std::make_unique<WallClock>(*sim);
-      clock->after_events = [this] { panel().sync(); };
+      syncing = clock->after_events.subscribe([this] { panel().sync(); });
       controls = std::make_unique<InstructorControls>(*station, *sim, *clock);
       controls->report = [this](const QString& m) { reports << m; };
       clock->start();
@@ -215,11 +215,7 @@ class PlayTest : public SessionTest {
     player = std::make_unique<ScriptPlayer>(*sim, panel(), *clock, out, err);
     EXPECT_TRUE(player->load(file.toStdString()));
     controls->follow(*player);
-    const auto told = player->finished;
-    player->finished = [this, told](ScriptPlayer::End how) {
-      told(how);
-      ended = how;
-    };
+    ending = player->finished.subscribe([this](ScriptPlayer::End how) { ended = how; });
     player->start();
   }
   void TearDown() override {
@@ -231,6 +227,7 @@ class PlayTest : public SessionTest {
   std::ostringstream err;
   std::unique_ptr<ScriptPlayer> player;
   std::optional<ScriptPlayer::End> ended;
+  Subscription ending;  // beside the instructor's controls, which follow the play too
 };
 
 constexpr const char* kLesson =
@@ -301,8 +298,7 @@ TEST_F(PlayTest, AnInputOfThePersonTakesOverAndEndsThePlay) {
   EXPECT_TRUE(status().playing_text().isEmpty());
   EXPECT_EQ(status().message_text(),
             QStringLiteral("Play of play.fds stopped at line 3: you took over"));
-  EXPECT_NE(err.str().find("play.fds: play stopped at line 3 by an input at the panel"),
-            std::string::npos)
+  EXPECT_NE(err.str().find("play.fds:3: play stopped by an input at the panel"), std::string::npos)
       << err.str();
   EXPECT_EQ(controls->exit_status(), 0);
   EXPECT_EQ(sim->s.kurs_wartosc_zadana, before);
@@ -318,12 +314,11 @@ TEST_F(PlayTest, ABadLineEndsThePlayWithItsNumber) {
   QTest::qWait(20);
   ASSERT_TRUE(ended.has_value());
   EXPECT_EQ(*ended, ScriptPlayer::End::failed);
-  EXPECT_NE(err.str().find("play.fds: line 2: unknown control Nothing"), std::string::npos)
-      << err.str();
+  EXPECT_NE(err.str().find("play.fds:2: unknown control Nothing"), std::string::npos) << err.str();
   EXPECT_EQ(out.str(), "");
   // In the status line too, and the program's status is a failure.
   EXPECT_TRUE(status().shown().message_is_error);
-  EXPECT_TRUE(status().message_text().startsWith("play.fds: line 2: unknown control Nothing"))
+  EXPECT_TRUE(status().message_text().startsWith("play.fds:2: unknown control Nothing"))
       << status().message_text().toStdString();
   EXPECT_EQ(controls->exit_status(), 2);
 }

@@ -68,7 +68,7 @@ TEST_F(BarTest, KeysMoveAFocusedBarByItsSteps) {
   for (const Case& c : cases) {
     restart();
     int told = 0;
-    window->after_input = [&told] { ++told; };
+    const Subscription counting = window->after_input.subscribe([&told] { ++told; });
     const int start = sim->p.vscroll[c.bar].value();
     press_key_on(c.bar, c.key);
     EXPECT_EQ(sim->s.*c.bound, c.expected) << c.bar << " " << c.key;

@@ -142,7 +142,7 @@ TEST_F(SnapshotTest, AFailedWriteGivesTheToolsOwnLineOnly) {
     ASSERT_TRUE(batch.waitForFinished(60000));
     EXPECT_EQ(batch.exitCode(), 2);
     EXPECT_EQ(batch.readAllStandardError().toStdString(),
-              "flightdeck-batch: line 1: cannot write " + file + "\n");
+              "flightdeck-batch: <stdin>:1: cannot write " + file + "\n");
   }
 }
 

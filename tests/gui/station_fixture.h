@@ -107,8 +107,8 @@ class InstructorStationTest : public StationTest {
     StationTest::SetUp();
     history = std::make_unique<FlightHistory>(*sim, make_recording_surface);
     clock = std::make_unique<WallClock>(*sim, [this] { return wall_ms; });
-    clock->after_events = [this] { panel().sync(); };
-    panel().after_input = [this] { clock->reschedule(); };
+    syncing = clock->after_events.subscribe([this] { panel().sync(); });
+    rescheduling = panel().after_input.subscribe([this] { clock->reschedule(); });
     controls = std::make_unique<InstructorControls>(*station, *sim, *clock);
     controls->report = [this](const QString& m) { reports << m; };
     dialogs_ask_path = controls->ask_path;
@@ -117,6 +117,8 @@ class InstructorStationTest : public StationTest {
   }
   void TearDown() override {
     controls.reset();
+    rescheduling.reset();
+    syncing.reset();
     clock.reset();
     history.reset();
     StationTest::TearDown();
@@ -131,6 +133,8 @@ class InstructorStationTest : public StationTest {
   std::int64_t wall_ms = 0;
   std::unique_ptr<FlightHistory> history;
   std::unique_ptr<WallClock> clock;
+  Subscription syncing;       // the panel follows the clock
+  Subscription rescheduling;  // the clock hears of each input
   std::unique_ptr<InstructorControls> controls;
   QStringList reports;
   QString next_path;

@@ -281,7 +281,7 @@ TEST_F(InstructorStationTest, TheLoopsWindowKeepsOneTimeAxisAndTheInstructorsKey
   ASSERT_NE(loops, nullptr);
   EXPECT_TRUE(loops->isVisible());
   bool closed = false;
-  station->on_close = [&closed] { closed = true; };
+  const Subscription closing = station->closed.subscribe([&closed] { closed = true; });
   station->close();
   EXPECT_TRUE(closed);
   QApplication::processEvents();

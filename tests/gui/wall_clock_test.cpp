@@ -19,6 +19,7 @@ struct Rig {
   WallClock clock{sim, [this] { return wall_ms; }};
   std::string fired;
   int syncs = 0;
+  Subscription counting;
 
   Rig() {
     for (int n = Scheduler::kFirst; n <= Scheduler::kLast; ++n)
@@ -26,7 +27,7 @@ struct Rig {
         fired += std::to_string(n) + "@" + std::to_string(sim.p.timers.now()) + " ";
       });
     for (int n : {3, 4, 5, 6, 8}) sim.p.timers.set_enabled(n, false);  // leave Timer2 and Timer7
-    clock.after_events = [this] { ++syncs; };
+    counting = clock.after_events.subscribe([this] { ++syncs; });
     clock.start();
   }
   void wait_until(std::int64_t virtual_ms) {
@@ -189,7 +190,7 @@ TEST(WallClock, AsFastAsPossibleRunsInSlicesAndGivesTheLoopItsTurn) {
   EXPECT_EQ(rig.clock.timer().interval(), 0);
   // Each reading of this wall clock finds one more millisecond gone.
   WallClock clock(rig.sim, [&rig] { return rig.wall_ms++; });
-  clock.after_events = [&rig] { ++rig.syncs; };
+  const Subscription counting = clock.after_events.subscribe([&rig] { ++rig.syncs; });
   clock.start();
   clock.set_speed(WallClock::kFastest);
   clock.wake();
@@ -214,9 +215,9 @@ TEST(WallClock, DrivesTheSimulationFromTheEventLoop) {
   };
   WallClock clock(sim);  // the real monotonic clock
   QEventLoop loop;
-  clock.after_events = [&] {
+  const Subscription watching = clock.after_events.subscribe([&] {
     if (polls >= 3) loop.quit();
-  };
+  });
   clock.start();
   QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // a guard, not a measure
   loop.exec();

@@ -58,7 +58,7 @@ TEST(RunFlights, GivesEveryFlightsRowInOrderWhateverTheWorkers) {
   EXPECT_NE(alone[0].values, alone[2].values);
   EXPECT_EQ(alone[0].status, "ok");
   EXPECT_EQ(alone[8].status, "failed checks on lines 3");
-  EXPECT_NE(alone[12].status.find("line 1"), std::string::npos) << alone[12].status;
+  EXPECT_NE(alone[12].status.find(":1: malformed number"), std::string::npos) << alone[12].status;
 
   for (int jobs : {1, 2, 3, 8, 20}) {
     SCOPED_TRACE(jobs);

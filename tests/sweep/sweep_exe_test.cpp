@@ -99,9 +99,10 @@ std::string table_flown_one_by_one(const std::function<Process(const std::string
         }
         row += ",ok";
       } else {
-        std::string err = p.err.substr(std::string("flightdeck-batch: ").size());
+        // The table names the template's line where the batch tool names its own script's.
+        std::string err = p.err.substr(p.err.find(':', std::string("flightdeck-batch: ").size()));
         err.pop_back();
-        row += ",,,," + field(err);
+        row += ",,,," + field("t.fds" + err);
       }
       table += row + "\n";
     }
