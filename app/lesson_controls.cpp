@@ -93,11 +93,10 @@ QString LessonControls::show_end(ScriptPlayer::End how) {
                check_words(check));
   // What the report only counted, as the batch tool says it.
   for (const LessonReport::NotKept& n : report.not_kept) {
-    const QString words = QStringLiteral("line %1: %2 more failed checks not shown")
-                              .arg(n.line)
-                              .arg(static_cast<qlonglong>(n.failed));
-    pane_->add(LessonPane::Tone::failed, words);
-    std::cerr << "flightdeck: " << words.toStdString() << "\n";
+    const QString count =
+        QStringLiteral("%1 more failed checks not shown").arg(static_cast<qlonglong>(n.failed));
+    pane_->add(LessonPane::Tone::failed, QStringLiteral("line %1: %2").arg(n.line).arg(count));
+    std::cerr << "flightdeck: " << place(player_->path(), n.line) << count.toStdString() << "\n";
   }
   if (report.not_kept_elsewhere > 0) {
     const QString words = QStringLiteral("%1 more failed checks on other lines not shown")

@@ -98,7 +98,7 @@ int run_script(std::istream& script, std::ostream& out, std::ostream& err,
   } else if (end.status == 1) {
     // Failures past what the report keeps were counted, not shown: each line's count once.
     for (const LessonReport::NotKept& n : end.report.not_kept)
-      err << kProgram << ": line " << n.line << ": " << n.failed
+      err << kProgram << ": " << place(options.script_name, n.line) << n.failed
           << " more failed checks not shown\n";
     if (end.report.not_kept_elsewhere > 0)
       err << kProgram << ": " << end.report.not_kept_elsewhere

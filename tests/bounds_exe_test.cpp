@@ -128,9 +128,9 @@ std::vector<Shape> shapes() {
                    const auto lines = lines_of(r.err);
                    ASSERT_EQ(lines.size(), LessonReport::kKeptPerLine + 2u)
                        << r.err.substr(0, 2000);
-                   EXPECT_NE(lines[0].find("line 1: whenever "), std::string::npos) << lines[0];
+                   EXPECT_NE(lines[0].find("script.fds:1: whenever "), std::string::npos) << lines[0];
                    EXPECT_EQ(lines[LessonReport::kKeptPerLine],
-                             "flightdeck-batch: line 1: " +
+                             "flightdeck-batch: script.fds:1: " +
                                  std::to_string(failed - LessonReport::kKeptPerLine) +
                                  " more failed checks not shown");
                    EXPECT_EQ(lines.back(), "flightdeck-batch: " + std::to_string(failed) + " of " +
@@ -166,7 +166,7 @@ std::vector<Shape> shapes() {
   all.push_back({"ALongerConditionIsALineError",
                  "run until " + chain_of(3000) + " within " + std::to_string(kHour_ms) + "\n", 100,
                  10, 2, [](const testing::MeasuredRun& r, const fs::path&) {
-                   EXPECT_EQ(r.err, "flightdeck-batch: line 1: a condition holds at most " +
+                   EXPECT_EQ(r.err, "flightdeck-batch: script.fds:1: a condition holds at most " +
                                         std::to_string(Condition::kMaxComparisons) +
                                         " comparisons\n");
                  }});
@@ -184,7 +184,7 @@ std::vector<Shape> shapes() {
   all.push_back({"OneWhenLineMoreIsALineError",
                  when_lines(LessonCommands::kMaxConditionals + 1) + "run 1000\n", 100, 10, 2,
                  [](const testing::MeasuredRun& r, const fs::path&) {
-                   EXPECT_EQ(r.err, "flightdeck-batch: line " +
+                   EXPECT_EQ(r.err, "flightdeck-batch: script.fds:" +
                                         std::to_string(LessonCommands::kMaxConditionals + 1) +
                                         ": at most " +
                                         std::to_string(LessonCommands::kMaxConditionals) +

@@ -196,7 +196,7 @@ TEST(Conditions, ALongChainIsOneStepAndItsLengthIsBounded) {
             0);
   const Outcome longer = run("expect " + chain + " and time >= 0 and time >= 0\n");
   EXPECT_EQ(longer.status, kLineError);
-  EXPECT_NE(longer.err.find("line 1: a condition holds at most 1000 comparisons"),
+  EXPECT_NE(longer.err.find("<stdin>:1: a condition holds at most 1000 comparisons"),
             std::string::npos)
       << longer.err;
 }
@@ -318,12 +318,12 @@ TEST(LessonText, SaidTextsAndMessagesAreEscapedAndCut) {
       {"say \"bell\\x07 escape\\x1b[2J cr\\r lf\\n tab\\t c1\\xc2\\x9b raw\\xff\"\n",
        "say: bell\\x07 escape\\x1b[2J cr\\r lf\\n tab\\t c1\\xc2\\x9b raw\\xff\n", ""},
       {"say \"Wiązka aktywna: \\\"A\\\" \\\\ ok\"\n", "say: Wiązka aktywna: \"A\" \\ ok\n", ""},
-      {"expect wysokosc\t<\t0\n", "", "flightdeck-batch: line 1: expected wysokosc\\t<\\t0 ("},
+      {"expect wysokosc\t<\t0\n", "", "flightdeck-batch: <stdin>:1: expected wysokosc\\t<\\t0 ("},
       {"expect " + long_condition + "\n", "",
-       "flightdeck-batch: line 1: expected " + long_condition.substr(0, 80) + "... (" +
+       "flightdeck-batch: <stdin>:1: expected " + long_condition.substr(0, 80) + "... (" +
            std::to_string(long_condition.size()) + " bytes) (wysokosc=1000)"},
       {"set zadanie_kursu \"" + std::string(200, 'k') + "\"\nexpect zadanie_kursu == \"x\"\n", "",
-       "flightdeck-batch: line 2: expected zadanie_kursu == \"x\" (zadanie_kursu=\"" +
+       "flightdeck-batch: <stdin>:2: expected zadanie_kursu == \"x\" (zadanie_kursu=\"" +
            std::string(80, 'k') + "\"... (200 bytes))"},
   };
   for (const Shown& c : cases) {
