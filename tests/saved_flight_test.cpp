@@ -73,6 +73,9 @@ TEST_P(SplitRun, SavedThenOpenedEqualsStraightThrough) {
   EXPECT_EQ(resumed.saved, straight.saved);
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Moments, SplitRun,
     ::testing::Values(
@@ -95,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"SlowTick", "click Label1\n", 4700, 9000,
                   [](const Sim& s) { return s.p.timers.interval(ctl::kMainTickTimer) == 3000; }}),
     [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 // ---- Every variable kept ----------------------------------------------------------------------
 
@@ -179,6 +183,9 @@ TEST_P(RefusedFile, IsRefusedWithItsReasonAndTheFlightUntouched) {
   EXPECT_EQ(flight_text(sim), before);
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFile,
     ::testing::Values(
@@ -292,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "Ti_regulatora_kursu: out of range 1 to 1e15"}),
     [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 TEST(RefusedFile, MessagesShowTheFileShortAndSafeToPrint) {
   // A 20 MB line, a terminal's escape sequence, a NUL: the message is one short printable line.
