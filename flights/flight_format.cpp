@@ -58,7 +58,7 @@ void write_flight(std::ostream& out, const FlightRecord& record) {
 }
 
 std::string read_flight(std::string_view text, FlightRecord& record) {
-  struct Value {
+  struct LineValue {
     std::string_view text;
     long long line = 0;
     bool used = false;
@@ -100,7 +100,7 @@ std::string read_flight(std::string_view text, FlightRecord& record) {
       if (is_picture_row_name(name, n)) return true;
     return false;
   };
-  std::map<std::string, Value, std::less<>> values;
+  std::map<std::string, LineValue, std::less<>> values;
   for (long long number = 2; lines.next(line) && line != kEnd; ++number) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos || eq == 0)
@@ -108,7 +108,7 @@ std::string read_flight(std::string_view text, FlightRecord& record) {
     const std::string_view name = line.substr(0, eq);
     if (!is_known(name)) return "line " + whole_text(number) + ": unknown name " + excerpt(name);
     const auto [it, added] =
-        values.try_emplace(std::string(name), Value{line.substr(eq + 1), number});
+        values.try_emplace(std::string(name), LineValue{line.substr(eq + 1), number});
     if (!added) return "line " + whole_text(number) + ": " + it->first + " is given twice";
   }
 

@@ -169,9 +169,9 @@ std::vector<FlightField> flight_fields(const FlightRecord& shape) {
     FlightField text_field;
     text_field.name = name;
     text_field.write = [&f](const FlightRecord& r) { return quote_text(f.text(r.s)); };
-    text_field.read = [&f](FlightRecord& r, std::string_view t) -> Reason {
+    text_field.read = [&f](FlightRecord& r, std::string_view written) -> Reason {
       std::string v;
-      if (Reason why = read_text(t, v); !why.empty()) return why;
+      if (Reason why = read_text(written, v); !why.empty()) return why;
       if (!f.set_text(r.s, v)) return "not one of " + f.choices() + ": " + quote_text(v);
       return {};
     };

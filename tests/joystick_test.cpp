@@ -217,7 +217,8 @@ TEST_F(JoystickDevice, MalformedEventsArePassedOver) {
   send(JS_EVENT_AXIS, 0, 16384);
   ASSERT_TRUE(js.poll(r));
   ASSERT_EQ(r.x, 49152u);
-  for (const std::uint8_t type : {0x00, 0x04, 0x40, 0x83, 0xff}) send(type, 0, -32767);
+  for (const std::uint8_t type : std::vector<std::uint8_t>{0x00, 0x04, 0x40, 0x83, 0xff})
+    send(type, 0, -32767);
   ASSERT_TRUE(js.poll(r));
   EXPECT_EQ(r.x, 49152u);
   send(JS_EVENT_AXIS, 0, -32767);
@@ -262,7 +263,7 @@ TEST_F(JoystickDevice, PlugInAfterStartUnplugAndPlugBack) {
   JoystickReading r;
   EXPECT_FALSE(js.poll(r));  // not plugged in yet
 
-  for (const std::int16_t value : {32767, -32767}) {
+  for (const std::int16_t value : std::vector<std::int16_t>{32767, -32767}) {
     SCOPED_TRACE(value);
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);  // plugged in
     ASSERT_TRUE(js.poll(r));

@@ -64,6 +64,9 @@ TEST_P(RewoundFlight, FliesOnAsTheFlightSavedAtTheMark) {
   EXPECT_EQ(rewound.saved, opened.saved);
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Moments, RewoundFlight,
     ::testing::Values(
@@ -97,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                9000,
                [](const Sim& s) { return s.p.timers.interval(ctl::kMainTickTimer) == 3000; }}),
     [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 // ---- Which mark, and when there is none -------------------------------------------------------
 
@@ -123,6 +127,9 @@ TEST_P(RewindTarget, GoesToTheLatestMarkFarEnoughBackOrFailsTheLine) {
   }
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Lines, RewindTarget,
     ::testing::Values(
@@ -152,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewindLine{"Missing", "rewind", "", "<stdin>:1: missing time in ms"},
         RewindLine{"Extra", "run 10000\nrewind 1 2", "", "<stdin>:2: extra argument 2"}),
     [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 // ---- The joystick's readings -----------------------------------------------------------------
 

@@ -74,6 +74,9 @@ TEST_P(SplitRun, SavedThenOpenedEqualsStraightThrough) {
   EXPECT_EQ(resumed.saved, straight.saved);
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Moments, SplitRun,
     ::testing::Values(
@@ -96,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"SlowTick", "click Label1\n", 4700, 9000,
                   [](const Sim& s) { return s.p.timers.interval(ctl::kMainTickTimer) == 3000; }}),
     [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 // ---- Every variable kept ----------------------------------------------------------------------
 
@@ -180,6 +184,9 @@ TEST_P(RefusedFile, IsRefusedWithItsReasonAndTheFlightUntouched) {
   EXPECT_EQ(flight_text(sim), before);
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFile,
     ::testing::Values(
@@ -293,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "Ti_regulatora_kursu: out of range 1 to 1e15"}),
     [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 TEST(RefusedFile, MessagesShowTheFileShortAndSafeToPrint) {
   // A 20 MB line, a terminal's escape sequence, a NUL: the message is one short printable line.

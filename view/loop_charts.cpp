@@ -153,17 +153,17 @@ void ChartStack::resizeEvent(QResizeEvent* event) {
   setSceneRect(QRectF(QPointF(0, 0), room));
 }
 
-void ChartStack::show_data(const std::vector<PlotChart>& data,
+void ChartStack::show_data(const std::vector<PlotChart>& plotted,
                            std::optional<std::pair<double, double>> time_s) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   double t_lo = kInf;
   double t_hi = -kInf;
-  for (std::size_t n = 0; n < charts_.size() && n < data.size(); ++n) {
+  for (std::size_t n = 0; n < charts_.size() && n < plotted.size(); ++n) {
     Chart& c = charts_[n];
     std::array<double, 2> lo{kInf, kInf};
     std::array<double, 2> hi{-kInf, -kInf};
-    for (std::size_t i = 0; i < c.lines.size() && i < data[n].lines.size(); ++i) {
-      const PlotLine& line = data[n].lines[i];
+    for (std::size_t i = 0; i < c.lines.size() && i < plotted[n].lines.size(); ++i) {
+      const PlotLine& line = plotted[n].lines[i];
       QList<QPointF> points;
       points.reserve(static_cast<qsizetype>(line.value.size()));
       const std::size_t side = c.on_right[i] ? 1 : 0;

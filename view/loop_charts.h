@@ -26,9 +26,9 @@ class ChartStack final : public QGraphicsView {
   // `layout` gives the charts' titles and lines; their points are ignored.
   explicit ChartStack(const std::vector<PlotChart>& layout, QWidget* parent = nullptr);
 
-  // Replaces every line's points with those of `data` (shaped as the layout) and fits the value
+  // Replaces every line's points with those of `plotted` (shaped as the layout) and fits the value
   // axes to them. The time axis of every chart spans `time_s`, or the data when not given.
-  void show_data(const std::vector<PlotChart>& data,
+  void show_data(const std::vector<PlotChart>& plotted,
                  std::optional<std::pair<double, double>> time_s = std::nullopt);
 
   // Lines the charts' plot areas up under each other, by the room their labels took last.

@@ -121,10 +121,14 @@ TEST_P(WindowSplitRun, SavedAndOpenedFromTheWindowFliesOnAsStraightThrough) {
   EXPECT_NE(straight.find("Picture1.image=rows"), std::string::npos);
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(Moments, WindowSplitRun,
                          ::testing::Values(WindowSplit{"Running", false},
                                            WindowSplit{"WhilePaused", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 TEST_F(InstructorTest, ARefusedFileIsReportedAndTheFlightGoesOn) {
   next_path = dir.filePath("nothing.flight");

@@ -124,6 +124,9 @@ TEST_P(WindowRewind, FliesOnAsTheFlightSavedAtTheMark) {
   EXPECT_NE(rewound.find("Picture1.image=rows"), std::string::npos);
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Moments, WindowRewind,
     ::testing::Values(WindowMoment{"JustAfterStart", [](RewindTest& t) { t.fly(10000); }, 10000,
@@ -186,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return s.p.timers.enabled(ctl::kRollRightTimer) && s.s.dk != 0;
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 // ---- Backspace again, the timeline, and what the user chose ----------------------------------
 

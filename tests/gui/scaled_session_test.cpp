@@ -134,6 +134,9 @@ TEST_P(ScaledSession, EveryControlDoesWhatItDoesAtItsOwnSizeAndTheSessionReplays
   EXPECT_EQ(batch.readAllStandardOutput().toStdString(), dump_of(*sim)) << text;
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Scales, ScaledSession,
     ::testing::Values(
@@ -146,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
               1280.0 / 943},
         Scale{"ThreeQuarters", {}, {707, 400}, PanelView::Region::instruments, 707.0 / 943}),
     [](const auto& info) { return std::string(info.param.name); });
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace fd

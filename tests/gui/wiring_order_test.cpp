@@ -96,12 +96,16 @@ TEST_P(WiringOrder, APlayedScriptsEndReachesEveryListener) {
   EXPECT_EQ(out.str(), "time=0\n");
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(BothOrders, WiringOrder,
                          ::testing::Values(Built::listener_first, Built::instructor_first),
                          [](const ::testing::TestParamInfo<Built>& info) {
                            return info.param == Built::listener_first ? "ListenerFirst"
                                                                       : "InstructorFirst";
                          });
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace fd

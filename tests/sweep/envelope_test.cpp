@@ -73,6 +73,9 @@ TEST_P(EnvelopeCells, TheOddCellLiesWhereItsValuesSay) {
   }
 }
 
+// GoogleTest's macro declares locals of its own (`info`, `t`) around the cases and names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Grids, EnvelopeCells,
     ::testing::Values(Grid{{60, 80, 100, 120}, {240, 250, 260}, true, "MapYDown"},
@@ -82,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Grid{{250, 300, 900}, {1, 2, 3}, false, "ListWithoutGaps"},
                       Grid{{0.1, 0.2, 0.35, 0.5}, {7, 9}, false, "UnevenList"}),
     [](const ::testing::TestParamInfo<Grid>& info) { return info.param.name; });
+#pragma GCC diagnostic pop
 
 // Numbers get a scale from the lowest to the highest: each cell's pixel has the colour of the
 // band its number falls in, and lower bands are darker.
