@@ -26,8 +26,18 @@ void Scheduler::set_step(int number, Step step, void* target) {
 
 void Scheduler::note_due(int number) {
   const Timer& t = timer(number);
-  next_at_[static_cast<std::size_t>(number - kFirst)] =
-      t.enabled && can_run(t.interval) ? t.due : kNever;
+  const auto place = static_cast<std::size_t>(number - kFirst);
+  next_at_[place] = t.enabled && can_run(t.interval) ? t.due : kNever;
+  replay(place);
+}
+
+void Scheduler::replay(std::size_t place) {
+  // The left of each pairing holds the lower numbers, so it wins ties.
+  for (std::size_t n = (kPlaces + place) / 2; n >= 1; n /= 2) {
+    const std::uint8_t left = winner_[2 * n];
+    const std::uint8_t right = winner_[2 * n + 1];
+    winner_[n] = next_at_[right] < next_at_[left] ? right : left;
+  }
 }
 
 void Scheduler::set_enabled(int number, bool enabled) {
@@ -57,7 +67,7 @@ void Scheduler::fire(int number) {
 }
 
 std::optional<std::int64_t> Scheduler::next_due() const {
-  const std::int64_t best = *std::min_element(next_at_.begin(), next_at_.end());
+  const std::int64_t best = next_at_[winner_[1]];
   if (best == kNever) return std::nullopt;
   return best;
 }
@@ -108,16 +118,8 @@ Scheduler::Sampling* Scheduler::next_sampling(std::int64_t time) {
 }
 
 int Scheduler::next_timer(std::int64_t time) const {
-  // Strictly less: among timers due at one instant the lowest number comes first.
-  std::size_t chosen = 0;
-  std::int64_t best = next_at_[0];
-  for (std::size_t i = 1; i < kTimers; ++i) {
-    if (next_at_[i] < best) {
-      best = next_at_[i];
-      chosen = i;
-    }
-  }
-  return best <= time ? static_cast<int>(chosen) : -1;
+  const std::uint8_t first = winner_[1];
+  return next_at_[first] <= time ? first : -1;
 }
 
 Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
@@ -142,9 +144,16 @@ Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
   Timer& t = timers_[static_cast<std::size_t>(chosen)];
   now_ = t.due;
   t.due = now_ + t.interval;
-  next_at_[static_cast<std::size_t>(chosen)] = t.due;  // enabled and runnable, or not chosen
+  const auto place = static_cast<std::size_t>(chosen);
+  next_at_[place] = t.due;  // enabled and runnable, or not chosen
+  replay(place);
   ++events_run_;
-  fire(number);
+  // The step loaded before the call: it may replace itself while it runs.
+  if (Step step = t.step) {
+    step(t.target);
+  } else {
+    fire(number);
+  }
   if (!watchers_.empty()) tell_watchers();
   return Ran::event;
 }

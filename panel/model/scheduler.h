@@ -118,7 +118,7 @@ class Scheduler {
   const Timer& timer(int number) const {
     return timers_.at(static_cast<std::size_t>(number - kFirst));
   }
-  // Keeps `next_at_` in step with a timer's enabled flag, interval and due instant.
+  // Keeps `next_at_` and the table in step with a timer's enabled flag, interval and due.
   void note_due(int number);
 
   struct Sampling {
@@ -135,9 +135,18 @@ class Scheduler {
   // Each timer's next event, kNever while it cannot fire: the next due is the least of seven
   // numbers, found without looking at the timers themselves.
   static constexpr std::int64_t kNever = INT64_MAX;
-  static_assert(kTimers == 7);
-  std::array<std::int64_t, kTimers> next_at_{kNever, kNever, kNever, kNever,
-                                             kNever, kNever, kNever};
+  // A knock-out table over them, eight places wide (the eighth never due): each pairing keeps
+  // the earlier of its two, the lower number among equals, and the last place standing is the
+  // next event. A timer's change replays only its own three pairings.
+  static constexpr std::size_t kPlaces = 8;
+  static_assert(kTimers < kPlaces);
+  std::array<std::int64_t, kPlaces> next_at_{kNever, kNever, kNever, kNever,
+                                             kNever, kNever, kNever, kNever};
+  // winner_[1] is the final, winner_[2..3] the semifinals, winner_[4..7] the first round, and
+  // winner_[8 + i] is place i itself. At first every place is never due and each pairing's left
+  // stands.
+  std::array<std::uint8_t, 2 * kPlaces> winner_{0, 0, 0, 4, 0, 2, 4, 6, 0, 1, 2, 3, 4, 5, 6, 7};
+  void replay(std::size_t place);
   std::int64_t now_ = 0;
   std::uint64_t events_run_ = 0;
   std::vector<Sampling> samplings_;
