@@ -70,6 +70,7 @@ clean:
 
 # make bench  Release build with the benchmarks, then runs them (the raster ones offscreen), and
 #             times 100 simulated hours of the window build's batch tool beside the headless one's
+#             and beside a bare kernel of the same numeric work
 # make fuzz   builds the fuzzers of the script, saved-flight and sweep-file readers with clang and
 #             runs each for FUZZ_SECONDS (FUZZERS="flight" to run only some)
 BENCH_BUILD  ?= build-bench
@@ -107,6 +108,8 @@ bench: deps
 	cmake --build $(HEADLESS_BENCH_BUILD) -j $(JOBS) --target flightdeck-batch
 	bench/batch/builds.sh $(BENCH_BUILD)/batch/flightdeck-batch \
 	  $(HEADLESS_BENCH_BUILD)/batch/flightdeck-batch
+	bench/kernel/whole_run.sh $(BENCH_BUILD)/batch/flightdeck-batch \
+	  $(BENCH_BUILD)/bench/flightdeck-bench-kernel
 
 fuzz: deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++

@@ -18,7 +18,9 @@ void PanelPorts::run_flap_motion(bool running) { p_.timers.set_enabled(ctl::kFla
 void PanelPorts::run_gear_motion(bool running) { p_.timers.set_enabled(ctl::kGearTimer, running); }
 
 void PanelPorts::show_flaps_at_rest(bool down) {
-  p_.okno[down ? ctl::kFlaps40Button : ctl::kFlaps0Button].fore = kDullGreen;
+  // The refresh never writes the buttons, the source indicators or the speed window's colours:
+  // these writes need not wait for it.
+  p_.okno.beside_deferred(down ? ctl::kFlaps40Button : ctl::kFlaps0Button).fore = kDullGreen;
 }
 
 void PanelPorts::show_gear_at_rest(bool down) {
@@ -36,8 +38,9 @@ void PanelPorts::clear_signs() { p_.surface(ctl::kLimiterSigns).clear(); }
 
 void PanelPorts::mark_local() {
   for (int n : {ctl::kAltitudeSourceIndicator, ctl::kCourseSourceIndicator}) {
-    p_.okno[n].caption = kSourceLocal;
-    p_.okno[n].fore = kSourceLocalColour;
+    Label& indicator = p_.okno.beside_deferred(n);
+    indicator.caption = kSourceLocal;
+    indicator.fore = kSourceLocalColour;
   }
 }
 
@@ -46,7 +49,7 @@ void PanelPorts::show_stall_warning(bool shown) {
 }
 
 void PanelPorts::show_speed_window(SpeedWindowLook look) {
-  Label& window = p_.okno[ctl::kSpeedWindow];
+  Label& window = p_.okno.beside_deferred(ctl::kSpeedWindow);
   switch (look) {
     case SpeedWindowLook::Stall:
       window.back = kRed;

@@ -4,6 +4,7 @@
 #include "deck/panel_ports.h"
 #include "panel/joystick.h"
 #include "panel/model/panel.h"
+#include "panel/refresh.h"
 
 namespace fd {
 
@@ -17,8 +18,9 @@ struct SimCore {
 
   SimState s;
   Panel p;
-  JoystickPoll joystick;  // empty: every poll fails
-  PanelPorts ports{p};    // the steps' views of the panel
+  JoystickPoll joystick;    // empty: every poll fails
+  PanelPorts ports{p};      // the steps' views of the panel
+  DeferredRefresh refresh;  // the main tick's refresh, its display windows written when read
 };
 
 }  // namespace fd

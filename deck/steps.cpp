@@ -36,7 +36,7 @@ void toggle_altitude_mode(SimCore& sim) { toggle_altitude_mode(sim.s, sim.ports)
 void ils_beam_detection(SimCore& sim) { ils_beam_detection(sim.s, sim.ports); }
 void stall_touchdown_step(SimCore& sim) { stall_touchdown_step(sim.s, sim.ports); }
 
-void panel_refresh_step(SimCore& sim) { panel_refresh_step(sim.s, sim.p); }
+void panel_refresh_step(SimCore& sim) { sim.refresh.step(sim.s, sim.p); }
 void chart_clearing(SimCore& sim) { chart_clearing(sim.p); }
 void chart_drawing(SimCore& sim) { chart_drawing(sim.s, sim.p); }
 void diagnostics_print_step(SimCore& sim) { diagnostics_print_step(sim.s, sim.p); }

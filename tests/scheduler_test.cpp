@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fd {
 namespace {
@@ -237,6 +239,126 @@ TEST(Scheduler, TheClockStopsAtTheEndOfTimeWithoutOverflow) {
   s.advance_to(kMax);
   EXPECT_EQ(fired, 2);
   EXPECT_EQ(s.now(), century_ms);
+}
+
+// Two timers brought to fall due at one instant in different ways: whichever way, the lower
+// number fires first there. Each case is flown for every pair of timers, both ways round.
+struct MeetingCase {
+  const char* name;
+  // Sets up timers `one` and `other` so that both next fall due at `at`.
+  void (*arrange)(Scheduler& s, int one, int other);
+  std::int64_t at;
+};
+
+const MeetingCase kMeetings[] = {
+    {"same interval, the higher enabled first",
+     [](Scheduler& s, int one, int other) {
+       s.set_interval(one, 100);
+       s.set_interval(other, 100);
+       s.set_enabled(other, true);
+       s.set_enabled(one, true);
+     },
+     100},
+    {"intervals 100 and 300 meeting at 300",
+     [](Scheduler& s, int one, int other) {
+       s.set_interval(one, 300);
+       s.set_interval(other, 100);
+       s.set_enabled(other, true);
+       s.set_enabled(one, true);
+     },
+     300},
+    {"enabled later, due with the other",
+     [](Scheduler& s, int one, int other) {
+       s.set_interval(other, 300);
+       s.set_enabled(other, true);
+       s.advance(200);
+       s.set_interval(one, 100);
+       s.set_enabled(one, true);
+     },
+     300},
+    {"an interval changed mid-run",
+     [](Scheduler& s, int one, int other) {
+       s.set_interval(one, 500);
+       s.set_interval(other, 100);
+       s.set_enabled(one, true);
+       s.set_enabled(other, true);
+       s.advance(50);
+       s.set_interval(one, 250);
+     },
+     300},
+    {"disabled and enabled again",
+     [](Scheduler& s, int one, int other) {
+       s.set_interval(one, 200);
+       s.set_interval(other, 400);
+       s.set_enabled(one, true);
+       s.set_enabled(other, true);
+       s.advance(100);
+       s.set_enabled(one, false);
+       s.advance(100);
+       s.set_enabled(one, true);
+     },
+     400},
+    {"phases put back as a saved flight holds them",
+     [](Scheduler& s, int one, int other) {
+       s.restore_now(1000);
+       s.restore(other, {500, true, 1200});
+       s.restore(one, {100, true, 1200});
+     },
+     1200},
+};
+
+TEST(Scheduler, TimersMeetingAtOneInstantFireInAscendingNumber) {
+  for (const MeetingCase& c : kMeetings) {
+    for (int a = Scheduler::kFirst; a <= Scheduler::kLast; ++a) {
+      for (int b = Scheduler::kFirst; b <= Scheduler::kLast; ++b) {
+        if (a == b) continue;
+        // Arranged with each of the two in either role; the order at the
+        // instant must not follow the arrangement but the numbers.
+        for (const bool stepped : {false, true}) {
+          SCOPED_TRACE(std::string(c.name) + ", Timer" + std::to_string(a) + " and Timer" +
+                       std::to_string(b) + (stepped ? ", event by event" : ", advanced"));
+          Scheduler s;
+          std::vector<int> at_meeting;
+          for (const int n : {a, b}) {
+            s.set_handler(n, [&s, &at_meeting, &c, n] {
+              if (s.now() == c.at) at_meeting.push_back(n);
+            });
+          }
+          c.arrange(s, a, b);
+          if (stepped) {
+            while (s.now() <= c.at && s.run_next()) continue;
+          } else {
+            s.advance_to(c.at);
+          }
+          ASSERT_EQ(at_meeting.size(), 2u);
+          EXPECT_EQ(at_meeting[0], std::min(a, b));
+          EXPECT_EQ(at_meeting[1], std::max(a, b));
+        }
+      }
+    }
+  }
+}
+
+// The simulation binds its steps as plain functions; such a step may be replaced by a handler,
+// and a handler by a step, between events and by the step itself while it runs.
+TEST(Scheduler, StepsCalledDirectlyKeepTheClocksOrder) {
+  struct Counter {
+    Scheduler* s = nullptr;
+    std::string seen;
+  } counter;
+  Scheduler s;
+  counter.s = &s;
+  s.set_step<[](Counter& c) {
+    c.seen += "step@" + std::to_string(c.s->now()) + " ";
+    c.s->set_handler(3, [&c] { c.seen += "handler@" + std::to_string(c.s->now()) + " "; });
+  }>(3, counter);
+  s.set_step<[](Counter& c) { c.seen += "7@" + std::to_string(c.s->now()) + " "; }>(7, counter);
+  s.set_interval(3, 100);
+  s.set_interval(7, 100);
+  s.set_enabled(7, true);
+  s.set_enabled(3, true);
+  s.advance(200);
+  EXPECT_EQ(counter.seen, "step@100 7@100 handler@200 7@200 ");
 }
 
 }  // namespace

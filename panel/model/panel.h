@@ -6,6 +6,7 @@
 #include <string>
 
 #include "panel/model/controls.h"
+#include "panel/model/display_windows.h"
 #include "panel/model/label.h"
 #include "panel/model/scheduler.h"
 #include "panel/model/scroll_bar.h"
@@ -59,7 +60,7 @@ struct Panel {
   Panel& operator=(const Panel&) = delete;
 
   FormWindow form;
-  std::array<Label, ctl::kDisplayWindowCount> okno;      // Okno_wyswietlania(0..36), no member 26
+  DisplayWindows okno;                                   // Okno_wyswietlania(0..36), no member 26
   std::array<Label, ctl::kCaptionLabelCount> etykietka;  // Etykietka(0..6, 8..19, 21)
   std::array<Label, ctl::kPresetLabelCount> gotowy_zestaw;  // preset labels
   Label label1, label2, label3, label4;

@@ -11,31 +11,64 @@ bool can_run(int interval) { return interval > 0; }
 }  // namespace
 
 void Scheduler::set_handler(int number, Handler handler) {
-  timer(number).handler = std::move(handler);
+  Timer& t = timer(number);
+  t.handler = std::move(handler);
+  t.step = nullptr;
+  t.target = nullptr;
+}
+
+void Scheduler::set_step(int number, Step step, void* target) {
+  Timer& t = timer(number);
+  t.handler = nullptr;
+  t.step = step;
+  t.target = target;
+}
+
+void Scheduler::note_due(int number) {
+  const Timer& t = timer(number);
+  const auto place = static_cast<std::size_t>(number - kFirst);
+  next_at_[place] = t.enabled && can_run(t.interval) ? t.due : kNever;
+  replay(place);
+}
+
+void Scheduler::replay(std::size_t place) {
+  // The left of each pairing holds the lower numbers, so it wins ties.
+  for (std::size_t n = (kPlaces + place) / 2; n >= 1; n /= 2) {
+    const std::uint8_t left = winner_[2 * n];
+    const std::uint8_t right = winner_[2 * n + 1];
+    winner_[n] = next_at_[right] < next_at_[left] ? right : left;
+  }
 }
 
 void Scheduler::set_enabled(int number, bool enabled) {
   Timer& t = timer(number);
   if (enabled && !t.enabled) t.due = now_ + t.interval;
   t.enabled = enabled;
+  note_due(number);
 }
 
 void Scheduler::set_interval(int number, int interval_ms) {
   Timer& t = timer(number);
   t.interval = interval_ms;
   t.due = now_ + interval_ms;
+  note_due(number);
 }
 
 void Scheduler::fire(int number) {
-  // Copy: a handler may replace itself while it runs.
-  Handler h = timer(number).handler;
-  if (h) h();
+  // Loaded before the call: a step may replace itself while it runs.
+  const Timer& t = timer(number);
+  if (t.step) {
+    t.step(t.target);
+  } else if (t.handler) {
+    // Copy, for the same reason.
+    const Handler h = t.handler;
+    h();
+  }
 }
 
 std::optional<std::int64_t> Scheduler::next_due() const {
-  std::optional<std::int64_t> best;
-  for (const Timer& t : timers_)
-    if (t.enabled && can_run(t.interval) && (!best || t.due < *best)) best = t.due;
+  const std::int64_t best = next_at_[winner_[1]];
+  if (best == kNever) return std::nullopt;
   return best;
 }
 
@@ -49,6 +82,7 @@ void Scheduler::restore(int number, const Phase& phase) {
   t.interval = phase.interval;
   t.enabled = phase.enabled;
   t.due = phase.due;
+  note_due(number);
 }
 
 void Scheduler::restore_now(std::int64_t time) {
@@ -84,20 +118,15 @@ Scheduler::Sampling* Scheduler::next_sampling(std::int64_t time) {
 }
 
 int Scheduler::next_timer(std::int64_t time) const {
-  int chosen = -1;
-  for (int i = 0; i < static_cast<int>(timers_.size()); ++i) {
-    const Timer& t = timers_[i];
-    if (!t.enabled || !can_run(t.interval) || t.due > time) continue;
-    if (chosen < 0 || t.due < timers_[chosen].due) chosen = i;
-  }
-  return chosen;
+  const std::uint8_t first = winner_[1];
+  return next_at_[first] <= time ? first : -1;
 }
 
 Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
   const int chosen = next_timer(time);
   // A sample at an instant comes after every event due then, so it wins only when earlier. One
   // comparison per event while no sample is due, however many samplers there are.
-  const std::int64_t limit = chosen < 0 ? time : timers_[chosen].due - 1;
+  const std::int64_t limit = chosen < 0 ? time : next_at_[static_cast<std::size_t>(chosen)] - 1;
   if (first_sample_ <= limit) {
     if (Sampling* s = next_sampling(limit)) {
       now_ = std::max(now_, s->next);
@@ -111,11 +140,20 @@ Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
     }
   }
   if (chosen < 0) return Ran::nothing;
-  Timer& t = timers_[chosen];
+  const int number = chosen + kFirst;
+  Timer& t = timers_[static_cast<std::size_t>(chosen)];
   now_ = t.due;
   t.due = now_ + t.interval;
+  const auto place = static_cast<std::size_t>(chosen);
+  next_at_[place] = t.due;  // enabled and runnable, or not chosen
+  replay(place);
   ++events_run_;
-  fire(chosen + kFirst);
+  // The step loaded before the call: it may replace itself while it runs.
+  if (Step step = t.step) {
+    step(t.target);
+  } else {
+    fire(number);
+  }
   if (!watchers_.empty()) tell_watchers();
   return Ran::event;
 }

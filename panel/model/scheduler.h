@@ -23,12 +23,22 @@ class Scheduler {
   // time and an interval stays far inside 64 bits.
   static constexpr std::int64_t kEndOfTime = 36525LL * 24 * 3600 * 1000;
   using Handler = std::function<void()>;
+  // A handler called directly, without a std::function between: a step and what it acts on.
+  using Step = void (*)(void* target);
 
   static bool exists(int number) { return number >= kFirst && number <= kLast; }
 
   std::int64_t now() const { return now_; }
 
   void set_handler(int number, Handler handler);
+  // The timer runs `step(target)`; what the simulation binds its steps with. Replaces a handler.
+  void set_step(int number, Step step, void* target);
+  // `Fn(object)` as the timer's step, for a function known when compiling.
+  template <auto Fn, typename T>
+  void set_step(int number, T& object) {
+    set_step(
+        number, [](void* target) { Fn(*static_cast<T*>(target)); }, &object);
+  }
   void set_enabled(int number, bool enabled);
   void set_interval(int number, int interval_ms);
   bool enabled(int number) const { return timer(number).enabled; }
@@ -100,10 +110,16 @@ class Scheduler {
     int interval = 0;
     bool enabled = false;
     std::int64_t due = 0;
-    Handler handler;
+    Step step = nullptr;
+    void* target = nullptr;
+    Handler handler;  // when set through set_handler, and `step` is null
   };
-  Timer& timer(int number) { return timers_.at(number - kFirst); }
-  const Timer& timer(int number) const { return timers_.at(number - kFirst); }
+  Timer& timer(int number) { return timers_.at(static_cast<std::size_t>(number - kFirst)); }
+  const Timer& timer(int number) const {
+    return timers_.at(static_cast<std::size_t>(number - kFirst));
+  }
+  // Keeps `next_at_` and the table in step with a timer's enabled flag, interval and due.
+  void note_due(int number);
 
   struct Sampling {
     int id = 0;
@@ -114,7 +130,23 @@ class Scheduler {
   // The sampler due first at or before `time` (the lowest id among equals), or null.
   Sampling* next_sampling(std::int64_t time);
 
-  std::array<Timer, kLast - kFirst + 1> timers_{};
+  static constexpr std::size_t kTimers = kLast - kFirst + 1;
+  std::array<Timer, kTimers> timers_{};
+  // Each timer's next event, kNever while it cannot fire: the next due is the least of seven
+  // numbers, found without looking at the timers themselves.
+  static constexpr std::int64_t kNever = INT64_MAX;
+  // A knock-out table over them, eight places wide (the eighth never due): each pairing keeps
+  // the earlier of its two, the lower number among equals, and the last place standing is the
+  // next event. A timer's change replays only its own three pairings.
+  static constexpr std::size_t kPlaces = 8;
+  static_assert(kTimers < kPlaces);
+  std::array<std::int64_t, kPlaces> next_at_{kNever, kNever, kNever, kNever,
+                                             kNever, kNever, kNever, kNever};
+  // winner_[1] is the final, winner_[2..3] the semifinals, winner_[4..7] the first round, and
+  // winner_[8 + i] is place i itself. At first every place is never due and each pairing's left
+  // stands.
+  std::array<std::uint8_t, 2 * kPlaces> winner_{0, 0, 0, 4, 0, 2, 4, 6, 0, 1, 2, 3, 4, 5, 6, 7};
+  void replay(std::size_t place);
   std::int64_t now_ = 0;
   std::uint64_t events_run_ = 0;
   std::vector<Sampling> samplings_;
