@@ -221,8 +221,9 @@ TEST(StartUp, TimersRunAsTheWindowStartsThem) {
   int polls = 0;
   t.sim.joystick = [&polls](JoystickReading&) { return ++polls, false; };
   Scheduler& timers = t.sim.p.timers;
-  const Label& course = t.sim.p.okno[ctl::kCourseWindow];
-  const std::string design_caption = course.caption;
+  // Read afresh at each look: the tick writes the windows when they are next touched.
+  const auto course = [&t]() -> const Label& { return t.sim.p.okno[ctl::kCourseWindow]; };
+  const std::string design_caption = course().caption;
   EXPECT_EQ(timers.now(), 0);
 
   // The joystick is polled every 100 ms from the start; the autothrottle first runs at 250 ms.
@@ -235,10 +236,10 @@ TEST(StartUp, TimersRunAsTheWindowStartsThem) {
   // The main tick first runs at 500 ms; so does the flap motion, which finds the flaps up and
   // stops itself.
   timers.advance(249);
-  EXPECT_EQ(course.caption, design_caption);
+  EXPECT_EQ(course().caption, design_caption);
   EXPECT_TRUE(timers.enabled(ctl::kFlapTimer));
   timers.advance(1);
-  EXPECT_NE(course.caption, design_caption);
+  EXPECT_NE(course().caption, design_caption);
   EXPECT_FALSE(timers.enabled(ctl::kFlapTimer));
   EXPECT_EQ(t.sim.p.okno[ctl::kFlaps0Button].fore, kDullGreen);
 
