@@ -12,6 +12,7 @@
 #include "app/lesson_controls.h"
 #include "app/play_status.h"
 #include "core/presets.h"
+#include "core/text_codec.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
 #include "flights/flight_file.h"
@@ -392,7 +393,7 @@ void InstructorControls::trace_failed(const LoopTrace::Failure& failure) {
   const QString why = failure.reason.empty()
                           ? QString()
                           : QStringLiteral(": %1").arg(QString::fromStdString(failure.reason));
-  std::cerr << "flightdeck: cannot write " << failure.path << why.toStdString() << "\n";
+  std::cerr << "flightdeck: cannot write " << excerpt(failure.path) << why.toStdString() << "\n";
   trace_flush_.stop();
   failed_ = true;
   tell(QStringLiteral("Trace stopped: cannot write %1%2").arg(file_name(failure.path), why), true);

@@ -71,8 +71,8 @@ ScriptPlayer* LessonControls::load(const std::string& native, std::string& error
 QString LessonControls::show_end(ScriptPlayer::End how) {
   const QString name = player_->name();
   const LessonReport& report = player_->report();
-  const int total = static_cast<int>(report.checks.size());
-  const int failed = report.failures();
+  const qlonglong total = report.total();
+  const qlonglong failed = report.failures();
   QString result;
   switch (how) {
     case ScriptPlayer::End::finished:
@@ -86,11 +86,24 @@ QString LessonControls::show_end(ScriptPlayer::End how) {
       result = QStringLiteral("stopped at line %1").arg(player_->line());
       break;
   }
-  const int result_row =
+  QListWidgetItem* const result_row =
       pane_->add(LessonPane::Tone::title, QStringLiteral("Result of %1: %2").arg(name, result));
   for (const CheckResult& check : report.checks)
     pane_->add(check.passed ? LessonPane::Tone::passed : LessonPane::Tone::failed,
                check_words(check));
+  // What the report only counted, as the batch tool says it.
+  for (const LessonReport::NotKept& n : report.not_kept) {
+    const QString count =
+        QStringLiteral("%1 more failed checks not shown").arg(static_cast<qlonglong>(n.failed));
+    pane_->add(LessonPane::Tone::failed, QStringLiteral("line %1: %2").arg(n.line).arg(count));
+    std::cerr << "flightdeck: " << place(player_->path(), n.line) << count.toStdString() << "\n";
+  }
+  if (report.not_kept_elsewhere > 0) {
+    const QString words = QStringLiteral("%1 more failed checks on other lines not shown")
+                              .arg(static_cast<qlonglong>(report.not_kept_elsewhere));
+    pane_->add(LessonPane::Tone::failed, words);
+    std::cerr << "flightdeck: " << words.toStdString() << "\n";
+  }
   if (score_ && score_->captured()) {
     pane_->add(LessonPane::Tone::title, QStringLiteral("Approach score"));
     for (const ScoreItem& item : score_items()) {

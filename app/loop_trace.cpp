@@ -34,6 +34,8 @@ std::string LoopTrace::start(const std::string& native) {
     std::vector<NamedValue> columns;
     for (const char* name : kTracedNames) columns.push_back(find_name(name, sim_.p));
     trace_ = std::make_unique<Trace>(sim_, native, kTraceEvery_ms, std::move(columns));
+    // Nothing in the window plots the instructor's trace: it keeps no numbers for plots.
+    for (const char* name : kTracedNames) trace_->release(name);
   } catch (const ScriptError& e) {
     return e.what();
   }

@@ -15,6 +15,7 @@
 #include "app/instructor_controls.h"
 #include "app/script_player.h"
 #include "core/format.h"
+#include "core/text_codec.h"
 #include "deck/sim.h"
 #include "deck/startup.h"
 #include "flights/flight_history.h"
@@ -107,8 +108,8 @@ int run_window(int argc, char** argv) {
   // A joystick asked for by name and not there is worth a word; the default one is not.
   if (o.joystick_given) {
     if (const std::string problem = fd::joystick_problem(o.joystick); !problem.empty())
-      std::cerr << "flightdeck: warning: the joystick " << o.joystick << ": " << problem
-                << "; going on without it\n";
+      std::cerr << "flightdeck: warning: the joystick " << fd::excerpt(o.joystick) << ": "
+                << problem << "; going on without it\n";
   }
   fd::form_load(sim);
   // Activated before the window is made, so that it opens at the size activation gives it.

@@ -18,6 +18,8 @@ namespace fd {
 namespace {
 // Repetitions run between two looks at the wall clock: a main tick takes about a microsecond.
 constexpr std::int64_t kRepeatsPerLook = 64;
+// Lines carried out between two looks: the few before a lesson's first `run` never wait.
+constexpr std::int64_t kLinesPerLook = 64;
 
 // The status line is narrow: a place there names the file without its folders.
 std::string short_place(const std::string& file, long long line) {
@@ -81,13 +83,29 @@ void ScriptPlayer::start() {
   next_ = 0;
   sim_.add_observer(this);
   at_limit_heard_ = clock_.at_limit.subscribe([this] { at_limit(); });
-  // The clock stands while lines are carried out, until a `run` lets it go.
+  // The clock stands while lines are carried out, until a `run` lets it go: from where the
+  // flight stands, not where the wall clock has gone since its last wake-up.
+  clock_.hold_at(sim_.p.timers.now());
   clock_.set_limit(sim_.p.timers.now());
   go_on();
 }
 
 void ScriptPlayer::go_on() {
-  while (playing_ && next_ < lines_.size()) {
+  // Lines that do not run the clock may come by the million: they too take turns with the
+  // window, a slice at a time, so that it repaints and a timed quit or a close comes on time.
+  QElapsedTimer slice;
+  slice.start();
+  for (std::int64_t carried = 1; playing_ && next_ < lines_.size(); ++carried) {
+    const auto due = sim_.p.timers.next_due();
+    if (carried % kLinesPerLook == 0 && slice.elapsed() >= kSlice_ms &&
+        (!due || *due > sim_.p.timers.now())) {
+      // The clock stands where the lines left it (a restart or a load may have moved it)
+      // while the window has its turn, not a millisecond on; standing at its limit, it goes
+      // on with the lines.
+      clock_.hold_at(sim_.p.timers.now());
+      clock_.set_limit(sim_.p.timers.now());
+      return;
+    }
     line_ = static_cast<long long>(next_) + 1;
     moved.notify();
     run_ms_.reset();

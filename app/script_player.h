@@ -21,9 +21,10 @@ namespace fd {
 // Plays a script of the batch tool in the live window: its `run` lines pass through the wall
 // clock, at whatever speed it runs and paused when it is paused; every other line is carried out
 // as the batch tool carries it out, inputs as if clicked and `print` or `dump` to `out`. A line
-// that repeats (`tick N`, `fire TIMER N`, `step N`) runs in slices of a few tens of
-// milliseconds, so that the window stays responsive and a timed quit comes on time; the clock
-// stands still until the line is done, as it does in the batch tool. A `run until` lets the clock
+// that repeats (`tick N`, `fire TIMER N`, `step N`), and a long stretch of lines that do not
+// run the clock, run in slices of a few tens of milliseconds, so that the window stays
+// responsive and a timed quit comes on time; the clock stands still until they are done, as it
+// does in the batch tool. A `run until` lets the clock
 // run until its condition holds, or to its bound. Played as a script, any input of the operator
 // ends the play and leaves the flight to them; a step of the clock does not, nor do the inputs of
 // the script's own `when … do` lines. Played as a lesson, the operator is the student: their

@@ -1,5 +1,9 @@
 #include "core/state_ranges.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "core/state_fields.h"
 #include "core/text_codec.h"
 
 namespace fd {
@@ -54,5 +58,33 @@ std::string range_text(ValueRange range) {
 }
 
 std::string state_range_text(std::string_view name) { return range_text(state_range(name)); }
+
+}  // namespace fd
+
+namespace fd {
+
+namespace {
+
+struct BoundedNumber {
+  double SimState::*member;
+  ValueRange range;
+};
+
+const std::vector<BoundedNumber>& bounded_numbers() {
+  static const std::vector<BoundedNumber> numbers = [] {
+    std::vector<BoundedNumber> all;
+    for (const StateField& f : state_fields())
+      if (const auto m = f.number()) all.push_back({m, state_range(f.name)});
+    return all;
+  }();
+  return numbers;
+}
+
+}  // namespace
+
+void keep_in_state_ranges(SimState& s) {
+  for (const BoundedNumber& n : bounded_numbers())
+    s.*n.member = std::clamp(s.*n.member, n.range.low, n.range.high);
+}
 
 }  // namespace fd

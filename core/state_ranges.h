@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/sim_state.h"
+
 namespace fd {
 
 // What a state variable may be given from outside the model: by `set`, or by a saved flight.
@@ -26,5 +28,12 @@ bool in_state_range(std::string_view name, double value);
 std::string range_text(ValueRange range);
 // The range of the variable `name`, for a message.
 std::string state_range_text(std::string_view name);
+
+// Brings every number of the state back within its range. What a step computes from values
+// within their ranges may lie beyond them (a speed of 1e10 m/s makes the next acceleration
+// -5.6e25 m/s), and the state never holds more than a saved flight may say, so that every
+// flight saved can be opened again; from values within their ranges the model stays finite.
+// An ordinary flight never comes near a bound, and is not changed.
+void keep_in_state_ranges(SimState& s);
 
 }  // namespace fd

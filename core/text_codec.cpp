@@ -193,6 +193,8 @@ std::string quoted_excerpt(std::string_view text, std::size_t max_bytes) {
   return make_excerpt(text, max_bytes, true);
 }
 
+std::string printable_text(std::string_view text) { return make_excerpt(text, text.size(), false); }
+
 std::string csv_field(std::string_view text) {
   const bool needs_quotes = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                             (!text.empty() && (text.front() == ' ' || text.back() == ' '));

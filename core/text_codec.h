@@ -35,6 +35,9 @@ inline constexpr std::size_t kExcerptBytes = 80;
 std::string excerpt(std::string_view text, std::size_t max_bytes = kExcerptBytes);
 // The same in double quotes, `"` and `\` escaped as quote_text escapes them.
 std::string quoted_excerpt(std::string_view text, std::size_t max_bytes = kExcerptBytes);
+// A whole text for a terminal or a window, unquoted and uncut: escaped as an excerpt is, so
+// that a `say` text cannot drive the terminal or pass for another line of output.
+std::string printable_text(std::string_view text);
 
 // The length of the UTF-8 sequence that starts at byte `i` of `s`, or 0 when the bytes there are
 // not valid UTF-8 (overlong forms, surrogates and code points above U+10FFFF included).

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <random>
 
 namespace fd {
 
@@ -64,7 +67,61 @@ int open_checked(const std::string& path, std::string& reason, bool& opened) {
   return fd;
 }
 
+constexpr std::size_t kRandomLetters = 6;
+
 }  // namespace
+
+std::string replacing_prefix(const std::string& folder, const std::string& file_name,
+                             std::string_view infix) {
+  long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (longest <= 0) longest = 255;
+  const std::size_t room = static_cast<std::size_t>(
+      std::max(0L, longest - static_cast<long>(infix.size() + kRandomLetters)));
+  std::size_t keep = std::min(room, file_name.size());
+  // Never half a UTF-8 character: continuation bytes are 10xxxxxx.
+  while (keep > 0 && keep < file_name.size() &&
+         (static_cast<unsigned char>(file_name[keep]) & 0xC0) == 0x80)
+    --keep;
+  return file_name.substr(0, keep) + std::string(infix);
+}
+
+ReplacingFile::ReplacingFile(const std::string& target, std::string_view infix, unsigned mode)
+    : target_(target) {
+  namespace fs = std::filesystem;
+  const fs::path path(target);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string prefix = replacing_prefix(folder.string(), path.filename().string(), infix);
+  std::random_device seed;
+  std::mt19937 random(seed());
+  const std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = prefix;
+    for (std::size_t i = 0; i < kRandomLetters; ++i) name += letters[pick(random)];
+    path_ = (folder / name).string();
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 static_cast<mode_t>(mode));
+    if (fd_ >= 0 || errno != EEXIST) break;
+  }
+  created_ = fd_ >= 0;
+  if (!created_) error = errno;
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (created_ && !kept_) ::unlink(path_.c_str());
+}
+
+bool ReplacingFile::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0;
+}
+
+bool ReplacingFile::replace_target() {
+  kept_ = ::rename(path_.c_str(), target_.c_str()) == 0;
+  return kept_;
+}
 
 int open_regular_file(const std::string& path, std::string& reason) {
   bool opened = false;

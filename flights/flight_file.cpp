@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <vector>
 
@@ -24,55 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kTempInfix = ".saving-";
 
-// A temporary file beside the target, removed when it goes out of scope unless it took the
-// target's name: every way out of a save, an error or an exception, leaves nothing behind.
-class TempFile {
- public:
-  // Creates it with `mode` (which the umask trims) and nothing else in its way; fd() is -1 and
-  // `error` set when that fails.
-  TempFile(const fs::path& folder, const std::string& file_name, mode_t mode) {
-    std::random_device seed;
-    std::mt19937 random(seed());
-    const std::string_view letters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string suffix;
-      for (int i = 0; i < 6; ++i) suffix += letters[pick(random)];
-      path_ = (folder / (file_name + std::string(kTempInfix) + suffix)).string();
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (fd_ >= 0 || errno != EEXIST) break;
-    }
-    if (fd_ < 0) error = errno;
-  }
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!kept_) ::unlink(path_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  int fd() const { return fd_; }
-  // Closes the file; false with errno set when its last writes failed.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-  // Gives it the target's name; false with errno set when that fails.
-  bool rename_to(const std::string& target) {
-    kept_ = ::rename(path_.c_str(), target.c_str()) == 0;
-    return kept_;
-  }
-
-  int error = 0;
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  bool kept_ = false;
-};
-
 std::string kind_of(mode_t mode) {
   if (S_ISLNK(mode)) return "a symbolic link";
   if (S_ISDIR(mode)) return "a folder";
@@ -87,7 +37,7 @@ std::string kind_of(mode_t mode) {
 // not removed.
 std::string left_by_earlier_saves(const fs::path& folder, const std::string& file_name) {
   constexpr std::size_t kNamed = 3;
-  const std::string prefix = file_name + std::string(kTempInfix);
+  const std::string prefix = replacing_prefix(folder.string(), file_name, kTempInfix);
   std::vector<std::string> found;
   std::size_t count = 0;
   std::error_code ec;
@@ -117,8 +67,7 @@ bool write_all(int fd, const std::string& bytes) {
 
 // Why the flight could not be saved to `path`, empty when it was. The temporary file is gone
 // by the time it returns, whatever happened.
-std::string save_reason(const Sim& sim, const std::string& path, const fs::path& folder,
-                        const std::string& file_name) {
+std::string save_reason(const Sim& sim, const std::string& path) {
   // What the name holds now decides what may replace it and with which permissions.
   struct stat existing {};
   const bool replacing = ::lstat(path.c_str(), &existing) == 0;
@@ -129,13 +78,19 @@ std::string save_reason(const Sim& sim, const std::string& path, const fs::path&
                 ? "; a save is not written through a link: name the file it points to"
                 : "; a save replaces only a regular file");
 
+  const FlightRecord flight = capture_flight(sim);
   std::ostringstream text;
-  write_flight(text, capture_flight(sim));
+  write_flight(text, flight);
   const std::string bytes = text.str();
+  // What is written must open again: checked by the reader's own rules before it is written.
+  FlightRecord reread = flight;
+  if (const std::string why = read_flight(bytes, reread); !why.empty())
+    return "the flight holds what a saved flight may not say, so it would not open again (" + why +
+           ")";
 
   // A new file as the umask makes any file the user writes; a replaced one keeps its owner and
   // permissions, taken before any byte is written.
-  TempFile temp(folder, file_name, replacing ? 0600 : 0666);
+  ReplacingFile temp(path, kTempInfix, replacing ? 0600 : 0666);
   if (temp.fd() < 0) return std::strerror(temp.error);
   if (replacing) {
     [[maybe_unused]] const int owned = ::fchown(temp.fd(), existing.st_uid, existing.st_gid);
@@ -143,7 +98,7 @@ std::string save_reason(const Sim& sim, const std::string& path, const fs::path&
   }
   if (!write_all(temp.fd(), bytes) || ::fsync(temp.fd()) != 0) return std::strerror(errno);
   if (!temp.close()) return std::strerror(errno);
-  if (!temp.rename_to(path)) return std::strerror(errno);
+  if (!temp.replace_target()) return std::strerror(errno);
   return {};
 }
 
@@ -153,7 +108,7 @@ std::string save_flight(const Sim& sim, const std::string& path) {
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string file_name = target.filename().string();
-  const std::string reason = save_reason(sim, path, folder, file_name);
+  const std::string reason = save_reason(sim, path);
   if (!reason.empty())
     return excerpt(path) + ": cannot save: " + reason + left_by_earlier_saves(folder, file_name);
   // The rename itself reaches the disk with the folder.

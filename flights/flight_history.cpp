@@ -58,6 +58,10 @@ FlightHistory::FlightHistory(Sim& sim, SurfaceFactory surfaces)
   if (joystick_)
     sim_.joystick = [this](JoystickReading& reading) {
       if (!joystick_(reading)) return false;
+      // A stick at rest answers every poll alike: the state shows that reading already.
+      if (shown_reading_ && shown_reading_->x == reading.x && shown_reading_->y == reading.y)
+        return true;
+      shown_reading_ = reading;
       Change c(Change::Kind::joystick);
       c.reading = reading;
       c.by_hand = firing_by_hand_;
@@ -76,17 +80,33 @@ FlightHistory::~FlightHistory() {
   sim_.joystick = joystick_;
 }
 
+std::size_t FlightHistory::bytes_of(const Change& c) {
+  return sizeof(Change) + c.text.capacity() + c.input.path.capacity();
+}
+
 void FlightHistory::log(Change change) {
   change.events = events();
   change.now = sim_.p.timers.now();
+  const std::size_t bytes = bytes_of(change);
+  log_bytes_ += bytes;
+  log_bytes_since_keyframe_ += bytes;
   changes_.push_back(std::move(change));
 }
 
+void FlightHistory::keyframe_if_log_grew() {
+  if (log_bytes_since_keyframe_ <= kKeyframeAfterLogBytes) return;
+  take_keyframe();
+  while (keyframe_bytes_ + log_bytes_ > kMaxBytes && keyframes_.size() > 1) drop_oldest_keyframe();
+}
+
 void FlightHistory::note_set(const StateField& field, double value) {
+  // A value set by hand may be the one a reading shows: the next reading is logged whatever.
+  shown_reading_.reset();
   Change c(Change::Kind::set_number);
   c.field = &field;
   c.number = value;
   log(std::move(c));
+  keyframe_if_log_grew();
 }
 
 void FlightHistory::note_set(const StateField& field, std::string_view text) {
@@ -94,6 +114,7 @@ void FlightHistory::note_set(const StateField& field, std::string_view text) {
   c.field = &field;
   c.text = text;
   log(std::move(c));
+  keyframe_if_log_grew();
 }
 
 void FlightHistory::fire_by_hand(int timer) {
@@ -103,6 +124,7 @@ void FlightHistory::fire_by_hand(int timer) {
       last->events == events() && last->now == sim_.p.timers.now())
     ++last->count;
   else {
+    keyframe_if_log_grew();
     Change c(Change::Kind::fire);
     c.timer = timer;
     log(std::move(c));
@@ -126,6 +148,7 @@ void FlightHistory::operator_input(const Sim& /*sim*/, const OperatorInput& inpu
       Change c(Change::Kind::input);
       c.input = input;
       log(std::move(c));
+      keyframe_if_log_grew();
     }
   }
 }
@@ -133,8 +156,11 @@ void FlightHistory::operator_input(const Sim& /*sim*/, const OperatorInput& inpu
 void FlightHistory::start_over() {
   marks_.clear();
   keyframes_.clear();
+  keyframe_bytes_ = 0;
   first_change_ += changes_.size();
   changes_.clear();
+  log_bytes_ = 0;
+  shown_reading_.reset();
   take_keyframe();
   take_mark(sim_.p.timers.now());
   watch_clock(sim_.p.timers.now());
@@ -147,6 +173,7 @@ void FlightHistory::watch_clock(std::int64_t after) {
                                 [this](std::int64_t time) {
                                   if (events() - keyframes_.back().events >= keyframe_events_)
                                     take_keyframe();
+                                  keyframe_if_log_grew();
                                   take_mark(time);
                                   drop_old();
                                 });
@@ -157,10 +184,14 @@ void FlightHistory::take_keyframe() {
              .events = events(),
              .changes = first_change_ + changes_.size(),
              .flight = capture_flight(sim_)};
+  k.bytes = sizeof(Keyframe);
   for (int n = ctl::kFirstPicture; n <= ctl::kLastPicture; ++n) {
     k.pictures[n] = compact_image(k.flight.picture[n]);
     k.flight.picture[n] = {};
+    k.bytes += k.pictures[n].bytes();
   }
+  keyframe_bytes_ += k.bytes;
+  log_bytes_since_keyframe_ = 0;
   keyframes_.push_back(std::move(k));
 }
 
@@ -171,10 +202,22 @@ void FlightHistory::take_mark(std::int64_t time) {
 void FlightHistory::drop_old() {
   const std::int64_t oldest = sim_.p.timers.now() - kKept_ms;
   while (marks_.size() > 1 && marks_.front().time < oldest) marks_.pop_front();
-  const std::uint64_t needed = marks_.front().keyframe;
-  while (keyframes_.front().number < needed) keyframes_.pop_front();
-  const std::uint64_t first_needed = keyframes_.front().changes;
-  while (first_change_ < first_needed) {
+  const std::uint64_t needed = marks_.empty() ? keyframes_.back().number : marks_.front().keyframe;
+  while (keyframes_.front().number < needed) drop_oldest_keyframe();
+  while (keyframe_bytes_ + log_bytes_ > kMaxBytes && keyframes_.size() > 1) drop_oldest_keyframe();
+}
+
+void FlightHistory::drop_oldest_keyframe() {
+  keyframe_bytes_ -= keyframes_.front().bytes;
+  keyframes_.pop_front();
+  const Keyframe& first = keyframes_.front();
+  while (!marks_.empty() && marks_.front().keyframe < first.number) marks_.pop_front();
+  drop_changes_before(first.changes);
+}
+
+void FlightHistory::drop_changes_before(std::uint64_t number) {
+  while (first_change_ < number) {
+    log_bytes_ -= bytes_of(changes_.front());
     changes_.pop_front();
     ++first_change_;
   }
@@ -261,20 +304,23 @@ void FlightHistory::rewind_to(const Mark& target) {
   events_offset_ = sim_.p.timers.events_run() - mark.events;
   while (!marks_.empty() && marks_.back().time > mark.time) marks_.pop_back();
   while (!marks_.empty() && marks_.back().changes > mark.changes) marks_.pop_back();
-  while (keyframes_.size() > 1 && keyframes_.back().number > mark.keyframe) keyframes_.pop_back();
-  while (first_change_ + changes_.size() > mark.changes) changes_.pop_back();
+  while (keyframes_.size() > 1 && keyframes_.back().number > mark.keyframe) {
+    keyframe_bytes_ -= keyframes_.back().bytes;
+    keyframes_.pop_back();
+  }
+  while (first_change_ + changes_.size() > mark.changes) {
+    log_bytes_ -= bytes_of(changes_.back());
+    changes_.pop_back();
+  }
+  log_bytes_since_keyframe_ = 0;
+  for (std::uint64_t i = keyframes_.back().changes; i < mark.changes; ++i)
+    log_bytes_since_keyframe_ += bytes_of(change(i));
+  shown_reading_.reset();
   watch_clock(mark.time);
 }
 
 std::size_t FlightHistory::bytes() const {
-  std::size_t total = sizeof(*this) + marks_.size() * sizeof(Mark);
-  for (const Keyframe& k : keyframes_) {
-    total += sizeof(Keyframe);
-    for (const CompactImage& image : k.pictures) total += image.bytes();
-  }
-  for (const Change& c : changes_)
-    total += sizeof(Change) + c.text.capacity() + c.input.path.capacity();
-  return total;
+  return sizeof(*this) + marks_.size() * sizeof(Mark) + keyframe_bytes_ + log_bytes_;
 }
 
 }  // namespace fd

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,13 @@ class FlightHistory final : public InputObserver {
   // encoded (about 100 h between them). The log between two keyframes is replayed by a rewind.
   static constexpr std::uint64_t kKeyframeEvents = 100'000;
   static constexpr std::uint64_t kKeyframeEventsWithPictures = 6'000'000;
+  // The history is bounded in bytes whatever the flight does. Once the log since the latest
+  // keyframe passes kKeyframeAfterLogBytes, a keyframe is taken at the next moment between
+  // events, so a rewind never replays more; once the whole history passes kMaxBytes, the oldest
+  // keyframe goes with its marks and its log, so that a flight a script changes at every event
+  // can be rewound less far back than kKept_ms. An ordinary flight holds a few MB at most.
+  static constexpr std::size_t kKeyframeAfterLogBytes = 4 << 20;
+  static constexpr std::size_t kMaxBytes = 64 << 20;
 
   struct Mark {
     std::int64_t time = 0;
@@ -79,6 +87,7 @@ class FlightHistory final : public InputObserver {
     std::uint64_t number = 0;
     std::uint64_t events = 0;
     std::uint64_t changes = 0;
+    std::size_t bytes = 0;
     FlightRecord flight;  // its pictures' pixels are held in `pictures`
     std::array<CompactImage, ctl::kLastPicture + 1> pictures = {};
   };
@@ -100,11 +109,16 @@ class FlightHistory final : public InputObserver {
 
   std::uint64_t events() const { return sim_.p.timers.events_run() - events_offset_; }
   void log(Change change);
+  static std::size_t bytes_of(const Change& change);
   void start_over();
   void take_mark(std::int64_t time);
   void take_keyframe();
+  // At a moment between events: a keyframe when the log since the last has grown past its bound.
+  void keyframe_if_log_grew();
   void watch_clock(std::int64_t after);
   void drop_old();
+  void drop_oldest_keyframe();
+  void drop_changes_before(std::uint64_t number);
   const Keyframe& keyframe(std::uint64_t number) const;
   const Change& change(std::uint64_t number) const { return changes_[number - first_change_]; }
   void replay(Sim& scratch, const Mark& mark) const;
@@ -122,6 +136,12 @@ class FlightHistory final : public InputObserver {
   std::uint64_t first_change_ = 0;  // the number of changes_.front()
   std::uint64_t next_keyframe_ = 0;
   bool firing_by_hand_ = false;
+  std::size_t keyframe_bytes_ = 0;  // what the keyframes held take
+  std::size_t log_bytes_ = 0;       // what the log held takes
+  std::size_t log_bytes_since_keyframe_ = 0;
+  // The last reading logged, while the state still shows it: the same reading again changes
+  // nothing, and is not logged.
+  std::optional<JoystickReading> shown_reading_;
 };
 
 }  // namespace fd

@@ -29,6 +29,8 @@ std::string operator_rewind(Sim& sim, std::int64_t back_ms) {
   const std::int64_t at = sim.p.timers.now();
   const FlightHistory::Mark* mark =
       back_ms <= at ? sim.history->latest_mark_by(at - back_ms) : nullptr;
+  if (!mark && sim.history->marks().empty())
+    return "no mark is kept: the history was cut to its bound in bytes";
   if (!mark) {
     const std::int64_t earliest = sim.history->marks().front().time;
     return "no mark lies " + std::to_string(back_ms) + " ms or more before now (" +

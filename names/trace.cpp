@@ -25,6 +25,10 @@ double plot_number(const Value& v) {
 
 Trace::Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<NamedValue> columns)
     : sim_(sim), path_(std::move(path)), columns_(std::move(columns)), kept_(columns_.size()) {
+  // Only numbers can be plotted.
+  for (const NamedValue& c : columns_)
+    keeps_.push_back(c.kind == ValueKind::number || c.kind == ValueKind::whole);
+  kept_columns_ = static_cast<std::size_t>(std::count(keeps_.begin(), keeps_.end(), true));
   if (pipe_without_reader(path_))
     throw ScriptError("cannot write " + quoted_excerpt(path_) + ": nothing reads that named pipe");
   errno = 0;
@@ -104,21 +108,39 @@ std::size_t Trace::max_kept_rows() const {
   return std::clamp<std::size_t>(by_values, 2, kMaxKeptRows);
 }
 
+void Trace::thin_kept() {
+  const auto thin = [](auto& v) {
+    for (std::size_t i = 0; 2 * i < v.size(); ++i) v[i] = v[2 * i];
+    v.resize((v.size() + 1) / 2);
+  };
+  thin(kept_time_s_);
+  for (auto& column : kept_) thin(column);
+  stride_ *= 2;
+}
+
+std::size_t Trace::kept_values() const { return kept_time_s_.size() * (1 + kept_columns_); }
+
+void Trace::release(const std::string& name) {
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].name != name || !keeps_[i]) continue;
+    keeps_[i] = false;
+    --kept_columns_;
+    kept_[i].clear();
+    kept_[i].shrink_to_fit();
+  }
+}
+
 void Trace::keep(std::int64_t time, const std::vector<Value>& values) {
-  if (rows_++ % stride_ != 0) return;
+  if (kept_columns_ == 0 || rows_++ % stride_ != 0) return;
   if (kept_time_s_.size() >= max_kept_rows()) {
     // Thin to every other row and keep half as many from now on: the bound holds for any run.
-    const auto thin = [](auto& v) {
-      for (std::size_t i = 0; 2 * i < v.size(); ++i) v[i] = v[2 * i];
-      v.resize((v.size() + 1) / 2);
-    };
-    thin(kept_time_s_);
-    for (auto& column : kept_) thin(column);
-    stride_ *= 2;
+    thin_kept();
     if ((rows_ - 1) % stride_ != 0) return;
   }
   kept_time_s_.push_back(static_cast<double>(time) / 1000.0);
-  for (std::size_t i = 0; i < values.size(); ++i) kept_[i].push_back(plot_number(values[i]));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (keeps_[i]) kept_[i].push_back(plot_number(values[i]));
+  if (on_kept) on_kept(1 + kept_columns_);
 }
 
 bool Trace::has_column(const std::string& name) const {
@@ -130,9 +152,8 @@ bool Trace::has_column(const std::string& name) const {
 std::optional<PlotLine> Trace::series(const std::string& name) const {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (columns_[i].name != name) continue;
-    const ValueKind kind = columns_[i].kind;
-    // Texts, flags and colours are not numbers.
-    if (kind != ValueKind::number && kind != ValueKind::whole) return std::nullopt;
+    // Texts, flags and colours are not numbers; a released column is read from a later trace.
+    if (!keeps_[i]) return std::nullopt;
     PlotLine line;
     line.label = name;
     for (std::size_t k = 0; k < kept_time_s_.size(); ++k) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,14 +41,29 @@ class Trace {
   const std::string& problem() const { return problem_; }
 
   bool has_column(const std::string& name) const;
+  const std::vector<NamedValue>& columns() const { return columns_; }
   // The numbers kept for `name` against time, if this trace has such a numeric column.
   std::optional<PlotLine> series(const std::string& name) const;
+
+  // Stops keeping `name`'s numbers for plots: a later trace holds it, and a plot reads the
+  // latest.
+  void release(const std::string& name);
+  // The numbers it keeps for plots, times included.
+  std::size_t kept_values() const;
+  // Drops every other kept row, and keeps half as many rows from now on.
+  void thin_kept();
+  // Told of each row kept for plots, with the numbers it added, so that the traces of a run can
+  // keep a bounded count together.
+  std::function<void(std::size_t added)> on_kept;
 
   // At most this many rows, and this many values in all, are kept for plots; beyond it every
   // other row is dropped. A trace of a few columns keeps its 100,000 rows; one of 10,000 columns
   // keeps 400, some 32 MB.
   static constexpr std::size_t kMaxKeptRows = 100'000;
   static constexpr std::size_t kMaxKeptValues = 4'000'000;
+  // The traces of one run together keep at most this many (some 64 MB): past it, the trace that
+  // keeps the most is thinned.
+  static constexpr std::size_t kMaxKeptValuesInAll = 8'000'000;
   // How many rows this trace keeps at most.
   std::size_t max_kept_rows() const;
   std::size_t kept_rows() const { return kept_time_s_.size(); }
@@ -70,7 +86,9 @@ class Trace {
 
   std::vector<double> kept_time_s_;
   std::vector<std::vector<double>> kept_;  // per column; NaN where not a number
-  std::size_t stride_ = 1;                 // rows per kept row
+  std::vector<bool> keeps_;                // per column: numbers kept for plots
+  std::size_t kept_columns_ = 0;
+  std::size_t stride_ = 1;  // rows per kept row
   std::size_t rows_ = 0;
 };
 

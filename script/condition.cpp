@@ -168,6 +168,9 @@ class Parser {
   }
 
   std::unique_ptr<Node> comparison() {
+    if (++comparisons_ > Condition::kMaxComparisons)
+      throw ScriptError("a condition holds at most " + std::to_string(Condition::kMaxComparisons) +
+                        " comparisons");
     const NamedValue name = find_name(tokens_[next_++].text, panel_);
     const Token* op = peek();
     if (op == nullptr || op->kind != Token::Kind::op)
@@ -234,6 +237,7 @@ class Parser {
   const std::vector<Token>& tokens_;
   std::size_t next_ = 0;
   int depth_ = 0;
+  int comparisons_ = 0;
   std::vector<NamedValue>& names_;
   Panel& panel_;
 };
@@ -286,31 +290,48 @@ Condition Condition::read(Lexer& lexer, std::span<const std::string_view> stop_w
 
 namespace {
 
-bool evaluate(const Condition::Node& n, const std::vector<NamedValue>& names, Sim& sim) {
+// `value(i)` is the value of the condition's name i.
+template <class ValueOf>
+bool evaluate(const Condition::Node& n, const ValueOf& value) {
   using Kind = Condition::Node::Kind;
   switch (n.kind) {
     case Kind::all:
       return std::all_of(n.parts.begin(), n.parts.end(),
-                         [&](const auto& p) { return evaluate(*p, names, sim); });
+                         [&](const auto& p) { return evaluate(*p, value); });
     case Kind::any:
       return std::any_of(n.parts.begin(), n.parts.end(),
-                         [&](const auto& p) { return evaluate(*p, names, sim); });
+                         [&](const auto& p) { return evaluate(*p, value); });
     case Kind::negation:
-      return !evaluate(*n.parts.front(), names, sim);
+      return !evaluate(*n.parts.front(), value);
     case Kind::comparison:
-      return compares(names[n.name].read(sim), n.op, n.literal);
+      return compares(value(n.name), n.op, n.literal);
   }
   return false;
 }
 
 }  // namespace
 
-bool Condition::holds(Sim& sim) const { return evaluate(*root_, names_, sim); }
+bool Condition::holds(Sim& sim) const {
+  read_.resize(names_.size());
+  for (std::size_t i = 0; i < names_.size(); ++i) read_[i] = names_[i].read(sim);
+  return evaluate(*root_, [this](std::size_t i) -> const Value& { return read_[i]; });
+}
+
+bool Condition::holds(const std::vector<const Value*>& values) const {
+  return evaluate(*root_, [&values](std::size_t i) -> const Value& { return *values[i]; });
+}
 
 std::string Condition::values(Sim& sim) const {
   std::string list;
-  for (const NamedValue& n : names_)
-    list += (list.empty() ? "" : ", ") + n.name + "=" + format_value(n.read(sim));
+  const std::size_t listed = std::min(names_.size(), kMaxListedNames);
+  for (std::size_t i = 0; i < listed; ++i) {
+    const Value v = names_[i].read(sim);
+    const auto* text = std::get_if<std::string>(&v);
+    list += (list.empty() ? "" : ", ") + names_[i].name + "=" +
+            (text ? quoted_excerpt(*text) : format_value(v));
+  }
+  if (listed < names_.size())
+    list += " and " + std::to_string(names_.size() - listed) + " more names";
   return list;
 }
 

@@ -25,6 +25,12 @@ namespace fd {
 // operator.
 class Condition {
  public:
+  // What one condition may hold, so that checking it stays cheap at every event: far more
+  // comparisons than any lesson writes (a 64 KB line could hold some 5,000).
+  static constexpr int kMaxComparisons = 1000;
+  // How many names `values` lists, and how much of a text value it shows.
+  static constexpr std::size_t kMaxListedNames = 10;
+
   // Reads a condition from where `lexer` stands, up to the end of the line or up to the first
   // bare word of `stop_words` outside parentheses, which it takes too (stop_word() says which);
   // throws ScriptError when it is malformed or cannot be compared. `panel` says which members
@@ -35,12 +41,17 @@ class Condition {
   Condition& operator=(Condition&&) noexcept;
   ~Condition();
 
+  // Reads each of its names once, then compares.
   bool holds(Sim& sim) const;
+  // Compares with the values given for its names, in the order of `names()`.
+  bool holds(const std::vector<const Value*>& values) const;
 
   // The condition as written, without the blanks around it.
   const std::string& text() const { return text_; }
-  // Every name it reads, once each, in the order written, with its value now as `print` shows
-  // it: "wysokosc=287.5, stan_wiazki_ILS="Wiązka aktywna"".
+  // Every name it reads, once each, in the order written.
+  const std::vector<NamedValue>& names() const { return names_; }
+  // Those names with their values now as `print` shows them: "wysokosc=287.5,
+  // stan_wiazki_ILS="Wiązka aktywna""; at most kMaxListedNames of them, a text as an excerpt.
   std::string values(Sim& sim) const;
 
   // The stop word that ended it, or empty when the line did.
@@ -52,6 +63,7 @@ class Condition {
   Condition();
   std::unique_ptr<Node> root_;
   std::vector<NamedValue> names_;
+  mutable std::vector<Value> read_;  // the names' values while they are compared
   std::string text_;
   std::string stop_word_;
 };

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/text_codec.h"
 #include "deck/approach_score.h"
 #include "deck/script_error.h"
 #include "deck/values.h"
@@ -25,7 +26,8 @@ bool may_follow_do(const CommandSpec& c) { return c.after_do; }
 // The command of a `when` or `whenever` line, checked as far as it can be before it runs: its
 // name, and its arguments up to the first whose check needs the flight as it will be then (a
 // number within a bar's range, a control, a file). Names and texts are checked now.
-void check_ahead(std::string_view command, const BatchOptions& options, Panel& panel) {
+const CommandSpec& check_ahead(std::string_view command, const BatchOptions& options,
+                               Panel& panel) {
   Lexer lexer(command);
   const std::optional<Token> head = lexer.next();
   if (!head) throw mistake::missing_after("command", "do");
@@ -40,9 +42,12 @@ void check_ahead(std::string_view command, const BatchOptions& options, Panel& p
   Arguments args(spec->arguments, std::move(words));
   for (;;) {
     const Argument* a = args.expected();
-    if (a == nullptr) return args.done();
-    if (a->kind != Kind::name && a->kind != Kind::state_name && a->kind != Kind::text) return;
-    if (!args.more() && args.may_end()) return;
+    if (a == nullptr) {
+      args.done();
+      return *spec;
+    }
+    if (a->kind != Kind::name && a->kind != Kind::state_name && a->kind != Kind::text) return *spec;
+    if (!args.more() && args.may_end()) return *spec;
     const Token& word = args.next();
     if (a->kind == Kind::text) continue;
     const NamedValue name = find_name(word.text, panel);
@@ -59,9 +64,13 @@ struct LessonCommands::Conditional {
   long long line = 0;
   bool every_time = false;
   bool held = false;  // at the last event boundary, or when the line was read
+  bool saves = false;
+  std::optional<std::int64_t> saved_at_ms = {};  // the last save this line made
 
+  // For messages: the condition and the command as excerpts.
   std::string written() const {
-    return std::string(every_time ? "whenever " : "when ") + condition.text() + " do " + command;
+    return std::string(every_time ? "whenever " : "when ") + excerpt(condition.text()) + " do " +
+           excerpt(command);
   }
 };
 
@@ -125,6 +134,7 @@ void LessonCommands::run_until(Lexer& lexer, long long number) {
     waiting_->met = true;
     return grade_waiting();
   }
+  watched_.add(kWaitingId, waiting_->condition.names());
   watch();
   if (keeper_) {
     waiting_->handed = true;
@@ -136,11 +146,10 @@ void LessonCommands::run_until(Lexer& lexer, long long number) {
 
 void LessonCommands::expect(Lexer& lexer, long long number) {
   const Condition condition = Condition::read(lexer, {}, sim_.p);
-  CheckResult check{CheckResult::Kind::expect, number, condition.text()};
+  CheckResult check{CheckResult::Kind::expect, number, excerpt(condition.text())};
   check.passed = condition.holds(sim_);
   check.at_ms = sim_.p.timers.now();
-  if (!check.passed)
-    check.message = "expected " + condition.text() + " (" + condition.values(sim_) + ")";
+  if (!check.passed) check.message = "expected " + check.what + " (" + condition.values(sim_) + ")";
   grade(std::move(check));
 }
 
@@ -153,17 +162,25 @@ void LessonCommands::when(Lexer& lexer, long long number, bool every_time) {
                                  "the condition");
   const std::string_view command = lexer.rest();
   if (command.empty()) throw mistake::missing_after(action.what, action.after);
-  check_ahead(command, options_, sim_.p);
+  const CommandSpec& acting = check_ahead(command, options_, sim_.p);
+  if (conditionals_.size() >= kMaxConditionals)
+    throw ScriptError("at most " + std::to_string(kMaxConditionals) +
+                      " when and whenever lines may be in force at once");
   // It acts when the condition becomes true: from here on, not because it holds already.
   const bool holds = condition.holds(sim_);
-  conditionals_.push_back(
-      Conditional{std::move(condition), std::string(command), number, every_time, holds});
+  const ConditionWatch::Id id = next_id_++;
+  const Conditional& added =
+      conditionals_
+          .emplace(id, Conditional{std::move(condition), std::string(command), number, every_time,
+                                   holds, acting.id == Command::save})
+          .first->second;
+  watched_.add(id, added.condition.names());
   watch();
 }
 
 void LessonCommands::say(Lexer& lexer) {
   Arguments args(command_spec(Command::say).arguments, lexer.words());
-  const std::string text = args.next().text;
+  const std::string text = printable_text(args.next().text);
   args.done();
   out_ << "say: " << text << "\n";
   if (options_.lesson) options_.lesson->said.notify(text);
@@ -214,24 +231,61 @@ void LessonCommands::advance_to(std::int64_t target, long long line) {
 }
 
 void LessonCommands::event_boundary() {
-  // The `when` and `whenever` lines in the order written, then the waiting `run until`.
-  for (std::size_t i = 0; i < conditionals_.size();) {
-    const bool holds = conditionals_[i].condition.holds(sim_);
-    const bool fires = holds && !conditionals_[i].held;
-    conditionals_[i].held = holds;
-    if (!fires) {
-      ++i;
-      continue;
+  // The `when` and `whenever` lines in the order written, then the waiting `run until`: of
+  // them, those that read a name that changed since they were last checked.
+  watched_.look(sim_);
+  bool acted = false;
+  std::optional<ConditionWatch::Id> id = watched_.due_from(0);
+  for (; id && *id != kWaitingId; id = watched_.due_from(*id + 1)) {
+    const auto it = conditionals_.find(*id);
+    Conditional& c = it->second;
+    // Until a command acts, the flight is as the look found it.
+    const bool holds = acted ? c.condition.holds(sim_) : c.condition.holds(watched_.seen_by(*id));
+    watched_.checked(*id, !acted);
+    const bool fires = holds && !c.held;
+    c.held = holds;
+    if (!fires) continue;
+    if (c.every_time) {
+      act(*id, c);
+    } else {
+      const Conditional once = std::move(c);
+      conditionals_.erase(it);
+      watched_.remove(*id);
+      act(*id, once);
     }
-    const std::string command = conditionals_[i].command;
-    const long long line = conditionals_[i].line;
-    const std::string written = conditionals_[i].written();
-    if (!conditionals_[i].every_time)
-      conditionals_.erase(conditionals_.begin() + i);
-    else
-      ++i;
+    acted = true;
+    // What the command changed may make a later line come true at this very boundary.
+    watched_.look_again(sim_);
+  }
+  if (id && waiting_ && !waiting_->met) {
+    const bool holds = acted ? waiting_->condition.holds(sim_)
+                             : waiting_->condition.holds(watched_.seen_by(kWaitingId));
+    watched_.checked(kWaitingId, !acted);
+    if (holds) {
+      waiting_->met = true;
+      sim_.p.timers.end_advance_here();
+      if (waiting_->handed) keeper_->until_met(sim_.p.timers.now());
+    }
+  }
+  unwatch_if_idle();
+}
+
+void LessonCommands::act(ConditionWatch::Id id, const Conditional& c) {
+  // The command may clear every line (a restart), `c` with them: what is needed is copied.
+  const std::string command = c.command;
+  const long long line = c.line;
+  // A failure the report will only count needs no message.
+  const std::string written = report_.keeps(line) ? c.written() : std::string();
+  const std::int64_t now = sim_.p.timers.now();
+  std::string failure;
+  if (c.saves && c.saved_at_ms && now - *c.saved_at_ms < kMinSaveSpacing_ms) {
+    failure = "skipped: the line saved " + whole_number_text(now - *c.saved_at_ms) +
+              " ms ago, and a whenever line saves at most once every " +
+              whole_number_text(kMinSaveSpacing_ms) + " ms";
+  } else {
+    if (const auto it = conditionals_.find(id); it != conditionals_.end() && c.saves)
+      it->second.saved_at_ms = now;
     // Never let an error out into the clock: it is a failed line, and the script goes on.
-    std::string failure;
     acting_ = true;
     try {
       run_command_(command, line);
@@ -239,23 +293,19 @@ void LessonCommands::event_boundary() {
       failure = e.what();
     }
     acting_ = false;
-    if (!failure.empty())
-      grade({CheckResult::Kind::command, line, written, false, sim_.p.timers.now(),
-             written + ": " + failure});
   }
-  if (waiting_ && !waiting_->met && waiting_->condition.holds(sim_)) {
-    waiting_->met = true;
-    sim_.p.timers.end_advance_here();
-    if (waiting_->handed) keeper_->until_met(sim_.p.timers.now());
-  }
-  unwatch_if_idle();
+  if (failure.empty()) return;
+  if (!report_.keeps(line)) return grade({CheckResult::Kind::command, line, {}, false, now});
+  grade({CheckResult::Kind::command, line, written, false, sim_.p.timers.now(),
+         written + ": " + failure});
 }
 
 void LessonCommands::grade_waiting() {
   const std::unique_ptr<Waiting> w = std::move(waiting_);
+  watched_.remove(kWaitingId);
   unwatch_if_idle();
   const std::int64_t now = sim_.p.timers.now();
-  const std::string& text = w->condition.text();
+  const std::string text = excerpt(w->condition.text());
   if (w->met) {
     if (w->within) grade({CheckResult::Kind::run_until, w->line, text, true, now, ""});
     return;
@@ -268,8 +318,9 @@ void LessonCommands::grade_waiting() {
 }
 
 void LessonCommands::grade(CheckResult check) {
-  report_.checks.push_back(std::move(check));
-  if (options_.lesson) options_.lesson->checked.notify(report_.checks.back());
+  // Only what the report keeps is told: a line failing at every event is counted, not shown.
+  if (report_.add(std::move(check)) && options_.lesson)
+    options_.lesson->checked.notify(report_.checks.back());
 }
 
 void LessonCommands::watch() {
@@ -283,6 +334,7 @@ void LessonCommands::unwatch_if_idle() {
 }
 
 void LessonCommands::clear_conditions() {
+  for (const auto& [id, c] : conditionals_) watched_.remove(id);
   conditionals_.clear();
   unwatch_if_idle();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "script/batch_options.h"
 #include "script/command_table.h"
 #include "script/condition.h"
+#include "script/condition_watch.h"
 #include "script/lesson_report.h"
 #include "script/lexer.h"
 #include "script/time_keeper.h"
@@ -27,6 +29,13 @@ namespace fd {
 // `run`, so that a scripted student's inputs come on the way.
 class LessonCommands final : public InputObserver {
  public:
+  // How many `when` and `whenever` lines may be in force at once: far more than a lesson
+  // writes, few enough that a flight that changes what they all read stays quick.
+  static constexpr std::size_t kMaxConditionals = 1000;
+  // A `whenever` line that saves writes its file at most once in this much virtual time; a save
+  // that comes sooner is a failed check of its line.
+  static constexpr std::int64_t kMinSaveSpacing_ms = 10'000;
+
   // Carries out a command of a `when` or `whenever` line, as the script would (its line number).
   using RunCommand = std::function<void(std::string_view command, long long line)>;
 
@@ -76,12 +85,19 @@ class LessonCommands final : public InputObserver {
   void advance_to(std::int64_t target, long long line);
   void grade_waiting();
   void grade(CheckResult check);
+  // The command of the `when` or `whenever` line `id` that came true; a failure is graded.
+  void act(ConditionWatch::Id id, const Conditional& c);
 
   Sim& sim_;
   std::ostream& out_;
   const BatchOptions& options_;
   RunCommand run_command_;
-  std::vector<Conditional> conditionals_;
+  // The `when` and `whenever` lines in force, by the order they were read in.
+  std::map<ConditionWatch::Id, Conditional> conditionals_;
+  ConditionWatch::Id next_id_ = 1;
+  // The waiting `run until` is checked after every `when` and `whenever`.
+  static constexpr ConditionWatch::Id kWaitingId = ~ConditionWatch::Id{0};
+  ConditionWatch watched_;
   std::unique_ptr<Waiting> waiting_;  // the `run until` in progress
   int watcher_ = 0;
   bool acting_ = false;

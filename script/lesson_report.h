@@ -1,8 +1,8 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "deck/approach_score.h"
@@ -27,15 +27,64 @@ struct CheckResult {
   std::string message = {};
 };
 
-// The graded lines of a script, in the order they were graded.
+// The graded lines of a script, in the order they were graded. A `whenever` line may fail at
+// every event for days of flight, so what is kept is bounded: the first kKeptPerLine checks of
+// each line, kMaxKept in all; the others are only counted, each line's failures apart (for the
+// first kMaxUncountedLines lines that have any).
 struct LessonReport {
-  std::vector<CheckResult> checks;
+  static constexpr int kKeptPerLine = 10;
+  static constexpr std::size_t kMaxKept = 1000;
+  static constexpr std::size_t kMaxUncountedLines = 1000;
 
-  int failures() const {
-    return static_cast<int>(std::count_if(checks.begin(), checks.end(),
-                                          [](const CheckResult& c) { return !c.passed; }));
+  // Failures that were graded but not kept, by line, in the order their lines first had one.
+  struct NotKept {
+    long long line = 0;
+    std::int64_t failed = 0;
+  };
+
+  std::vector<CheckResult> checks;  // the kept ones
+  std::vector<NotKept> not_kept;
+  std::int64_t not_kept_elsewhere = 0;  // failures not kept on lines beyond those of `not_kept`
+
+  // Whether the next check of `line` would be kept: one that would not needs no words.
+  bool keeps(long long line) const {
+    const auto it = kept_by_line_.find(line);
+    return (it == kept_by_line_.end() || it->second < kKeptPerLine) && checks.size() < kMaxKept;
   }
-  bool passed() const { return failures() == 0; }
+
+  // Grades one line; true when the check is kept (and so shown as it happens).
+  bool add(CheckResult check) {
+    ++graded_;
+    if (!check.passed) ++failed_;
+    int& kept_here = kept_by_line_[check.line];
+    if (kept_here < kKeptPerLine && checks.size() < kMaxKept) {
+      ++kept_here;
+      checks.push_back(std::move(check));
+      return true;
+    }
+    if (kept_here == 0) kept_by_line_.erase(check.line);
+    if (check.passed) return false;
+    if (const auto it = not_kept_at_.find(check.line); it != not_kept_at_.end()) {
+      ++not_kept[it->second].failed;
+    } else if (not_kept.size() < kMaxUncountedLines) {
+      not_kept_at_.emplace(check.line, not_kept.size());
+      not_kept.push_back({check.line, 1});
+    } else {
+      ++not_kept_elsewhere;
+    }
+    return false;
+  }
+
+  // Every graded line, kept or not, and those that failed.
+  std::int64_t total() const { return graded_; }
+  std::int64_t failures() const { return failed_; }
+  bool passed() const { return failed_ == 0; }
+
+ private:
+  std::int64_t graded_ = 0;
+  std::int64_t failed_ = 0;
+  std::unordered_map<long long, int> kept_by_line_;         // at most kMaxKept lines
+  std::unordered_map<long long, std::size_t> not_kept_at_;  // a line's place in `not_kept`
 };
 
 // What a lesson says and grades as it goes, for whoever runs the script to hear (the batch
@@ -43,9 +92,11 @@ struct LessonReport {
 // clock's advance too (a `when`'s `say`, a `run until` handed to a window), so a listener must
 // not move the clock.
 struct LessonEvents {
-  // A `say` line's text, unquoted; the batch tool prints it as `say: TEXT` on its output anyway.
+  // A `say` line's text, unquoted, its control bytes written as `print` writes them; the batch
+  // tool prints it as `say: TEXT` on its output anyway.
   Observers<const std::string&> said;
-  // Every graded line as it is graded, passed or failed.
+  // Every graded line the report keeps, as it is graded, passed or failed; the others are
+  // counted in the report.
   Observers<const CheckResult&> checked;
   // A `score` line, with the approach's score as it stands (its items: score_items()); the batch
   // tool prints them anyway.

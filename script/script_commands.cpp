@@ -340,9 +340,40 @@ class ScriptCommands::Impl {
     std::vector<NamedValue> columns;
     columns.push_back(find_name(args.next().text, sim_.p));
     while (args.more()) columns.push_back(find_name(args.next().text, sim_.p));
-    traces_.push_back(std::make_unique<Trace>(sim_, first.text, every, std::move(columns)));
+    auto trace = std::make_unique<Trace>(sim_, first.text, every, std::move(columns));
+    trace->on_kept = [this](std::size_t added) { kept_for_plots(added); };
+    forget_shadowed(*trace);
+    traces_.push_back(std::move(trace));
     open_traces_.push_back({traces_.back().get(), line_});
     check_traces();
+  }
+
+  // A plot reads a name's latest trace: earlier traces need not keep what `newest` holds, and a
+  // closed one whose every name it holds is let go.
+  void forget_shadowed(const Trace& newest) {
+    std::erase_if(traces_, [&](const std::unique_ptr<Trace>& t) {
+      for (const NamedValue& name : newest.columns()) t->release(name.name);
+      return !t->open() && std::ranges::all_of(t->columns(), [&](const NamedValue& c) {
+        return newest.has_column(c.name);
+      });
+    });
+  }
+
+  // The numbers kept for plots by every trace of the run stay within a bound together.
+  void kept_for_plots(std::size_t added) {
+    kept_for_plots_ += added;
+    if (kept_for_plots_ <= Trace::kMaxKeptValuesInAll) return;
+    kept_for_plots_ = 0;
+    for (const auto& t : traces_) kept_for_plots_ += t->kept_values();
+    while (kept_for_plots_ > Trace::kMaxKeptValuesInAll) {
+      Trace& most = **std::max_element(traces_.begin(), traces_.end(), [](auto& a, auto& b) {
+        return a->kept_values() < b->kept_values();
+      });
+      const std::size_t before = most.kept_values();
+      most.thin_kept();
+      if (most.kept_values() == before) break;
+      kept_for_plots_ -= before - most.kept_values();
+    }
   }
 
   void plot(Arguments& args) {
@@ -422,8 +453,9 @@ class ScriptCommands::Impl {
   Sim& sim_;
   std::ostream& out_;
   const BatchOptions& options_;
-  std::vector<std::unique_ptr<Trace>> traces_;  // every trace of the run, kept for plots
+  std::vector<std::unique_ptr<Trace>> traces_;  // the traces a plot may still read
   std::vector<OpenTrace> open_traces_;
+  std::size_t kept_for_plots_ = 0;  // at least what the traces keep for plots
 
  public:
   LessonCommands lesson;  // run until, expect, when, whenever, say, score

@@ -96,7 +96,14 @@ int run_script(std::istream& script, std::ostream& out, std::ostream& err,
   if (end.status == 2) {
     err << kProgram << ": " << end.error << "\n";
   } else if (end.status == 1) {
-    err << kProgram << ": " << end.report.failures() << " of " << end.report.checks.size()
+    // Failures past what the report keeps were counted, not shown: each line's count once.
+    for (const LessonReport::NotKept& n : end.report.not_kept)
+      err << kProgram << ": " << place(options.script_name, n.line) << n.failed
+          << " more failed checks not shown\n";
+    if (end.report.not_kept_elsewhere > 0)
+      err << kProgram << ": " << end.report.not_kept_elsewhere
+          << " more failed checks on other lines not shown\n";
+    err << kProgram << ": " << end.report.failures() << " of " << end.report.total()
         << " checks failed\n";
   }
   err.flush();

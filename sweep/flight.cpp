@@ -1,17 +1,32 @@
 #include "sweep/flight.h"
 
 #include <exception>
+#include <ostream>
+#include <set>
 #include <sstream>
+#include <streambuf>
 
 #include "deck/values.h"
 #include "names/names.h"
 
 namespace fd {
 
+namespace {
+
+class Discard final : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+}  // namespace
+
 FlightResult fly(const std::string& script, const std::vector<std::string>& collected,
                  const BatchOptions& options) {
   std::istringstream in(script);
-  std::ostringstream out;  // what the flight prints is not the table's
+  // What the flight prints is not the table's: dropped as it comes, however much it prints.
+  Discard dropped;
+  std::ostream out(&dropped);
   FlightResult result;
   ScriptEnd end;
   // A flight runs on a worker thread: whatever it throws must end it, not the program.
@@ -26,8 +41,15 @@ FlightResult fly(const std::string& script, const std::vector<std::string>& coll
   if (end.status == 1) {
     // It flew to its end: the values stand, and the status names the checks that failed.
     result.status = kFailedChecks;
+    std::set<long long> named;
     for (const CheckResult& check : end.report.checks)
-      if (!check.passed) result.status += " " + std::to_string(check.line);
+      if (!check.passed) {
+        result.status += " " + std::to_string(check.line);
+        named.insert(check.line);
+      }
+    // A line whose failures were only counted, once, unless named already.
+    for (const LessonReport::NotKept& n : end.report.not_kept)
+      if (named.insert(n.line).second) result.status += " " + std::to_string(n.line);
     return result;
   }
   if (end.status != 0) {

@@ -50,7 +50,13 @@ void run_flights(const SweepPlan& plan, FlightRange range, int jobs, const Batch
     waiting.erase(i);
     const std::int64_t finished_now = count;
     lock.unlock();
-    row(i, result);
+    try {
+      row(i, result);
+    } catch (...) {
+      // No further flight starts; those under way land, and the reason goes on up.
+      next = range.last;
+      throw;
+    }
     if (done) done(finished_now);
   }
 }

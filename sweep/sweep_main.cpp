@@ -7,7 +7,6 @@
 #include <charconv>
 #include <clocale>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -24,6 +23,7 @@
 #include "sweep/progress.h"
 #include "sweep/run_flights.h"
 #include "sweep/sweep_error.h"
+#include "sweep/table_file.h"
 
 namespace fd {
 
@@ -202,26 +202,10 @@ int fly_sweep(const Options& o, const BatchOptions& options) {
   if (!sweep.may_read_pictures) flight_options.surfaces = nullptr;
   // A flight's error names the template's line: a filled line stands where its template line did.
   flight_options.script_name = o.template_file;
-  std::ofstream file;
-  if (!o.output.empty()) {
-    check_output_is_not_an_input(o);
-    if (pipe_without_reader(o.output))
-      throw SweepError("cannot write " + excerpt(o.output) + ": nothing reads that named pipe");
-    errno = 0;
-    file.open(o.output, std::ios::binary | std::ios::trunc);
-    if (!file) throw SweepError("cannot write " + excerpt(o.output) + ": " + std::strerror(errno));
-  }
-  std::ostream& out = o.output.empty() ? std::cout : file;
-  const auto cannot_write = [&] {
-    return SweepError("cannot write the table" +
-                      (o.output.empty() ? std::string() : " " + excerpt(o.output)) +
-                      (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
-  };
+  if (!o.output.empty()) check_output_is_not_an_input(o);
+  TableFile table(o.output);
   // A table that cannot be written is found before the flights, not after them all.
-  errno = 0;
-  out << csv_row(header(plan));
-  out.flush();
-  if (!out) throw cannot_write();
+  table.write(csv_row(header(plan)));
 
   const FlightRange range = part_range(plan.count(), o.part, o.parts);
   Progress progress(range.last - range.first, isatty(STDERR_FILENO) == 1);
@@ -234,12 +218,12 @@ int fly_sweep(const Options& o, const BatchOptions& options) {
         for (const std::string& v : result.values) fields.push_back(v);
         fields.resize(columns - 1);
         fields.push_back(result.status);
-        out << csv_row(fields);
+        // A row that cannot be written stops the sweep there, with the reason.
+        table.write(csv_row(fields));
       },
       [&](std::int64_t done) { progress.update(done); });
   progress.finish();
-  out.flush();
-  if (!out) throw cannot_write();
+  table.finish();
   return 0;
 }
 

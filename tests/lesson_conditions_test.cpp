@@ -8,6 +8,7 @@
 
 #include "deck/inputs.h"
 #include "deck/startup.h"
+#include "script/condition.h"
 #include "script/script_runner.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process_script.h"
@@ -186,11 +187,18 @@ TEST(Conditions, MistakesAreLineErrorsWhenRead) {
   }
 }
 
-// The longest line a script may hold, as one chain of comparisons, is read and checked at once.
-TEST(Conditions, ALongChainIsOneStep) {
+// A condition as long as one may be, as one chain of comparisons, is read and checked at once;
+// one comparison more is a line error that says the bound.
+TEST(Conditions, ALongChainIsOneStepAndItsLengthIsBounded) {
   std::string chain = "time >= 0";
-  while (chain.size() < 65000) chain += " and time >= 0";
-  EXPECT_EQ(run("expect " + chain + "\nrun until " + chain + " or time < 0\n").status, 0);
+  for (int n = 1; n < Condition::kMaxComparisons - 1; ++n) chain += " and time >= 0";
+  EXPECT_EQ(run("expect " + chain + " and time >= 0\nrun until " + chain + " or time < 0\n").status,
+            0);
+  const Outcome longer = run("expect " + chain + " and time >= 0 and time >= 0\n");
+  EXPECT_EQ(longer.status, kLineError);
+  EXPECT_NE(longer.err.find("<stdin>:1: a condition holds at most 1000 comparisons"),
+            std::string::npos)
+      << longer.err;
 }
 
 TEST(Conditions, FileWritingCommandsAreRefusedWhereFilesAreNot) {
@@ -279,6 +287,68 @@ TEST(Conditions, AValueIsCaughtAtTheEventThatCrossesItsBound) {
     EXPECT_EQ(lines[1], "time=" + std::to_string(t.now())) << bound;
     EXPECT_EQ(std::stod(lines[2].substr(lines[2].find('=') + 1)), sim.s.wysokosc) << bound;
   }
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+using testing::Outcome;
+using testing::run;
+
+// What a lesson prints and what its messages show holds no control byte: a `say` text is
+// escaped as a message escapes it, and a failed check shows its condition as an excerpt.
+std::string repeated_or(int count) {
+  std::string more;
+  for (int i = 0; i < count; ++i) more += " or wysokosc < -" + std::to_string(i + 1);
+  return more;
+}
+
+struct Shown {
+  std::string script;
+  std::string out;         // all of standard output
+  std::string err_starts;  // the first line of standard error starts so
+};
+
+TEST(LessonText, SaidTextsAndMessagesAreEscapedAndCut) {
+  const std::string long_condition = "wysokosc < 0" + repeated_or(20);
+  const std::vector<Shown> cases = {
+      {"say \"bell\\x07 escape\\x1b[2J cr\\r lf\\n tab\\t c1\\xc2\\x9b raw\\xff\"\n",
+       "say: bell\\x07 escape\\x1b[2J cr\\r lf\\n tab\\t c1\\xc2\\x9b raw\\xff\n", ""},
+      {"say \"Wiązka aktywna: \\\"A\\\" \\\\ ok\"\n", "say: Wiązka aktywna: \"A\" \\ ok\n", ""},
+      {"expect wysokosc\t<\t0\n", "", "flightdeck-batch: <stdin>:1: expected wysokosc\\t<\\t0 ("},
+      {"expect " + long_condition + "\n", "",
+       "flightdeck-batch: <stdin>:1: expected " + long_condition.substr(0, 80) + "... (" +
+           std::to_string(long_condition.size()) + " bytes) (wysokosc=1000)"},
+      {"set zadanie_kursu \"" + std::string(200, 'k') + "\"\nexpect zadanie_kursu == \"x\"\n", "",
+       "flightdeck-batch: <stdin>:2: expected zadanie_kursu == \"x\" (zadanie_kursu=\"" +
+           std::string(80, 'k') + "\"... (200 bytes))"},
+  };
+  for (const Shown& c : cases) {
+    const Outcome o = run(c.script);
+    EXPECT_EQ(o.out, c.out) << c.script;
+    EXPECT_EQ(o.err.substr(0, c.err_starts.size()), c.err_starts) << c.script;
+    for (const char ch : o.out + o.err)
+      EXPECT_FALSE((static_cast<unsigned char>(ch) < 0x20 && ch != '\n') || ch == 0x7F) << c.script;
+  }
+}
+
+// A line whose command changes what an earlier line reads, and a later line that puts it back
+// within the same event: the earlier line sees the change at the next event, as a check of every
+// line at every event would.
+TEST(Watched, AChangeMadeAndUndoneWithinAnEventIsSeenWhereItLasts) {
+  const Outcome o =
+      run("whenever Ti_regulatora_predkosci == 15 do set klapy_zadane 40\n"
+          "whenever klapy_zadane == 40 do print time\n"
+          "whenever klapy_zadane == 40 do set klapy_zadane 0\n"
+          "whenever Ti_regulatora_predkosci == 15 do set Ti_regulatora_predkosci 16\n"
+          "run 2000\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::string expected;
+  for (int t = 250; t <= 2000; t += 250) expected += "time=" + std::to_string(t) + "\n";
+  EXPECT_EQ(o.out, expected);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/state_fields.h"
 #include "core/text_codec.h"
 #include "deck/startup.h"
+#include "core/user_file.h"
 #include "flights/flight_file.h"
 #include "flights/flight_format.h"
 #include "flights/restart.h"
@@ -450,6 +451,8 @@ mode_t mode_of(const fs::path& path) {
 TEST(SaveFlight, KeepsAReplacedFilesPermissionsAndGivesANewOneTheUmasks) {
   const testing::ScratchFolder dir{"flightdeck-flight"};
   Sim sim;
+  form_load(sim);
+  form_activate(sim);
   // A private flight saved again stays private.
   const fs::path kept = dir / "private.flight";
   write_all(kept, "old\n");
@@ -511,6 +514,39 @@ TEST(SaveFlight, NamesTemporaryFilesLeftByAnInterruptedSave) {
   EXPECT_NE(error.find("left by an earlier save that did not finish"), std::string::npos) << error;
   EXPECT_NE(error.find((dir / "x.flight.saving-AbC123").string()), std::string::npos) << error;
   EXPECT_TRUE(fs::exists(dir / "x.flight.saving-AbC123")) << "only named, never removed";
+}
+
+// The temporary name beside a target is never longer than the folder takes: a name of 255
+// bytes saves, its temporary name cut short (never inside a UTF-8 character), and a temporary
+// file left by a killed save to it is still found and named.
+TEST(SaveFlight, ANameAsLongAsTheFolderTakesSaves) {
+  const testing::ScratchFolder dir{"flightdeck-flight"};
+  Sim sim;
+  form_load(sim);
+  form_activate(sim);
+  std::string polish;
+  while (polish.size() + 2 <= 246) polish += "ą";
+  for (const std::string& stem : {std::string(248, 'n'), polish + "nn"}) {
+    const std::string name = stem + ".flight";
+    ASSERT_EQ(name.size(), 255u);
+    const fs::path target = dir / name;
+    ASSERT_EQ(save_flight(sim, target.string()), "") << name;
+    Sim reopened;
+    form_load(reopened);
+    form_activate(reopened);
+    EXPECT_EQ(open_flight(reopened, target.string()), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "nothing but the flight is left";
+    fs::remove(target);
+  }
+  // A save killed before it could remove its temporary file, then one that fails.
+  const std::string name = std::string(248, 'n') + ".flight";
+  const std::string left = replacing_prefix(dir.path().string(), name, ".saving-") + "AbC123";
+  ASSERT_LE(left.size(), 255u);
+  write_all(dir / left, "half a fli");
+  fs::create_directory(dir / name);
+  const std::string error = save_flight(sim, (dir / name).string());
+  EXPECT_NE(error.find("left by an earlier save that did not finish"), std::string::npos) << error;
 }
 
 // ---- Restart ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QTimer>
 
 #include "view/station_palette.h"
 
@@ -72,10 +73,11 @@ LessonPane::LessonPane(QWidget* parent) : QListWidget(parent) {
 
 void LessonPane::start(const QString& title) {
   clear();
+  first_in_sight_ = nullptr;
   add(Tone::title, title);
 }
 
-int LessonPane::add(Tone tone, const QString& text) {
+QListWidgetItem* LessonPane::add(Tone tone, const QString& text) {
   auto* item = new QListWidgetItem(mark(tone) + text, this);
   item->setForeground(colour(tone));
   if (tone == Tone::title) {
@@ -84,12 +86,32 @@ int LessonPane::add(Tone tone, const QString& text) {
     item->setFont(bold);
   }
   item->setToolTip(text);
-  scrollToBottom();
-  return row(item);
+  while (count() > kMaxLines) {
+    QListWidgetItem* oldest = takeItem(0);
+    if (oldest == first_in_sight_) first_in_sight_ = nullptr;
+    delete oldest;
+  }
+  if (!batch_open_) {
+    batch_open_ = true;
+    QTimer::singleShot(0, this, [this] { end_batch(); });
+  }
+  return item;
 }
 
-void LessonPane::show_from(int row) {
-  if (QListWidgetItem* first = item(row)) scrollToItem(first, QAbstractItemView::PositionAtTop);
+void LessonPane::show_from(QListWidgetItem* line) {
+  first_in_sight_ = line;
+  if (!batch_open_) end_batch();
+}
+
+void LessonPane::end_batch() {
+  batch_open_ = false;
+  if (first_in_sight_ != nullptr && row(first_in_sight_) >= 0) {
+    scrollToItem(first_in_sight_, QAbstractItemView::PositionAtTop);
+    first_in_sight_ = nullptr;
+    return;
+  }
+  first_in_sight_ = nullptr;
+  scrollToBottom();
 }
 
 QStringList LessonPane::lines() const {

@@ -8,7 +8,10 @@ namespace fd {
 
 // The pane a lesson talks to the student in, under the status line and outside the panel: the
 // lesson's name, what it says as it goes, and at its end each graded check, passed or failed,
-// and the score. The newest line stays in sight; older ones scroll away.
+// and the score. The newest line stays in sight; older ones scroll away, and past kMaxLines
+// the oldest go. Lines come in batches (a lesson's end lists hundreds at once, a `whenever`
+// may say something at every event): the list is laid out and scrolled once per batch, when
+// the window next gets its turn, so a line costs the same however many there are.
 class LessonPane final : public QListWidget {
  public:
   enum class Tone {
@@ -23,10 +26,11 @@ class LessonPane final : public QListWidget {
 
   // Empties the pane for a lesson called `title`.
   void start(const QString& title);
-  // Adds a line at the end and scrolls to it; returns its row.
-  int add(Tone tone, const QString& text);
-  // Scrolls so that `row` is the first line in sight (a result, before the lines that follow it).
-  void show_from(int row);
+  // Adds a line at the end, to be scrolled to once the batch it comes in is in; returns it.
+  QListWidgetItem* add(Tone tone, const QString& text);
+  // Scrolls so that `line` is the first line in sight (a result, before the lines that follow
+  // it), instead of the last of the batch.
+  void show_from(QListWidgetItem* line);
 
   // Every line as shown, with its mark ("✓ ", "✗ "), oldest first.
   QStringList lines() const;
@@ -35,6 +39,15 @@ class LessonPane final : public QListWidget {
 
   // The lines the pane has room for.
   static constexpr int kShownLines = 8;
+  // The lines it keeps: far more than a lesson's end lists (its kept checks, the counts of the
+  // others and the score).
+  static constexpr int kMaxLines = 3000;
+
+ private:
+  // Lays the batch out and scrolls: to the end, or to the line asked for.
+  void end_batch();
+  bool batch_open_ = false;
+  QListWidgetItem* first_in_sight_ = nullptr;
 };
 
 }  // namespace fd

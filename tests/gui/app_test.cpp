@@ -426,6 +426,29 @@ TEST(App, PlaysAScriptFromTheCommandLineAsTheBatchToolRunsIt) {
   EXPECT_TRUE(rows[0].startsWith("time,predkosc_wartosc_zadana,V,")) << rows[0].constData();
 }
 
+// Tens of thousands of lines that do not run the clock take turns with the window, and the clock
+// stands while they do: the play ends where the batch tool's run of the same script ends.
+TEST(App, ALongStretchOfLinesTakesTurnsAndEndsAsTheBatchTool) {
+  QTemporaryDir dir;
+  const QString script = dir.filePath("long.fds");
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  std::string lines = "run 1700\n";
+  for (int n = 0; n < 40'000; ++n)
+    lines += "set kurs_wartosc_zadana " + std::to_string(n % 360) + "\n";
+  lines += "restart 2\nrun 300\n";
+  for (int n = 0; n < 40'000; ++n) lines += "scroll VScroll1 " + std::to_string(n % 360) + "\n";
+  lines += "run 1300\ndump\n";
+  file.write(lines.data(), static_cast<qint64>(lines.size()));
+  file.close();
+  const Outcome batch = run(FD_BATCH_EXE, {script}, {});
+  ASSERT_EQ(batch.exit_code, 0) << batch.err;
+  const Outcome window = run(FD_APP_EXE, {"--play", script, "--quit-after", "8000"},
+                             {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dir.path()}});
+  EXPECT_EQ(window.exit_code, 0) << window.err;
+  EXPECT_EQ(window.out, batch.out);
+}
+
 // Every option the help lists is one the command line takes, and every one it takes is listed.
 TEST(CommandLine, HelpListsTheOptionsThatExist) {
   const std::string help = fd::help_text();

@@ -11,6 +11,7 @@
 #include "app/script_player.h"
 #include "deck/approach_score.h"
 #include "deck/input_observer.h"
+#include "script/lesson_report.h"
 #include "script/script_commands.h"
 #include "script/student_script.h"
 #include "station_fixture.h"
@@ -294,6 +295,42 @@ TEST_F(LessonInWindow, AWhenLinesInputDoesNotEndAPlay) {
               c.operator_scrolls ? 2 : 1);
     EXPECT_GE(sim->p.timers.now(), start + 2000);
   }
+}
+
+// A lesson of thousands of failed checks, and a line failing at every event: at its end the pane
+// lists the checks the batch tool would report and a count for each line of the others, in one
+// batch, with the result in sight at the top.
+TEST_F(LessonInWindow, ThousandsOfFailedChecksAreListedBoundedWithTheResultInSight) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("many.fds").toStdString();
+  constexpr int kExpects = 3000;
+  std::ofstream text(path);
+  text << "whenever Ti_regulatora_predkosci == 15 do scroll VScroll4 99999\n"
+          "whenever Ti_regulatora_predkosci == 15 do set Ti_regulatora_predkosci 16\n"
+          "run 10000\n";
+  for (int i = 0; i < kExpects; ++i) text << "expect wysokosc < 0\n";
+  text.close();
+  ASSERT_TRUE(controls->lesson_file(path)) << reports.join('\n').toStdString();
+  fly_to(Scheduler::kEndOfTime);
+  ASSERT_FALSE(playing());
+  QApplication::processEvents();
+
+  const LessonReport& report = lesson()->report();
+  const std::int64_t failed = 10'000 / 250 + kExpects;
+  EXPECT_EQ(report.failures(), failed);
+  EXPECT_EQ(report.checks.size(), LessonReport::kMaxKept);
+  const QStringList lines = pane().lines();
+  EXPECT_LE(lines.size(), LessonPane::kMaxLines);
+  EXPECT_TRUE(
+      lines.contains(QStringLiteral("Result of many.fds: %1 of %1 checks failed").arg(failed)));
+  EXPECT_TRUE(lines.contains(QStringLiteral("✗ line 1: %1 more failed checks not shown")
+                                 .arg(10'000 / 250 - LessonReport::kKeptPerLine)))
+      << lines.mid(0, 20).join('\n').toStdString();
+  const QListWidgetItem* top = pane().itemAt(QPoint(2, 2));
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->text().startsWith("Result of many.fds")) << top->text().toStdString();
+  const QString shot = QStringLiteral(FD_BUILD_DIR "/lesson-many-failures.png");
+  EXPECT_TRUE(station->grab().save(shot)) << shot.toStdString();
 }
 
 }  // namespace
