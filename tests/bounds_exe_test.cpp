@@ -305,7 +305,7 @@ TEST_P(Bounded, StaysUnderItsPeakAndEndsInItsTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Bounded, ::testing::ValuesIn(shapes()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 }  // namespace
 }  // namespace fd

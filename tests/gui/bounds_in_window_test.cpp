@@ -87,7 +87,7 @@ TEST_P(LessonInWindow, EndsAndQuitsWithinSecondsOfQuitAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, LessonInWindow, ::testing::ValuesIn(lessons()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& lesson) { return std::string(lesson.param.name); });
 
 // A device that opens and answers every poll with the same reading, at the fastest speed: only
 // a change is logged for rewinding, so the window's memory stays where it is without one.
