@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const std::size_t split = text.find(kStudentEnds); split != std::string::npos) {
     std::istringstream student(text.substr(0, split + 1));
     try {
-      options.student = std::make_shared<const fd::StudentScript>(fd::read_student_script(student));
+      options.student = std::make_shared<const fd::StudentScript>(
+          fd::read_student_script(student, std::string(fd::kStandardInputName)));
     } catch (const fd::ScriptError& e) {
       fd::fuzz::check_one_safe_line(e.what());
       return 0;
