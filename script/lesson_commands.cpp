@@ -32,22 +32,23 @@ const CommandSpec& check_ahead(std::string_view command, const BatchOptions& opt
   const std::optional<Token> head = lexer.next();
   if (!head) throw mistake::missing_after("command", "do");
   const Token& first = *head;
-  const CommandSpec* spec = read_command(lexer, first);
+  const CommandSpec* entry = read_command(lexer, first);
   std::vector<Token> words = lexer.words();
   if (first.quoted()) throw mistake::written_without_quotes("command");
-  if (spec == nullptr || !spec->after_do)
+  if (entry == nullptr || !entry->after_do)
     throw mistake::refused_command("do", command_list(&may_follow_do), first);
-  if (spec->writes_files && !options.allow_files) throw mistake::writes_files(spec->word());
+  if (entry->writes_files && !options.allow_files) throw mistake::writes_files(entry->word());
   using Kind = Argument::Kind;
-  Arguments args(spec->arguments, std::move(words));
+  Arguments args(entry->arguments, std::move(words));
   for (;;) {
     const Argument* a = args.expected();
     if (a == nullptr) {
       args.done();
-      return *spec;
+      return *entry;
     }
-    if (a->kind != Kind::name && a->kind != Kind::state_name && a->kind != Kind::text) return *spec;
-    if (!args.more() && args.may_end()) return *spec;
+    if (a->kind != Kind::name && a->kind != Kind::state_name && a->kind != Kind::text)
+      return *entry;
+    if (!args.more() && args.may_end()) return *entry;
     const Token& word = args.next();
     if (a->kind == Kind::text) continue;
     const NamedValue name = find_name(word.text, panel);

@@ -26,11 +26,11 @@ std::vector<std::string> member(Control array, int n) {
 }  // namespace
 
 std::string command_line(Command command, const std::vector<std::string>& arguments) {
-  const CommandSpec& spec = command_spec(command);
-  std::string line(spec.name);
-  for (std::size_t i = 0; i < arguments.size() && !spec.arguments.empty(); ++i) {
+  const CommandSpec& entry = command_spec(command);
+  std::string line(entry.name);
+  for (std::size_t i = 0; i < arguments.size() && !entry.arguments.empty(); ++i) {
     // A repeating argument is the last the command takes.
-    const Argument& a = spec.arguments[std::min(i, spec.arguments.size() - 1)];
+    const Argument& a = entry.arguments[std::min(i, entry.arguments.size() - 1)];
     line += " " + (a.kind == Argument::Kind::path || a.kind == Argument::Kind::text
                        ? quote_text(arguments[i])
                        : arguments[i]);
