@@ -30,6 +30,10 @@ FileText read_regular_file(const std::string& path, std::size_t max_bytes, std::
 // Writers that take any file (a trace, a table) refuse such a pipe instead.
 bool pipe_without_reader(const std::string& path);
 
+// Writes all of `bytes` to `fd`, going on after a short write or an interrupted one; false with
+// errno set when the system refuses.
+bool write_all(int fd, std::string_view bytes);
+
 // A file that replaces `target` whole: written beside it under a temporary name, it takes the
 // target's name only once complete, so whoever reads the target finds the old file or the new
 // one and never a part, however the writer ends. The temporary name is the target's with

@@ -55,16 +55,6 @@ std::string left_by_earlier_saves(const fs::path& folder, const std::string& fil
   return note + ")";
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Why the flight could not be saved to `path`, empty when it was. The temporary file is gone
 // by the time it returns, whatever happened.
 std::string save_reason(const Sim& sim, const std::string& path) {
