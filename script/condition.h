@@ -39,9 +39,12 @@ class Condition {
 
   // The condition as written, without the blanks around it.
   const std::string& text() const { return text_; }
-  // Every name it reads, once each, in the order written, with its value now as `print` shows
-  // it: "wysokosc=287.5, stan_wiazki_ILS="Wiązka aktywna"".
-  std::string values(Sim& sim) const;
+  // The condition in an instructor's words, its names by what they are and its numbers with
+  // their units: "bank between -15° and 15°" for `dk >= -15 and dk <= 15`.
+  std::string words() const;
+  // Every name it reads, once each, in the order written, with its value now rounded as the
+  // panel shows it: "it was -30.0°", or "altitude was 287 m and ILS beam "Wiązka aktywna"".
+  std::string plain_values(Sim& sim) const;
 
   // The stop word that ended it, or empty when the line did.
   const std::string& stop_word() const { return stop_word_; }

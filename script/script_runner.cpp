@@ -4,6 +4,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "deck/script_error.h"
@@ -95,9 +96,13 @@ int run_script(std::istream& script, std::ostream& out, std::ostream& err,
   const ScriptEnd end = run_script_to_end(script, out, reporting);
   if (end.status == 2) {
     err << kProgram << ": " << end.error << "\n";
-  } else if (end.status == 1) {
-    err << kProgram << ": " << end.report.failures() << " of " << end.report.checks.size()
-        << " checks failed\n";
+  } else if (!end.report.checks.empty()) {
+    // A graded run ends with one line, passed or not.
+    const std::size_t failures = static_cast<std::size_t>(end.report.failures());
+    err << kProgram << ": "
+        << (failures > 0 ? std::to_string(failures) : std::to_string(end.report.checks.size()))
+        << " of " << end.report.checks.size() << " checks " << (failures > 0 ? "failed" : "passed")
+        << "\n";
   }
   err.flush();
   return end.status;
