@@ -1,6 +1,7 @@
 #include "script/condition.h"
 
 #include <algorithm>
+#include <charconv>
 #include <variant>
 #include <vector>
 
@@ -314,8 +315,15 @@ bool lower_bound(Op op) { return op == Op::greater || op == Op::greater_equal; }
 bool upper_bound(Op op) { return op == Op::less || op == Op::less_equal; }
 
 std::string literal_words(const Literal& literal, const NamedValue& name) {
-  if (const auto* d = std::get_if<double>(&literal))
-    return with_unit(format_value(Value{*d}), name.unit);
+  if (const auto* d = std::get_if<double>(&literal)) {
+    // As a person writes it: 100000, not 1e+05.
+    char text[400];
+    const auto end = std::to_chars(text, text + sizeof text, *d, std::chars_format::fixed);
+    const std::string number = end.ec == std::errc{}
+                                   ? std::string(text, static_cast<std::size_t>(end.ptr - text))
+                                   : format_value(Value{*d});
+    return with_unit(number, name.unit);
+  }
   if (const auto* t = std::get_if<std::string>(&literal)) return quote_text(*t);
   if (const auto* f = std::get_if<bool>(&literal)) return *f ? "true" : "false";
   return format_value(Value{std::get<Rgb>(literal)});

@@ -98,10 +98,10 @@ int run_script(std::istream& script, std::ostream& out, std::ostream& err,
     err << kProgram << ": " << end.error << "\n";
   } else if (!end.report.checks.empty()) {
     // A graded run ends with one line, passed or not.
-    const std::size_t failures = static_cast<std::size_t>(end.report.failures());
+    const std::size_t failed = static_cast<std::size_t>(end.report.failures());
     err << kProgram << ": "
-        << (failures > 0 ? std::to_string(failures) : std::to_string(end.report.checks.size()))
-        << " of " << end.report.checks.size() << " checks " << (failures > 0 ? "failed" : "passed")
+        << (failed > 0 ? std::to_string(failed) : std::to_string(end.report.checks.size()))
+        << " of " << end.report.checks.size() << " checks " << (failed > 0 ? "failed" : "passed")
         << "\n";
   }
   err.flush();

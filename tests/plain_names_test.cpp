@@ -67,8 +67,11 @@ TEST(PlainNames, TheTableIsWellFormed) {
           << w.plain;
   }
   // A plain name never stands for another thing's own name.
-  for (const NameWords& w : name_table())
-    if (w.plain != w.own) EXPECT_EQ(words_of_own(w.plain), nullptr) << w.plain;
+  for (const NameWords& w : name_table()) {
+    if (w.plain != w.own) {
+      EXPECT_EQ(words_of_own(w.plain), nullptr) << w.plain;
+    }
+  }
   for (const StateField& f : state_fields()) EXPECT_NE(words_of_own(f.name), nullptr) << f.name;
   Sim sim;
   for (const ControlFamily& f : kControlFamilies)
