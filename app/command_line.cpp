@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <sstream>
 
+#include "core/command_options.h"
+#include "core/user_file.h"
 #include "flightdeck_version.h"
 
 namespace fd {
@@ -13,6 +16,7 @@ namespace {
 // one is a switch. `apply` reads the value into the options and returns a reason when it cannot.
 struct OptionRow {
   std::string_view name;
+  char letter;
   std::string_view argument;
   std::string_view help;
   CommandLine::Action action;
@@ -99,33 +103,28 @@ std::string read_plots(std::string_view, AppOptions& options) {
 
 // Every option the window knows, in the order the help lists them; a new one is one more row.
 constexpr OptionRow kOptions[] = {
-    {"--preset", "N", "start with preset N (0 to 9) instead of the launch flight",
+    {"--preset", 0, "N", "start with preset N (0 to 9) instead of the launch flight",
      CommandLine::Action::run, read_preset},
-    {"--open", "FILE", "start from the saved flight FILE", CommandLine::Action::run, read_open},
-    {"--paused", "", "start with the clock paused", CommandLine::Action::run, read_paused},
-    {"--speed", "X", "run the clock at X times the wall clock: 1, 2, 4, 8, 16 or max",
+    {"--open", 0, "FILE", "start from the saved flight FILE", CommandLine::Action::run, read_open},
+    {"--paused", 0, "", "start with the clock paused", CommandLine::Action::run, read_paused},
+    {"--speed", 0, "X", "run the clock at X times the wall clock: 1, 2, 4, 8, 16 or max",
      CommandLine::Action::run, read_speed},
-    {"--record", "PATH", "record the session to PATH as a script of flightdeck-batch",
+    {"--record", 0, "PATH", "record the session to PATH as a script of flightdeck-batch",
      CommandLine::Action::run, read_record},
-    {"--play", "PATH", "play the script PATH in the window (any input of yours ends it)",
+    {"--play", 0, "PATH", "play the script PATH in the window (any input of yours ends it)",
      CommandLine::Action::run, read_play},
-    {"--lesson", "FILE", "play the lesson FILE in the window: you fly, its checks are graded",
+    {"--lesson", 0, "FILE", "play the lesson FILE in the window: you fly, its checks are graded",
      CommandLine::Action::run, read_lesson},
-    {"--trace", "PATH.csv", "trace the loops to PATH.csv every main tick", CommandLine::Action::run,
-     read_trace},
-    {"--plots", "", "open the Loops window too", CommandLine::Action::run, read_plots},
-    {"--joystick", "PATH", "read the joystick at PATH (default /dev/input/js0)",
+    {"--trace", 0, "PATH.csv", "trace the loops to PATH.csv every main tick",
+     CommandLine::Action::run, read_trace},
+    {"--plots", 0, "", "open the Loops window too", CommandLine::Action::run, read_plots},
+    {"--joystick", 0, "PATH", "read the joystick at PATH (default /dev/input/js0)",
      CommandLine::Action::run, read_joystick},
-    {"--quit-after", "MS", "close the window after MS milliseconds", CommandLine::Action::run,
+    {"--quit-after", 0, "MS", "close the window after MS milliseconds", CommandLine::Action::run,
      read_quit_after},
-    {"--help", "", "print this help and exit (also -h)", CommandLine::Action::help, nullptr},
-    {"--version", "", "print the version and exit", CommandLine::Action::version, nullptr},
+    {"--help", 0, "", "print this help and exit (also -h)", CommandLine::Action::help, nullptr},
+    {"--version", 0, "", "print the version and exit", CommandLine::Action::version, nullptr},
 };
-
-const OptionRow* find_option(std::string_view name) {
-  const auto it = std::ranges::find(kOptions, name, &OptionRow::name);
-  return it == std::end(kOptions) ? nullptr : &*it;
-}
 
 CommandLine mistake(std::string text) {
   CommandLine line;
@@ -136,8 +135,37 @@ CommandLine mistake(std::string text) {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// What a mistyped command line most likely meant as an option rather than as a value.
-bool looks_like_option(std::string_view arg) { return arg.starts_with("--") || arg == "-h"; }
+// The options as every program's reader takes them: the long name without its dashes.
+const std::vector<ProgramOption>& program_options() {
+  static const std::vector<ProgramOption> options = [] {
+    std::vector<ProgramOption> list;
+    for (const OptionRow& row : kOptions)
+      if (row.apply != nullptr)
+        list.push_back({row.name.substr(2), row.letter, row.argument, row.help});
+    return list;
+  }();
+  return options;
+}
+
+const OptionRow* find_option(std::string_view name) {
+  const auto it =
+      std::ranges::find(kOptions, name, [](const OptionRow& r) { return r.name.substr(2); });
+  return it == std::end(kOptions) ? nullptr : &*it;
+}
+
+// A script given as a plain argument is a lesson when it grades what is flown: it holds an
+// `expect` line or a `run until` line. Any other script is played as a demonstration.
+bool grades(const std::string& path) {
+  // Only a regular file of a bounded size is looked through; the player reports the others.
+  std::istringstream in(read_regular_file(path, kMaxReadBytes, "a script").text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string first, second;
+    words >> first >> second;
+    if (first == "expect" || (first == "run" && second == "until")) return true;
+  }
+  return false;
+}
 
 // The window's keys and menu, and what its status line shows, for the help.
 constexpr std::string_view kKeysHelp =
@@ -150,63 +178,75 @@ constexpr std::string_view kKeysHelp =
     "  Ctrl+R        restart as at launch (preset 4, clock at 0)\n"
     "  F1 ... F10    restart with preset 0 ... 9\n"
     "  Ctrl+O        open a saved flight\n"
-    "  Ctrl+S        save the flight (.flight is added to a name without an extension)\n"
-    "  Backspace     rewind to the latest mark at least 10 s back; again within 2 s: the\n"
-    "                mark before (marks every 10 s for 30 minutes, shown on the timeline)\n"
-    "  M             the whole panel with the map and the profile, or the instrument panel\n"
+    "  Ctrl+S        save the flight (.flight is added to a name without one)\n"
+    "  Backspace     rewind to the latest mark at least 10 s back; again within\n"
+    "                2 s: the mark before (marks every 10 s for 30 minutes, shown\n"
+    "                on the timeline)\n"
+    "  M             the whole panel with the map and the profile, or the\n"
+    "                instrument panel\n"
     "  L             the Loops window (Escape closes it)\n"
     "  Ctrl+Q        quit\n"
     "  Menu, Shift+F10  the instructor's menu\n"
-    "  Tab           the next button or bar; Enter presses a button, Up, Down, Page Up and\n"
-    "                Page Down move a bar\n"
+    "  Tab           the next button or bar; Enter presses a button, Up, Down,\n"
+    "                Page Up and Page Down move a bar\n"
     "\n"
-    "The menu (also the right button on the panel's background, or Menu in the status line)\n"
-    "holds the same, with Speed, Presets, Clear maps, Rewind, Record..., Trace... and Loops.\n"
-    "The status line under the panel shows PAUSED or RUNNING, the virtual clock, its speed,\n"
-    "REC, TRACE and PLAY while they run, and the latest message; the timeline under it the\n"
-    "marks of the last 30 minutes, a click on it rewinds. The panel scales with the\n"
-    "window; maximised, it shows the map and the profile.\n"
-    "A lesson (--lesson or Lesson... in the menu) shows its messages in a pane under the status\n"
-    "line while you fly; your inputs do not end it. At its end the pane lists each check,\n"
-    "passed or failed, and the approach's score when the lesson takes one.\n";
+    "The menu (also the right button on the panel's background, or Menu in the\n"
+    "status line) holds the same, with Speed, Presets, Clear maps, Rewind,\n"
+    "Record..., Trace... and Loops.\n"
+    "The status line under the panel shows PAUSED or RUNNING, the virtual clock,\n"
+    "its speed, REC, TRACE and PLAY while they run, and the latest message; the\n"
+    "timeline under it the marks of the last 30 minutes, a click on it rewinds.\n"
+    "The panel scales with the window; maximised, it shows the map and the\n"
+    "profile.\n"
+    "A lesson (--lesson or Lesson... in the menu) shows its messages in a pane\n"
+    "under the status line while you fly; your inputs do not end it. At its end\n"
+    "the pane lists each check, passed or failed, and the approach's score when\n"
+    "the lesson takes one.\n";
 
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {
+  std::vector<std::string> words{"flightdeck"};
+  for (std::string_view a : args) words.emplace_back(a);
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const CommandLineWords read =
+      read_command_line(static_cast<int>(words.size()), argv.data(), program_options());
+  switch (read.answer) {
+    case CommandLineWords::Answer::help:
+      return CommandLine{CommandLine::Action::help, {}, {}};
+    case CommandLineWords::Answer::version:
+      return CommandLine{CommandLine::Action::version, {}, {}};
+    case CommandLineWords::Answer::mistake:
+      return mistake(read.mistake);
+    case CommandLineWords::Answer::run:
+      break;
+  }
   CommandLine line;
   std::vector<std::string_view> given;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i] == "-h" ? "--help" : args[i];
-    const std::size_t equals = arg.find('=');
-    const std::string_view name = arg.substr(0, equals);
-    const OptionRow* option = arg.starts_with("--") ? find_option(name) : nullptr;
-    if (option == nullptr) return mistake("unknown argument " + quoted(arg));
+  for (const GivenOption& o : read.options) {
+    const OptionRow* option = find_option(o.name);
     if (std::ranges::find(given, option->name) != given.end())
       return mistake(std::string(option->name) + " is given twice: give it once");
     given.push_back(option->name);
-
-    if (option->argument.empty()) {
-      if (equals != std::string_view::npos)
-        return mistake(std::string(option->name) + " takes no value");
-      // --help and --version answer at once; what follows them is not read.
-      if (option->action != CommandLine::Action::run) {
-        CommandLine answer;
-        answer.action = option->action;
-        return answer;
-      }
-      option->apply({}, line.options);
-      continue;
-    }
-    std::string_view value;
-    if (equals != std::string_view::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size() && !looks_like_option(args[i + 1])) {
-      value = args[++i];
+    if (std::string reason = option->apply(o.value, line.options); !reason.empty())
+      return mistake(std::string(option->name) + " " + quoted(o.value) + ": " + reason);
+  }
+  // A file given alone: a saved flight opens, a lesson starts, another script plays.
+  if (read.operands.size() > 1)
+    return mistake("one file at a time, not " + std::to_string(read.operands.size()));
+  if (!read.operands.empty()) {
+    const std::string& file = read.operands.front();
+    if (file.ends_with(".flight")) {
+      if (!line.options.open.empty())
+        return mistake("--open and " + quoted(file) + " each open a flight: give one of them");
+      line.options.open = file;
+    } else if (line.options.play.empty() && line.options.lesson.empty()) {
+      (grades(file) ? line.options.lesson : line.options.play) = file;
     } else {
-      return mistake(std::string(option->name) + " needs " + std::string(option->argument));
+      return mistake(quoted(file) + " and --play or --lesson each play a script: give one of them");
     }
-    if (std::string reason = option->apply(value, line.options); !reason.empty())
-      return mistake(std::string(option->name) + " " + quoted(value) + ": " + reason);
   }
   if (line.options.preset && !line.options.open.empty())
     return mistake("--preset and --open each choose the flight: give one of them");
@@ -215,31 +255,16 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   return line;
 }
 
-std::string usage_line() {
-  std::string text = "usage: flightdeck";
-  for (const OptionRow& option : kOptions) {
-    text += " [" + std::string(option.name);
-    if (!option.argument.empty()) text += " " + std::string(option.argument);
-    text += "]";
-  }
-  return text + "\n";
-}
+std::string usage_line() { return "Usage: flightdeck [OPTION]... [FILE.flight | SCRIPT.fds]\n"; }
 
 std::string help_text() {
-  std::size_t width = 0;
-  for (const OptionRow& option : kOptions)
-    width = std::max(
-        width, option.name.size() + (option.argument.empty() ? 0 : option.argument.size() + 1));
-  std::string text = usage_line() + "Opens the flight-deck panel window.\n\n";
-  for (const OptionRow& option : kOptions) {
-    std::string left(option.name);
-    if (!option.argument.empty()) left += " " + std::string(option.argument);
-    left.resize(width, ' ');
-    text += "  " + left + "  " + std::string(option.help) + "\n";
-  }
-  return text + std::string(kKeysHelp);
+  return usage_line() +
+         "Opens the flight-deck panel window: a saved flight FILE.flight opens; a script\n"
+         "SCRIPT.fds holding an expect or run until line starts as a lesson (you fly, its\n"
+         "checks are graded); any other script plays (any input of yours ends it).\n\n" +
+         options_help(program_options()) + std::string(kKeysHelp);
 }
 
-std::string version_text() { return "flightdeck " FD_VERSION "\n"; }
+std::string version_text() { return version_words("flightdeck", FD_VERSION); }
 
 }  // namespace fd

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <iostream>
 
+#include "core/name_table.h"
 #include "script/mistakes.h"
 #include "view/loop_charts.h"
 #include "view/recording_surface.h"
@@ -109,9 +110,11 @@ QString LessonControls::show_end(ScriptPlayer::End how) {
     for (const ScoreItem& item : score_items()) {
       const QString value = score_words(item.read(*score_));
       if (value.isEmpty()) continue;
-      const QString unit = item.unit.empty() ? QString() : " " + text_of(std::string(item.unit));
+      const PlainLabel* words = state_label(item.name);
+      const QString unit =
+          words->unit.empty() ? QString() : " " + text_of(std::string(words->unit));
       pane_->add(LessonPane::Tone::score,
-                 QStringLiteral("%1: %2%3").arg(text_of(std::string(item.label)), value, unit));
+                 QStringLiteral("%1: %2%3").arg(text_of(std::string(words->label)), value, unit));
     }
   }
   // The result and the checks first; the score follows, a scroll away when it has no room.

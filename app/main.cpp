@@ -14,6 +14,7 @@
 #include "app/icon.h"
 #include "app/instructor_controls.h"
 #include "app/script_player.h"
+#include "core/command_options.h"
 #include "core/format.h"
 #include "core/text_codec.h"
 #include "deck/sim.h"
@@ -77,8 +78,7 @@ int run_window(int argc, char** argv) {
       std::cout << fd::version_text();
       return 0;
     case fd::CommandLine::Action::error:
-      std::cerr << "flightdeck: " << line.error << "\n"
-                << fd::usage_line() << "Try 'flightdeck --help' for more.\n";
+      std::cerr << fd::command_line_mistake("flightdeck", line.error);
       return 2;
     case fd::CommandLine::Action::run:
       break;

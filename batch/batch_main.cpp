@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "batch/fd_input.h"
+#include "core/command_options.h"
 #include "core/format.h"
 #include "core/text_codec.h"
 #include "core/user_file.h"
 #include "flightdeck_version.h"
+#include "names/name_listing.h"
 #include "script/command_table.h"
 #include "script/mistakes.h"
 #include "script/picture_use.h"
@@ -31,26 +33,31 @@ namespace fd {
 
 namespace {
 
+constexpr std::string_view kProgram = "flightdeck-batch";
+
 constexpr std::string_view kUsage =
-    "usage: flightdeck-batch [--student STUDENT.fds] [SCRIPT]\n"
-    "       flightdeck-batch --help | --version\n";
+    "Usage: flightdeck-batch [--student=STUDENT.fds] [SCRIPT]\n"
+    "       flightdeck-batch --names | --help | --version\n";
 
 constexpr std::string_view kHelp =
-    "Runs the flight-deck simulation headless from a script (standard input when SCRIPT is\n"
-    "missing or \"-\"). --student plays STUDENT.fds (run, click, press, release and scroll\n"
-    "lines) as the student's inputs while the script runs the clock. Exit status 0; 1 when a\n"
-    "check failed; 2 on any error. Each message names its place as FILE:LINE (<stdin> for\n"
-    "standard input).\n";
+    "Runs the flight-deck simulation headless from a script (standard input when\n"
+    "SCRIPT is missing or \"-\") and prints what it asks for.\n\n";
+
+constexpr ProgramOption kOptions[] = {
+    {"student", 's', "FILE",
+     "play FILE (run, click, press, release and scroll lines) as the "
+     "student's inputs while the script runs the clock"},
+    {"names", 0, "", "list every name scripts take, plain and own, and exit"},
+};
+
+constexpr std::string_view kAfterOptions =
+    "\nExit status 0; 1 when a check failed; 2 on any error. Each message names its\n"
+    "place as FILE:LINE (<stdin> for standard input).\n\n";
 
 // The commands, one a line with what it does, from the table every reader of scripts follows.
 std::string command_help() {
-  std::size_t width = 0;
-  for (const CommandSpec& c : command_table()) width = std::max(width, c.usage().size());
   std::string text = "Commands (lesson lines last):\n";
-  for (const CommandSpec& c : command_table()) {
-    const std::string usage = c.usage();
-    text += "  " + usage + std::string(width - usage.size() + 2, ' ') + std::string(c.help) + "\n";
-  }
+  for (const CommandSpec& c : command_table()) text += help_entry(c.usage(), c.help, 24);
   return text;
 }
 
@@ -120,31 +127,35 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   use_locale_decimal_separator();
   std::setlocale(LC_NUMERIC, "C");
 
-  if (argc == 2 && (argv[1] == std::string_view("--help") || argv[1] == std::string_view("-h"))) {
-    std::cout << kUsage << kHelp << command_help();
-    return 0;
-  }
-  if (argc == 2 && argv[1] == std::string_view("--version")) {
-    std::cout << "flightdeck-batch " FD_VERSION "\n";
-    return 0;
+  const CommandLineWords words = read_command_line(argc, argv, kOptions);
+  switch (words.answer) {
+    case CommandLineWords::Answer::help:
+      std::cout << kUsage << kHelp << options_help(kOptions) << kAfterOptions << command_help();
+      return 0;
+    case CommandLineWords::Answer::version:
+      std::cout << version_words(kProgram, FD_VERSION);
+      return 0;
+    case CommandLineWords::Answer::mistake:
+      std::cerr << command_line_mistake(kProgram, words.mistake);
+      return 2;
+    case CommandLineWords::Answer::run:
+      break;
   }
   std::optional<std::string> student;
-  std::vector<std::string_view> scripts;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--student" && i + 1 < argc && !student) {
-      student = argv[++i];
-    } else if (a.starts_with("--student=") && !student) {
-      student = a.substr(a.find('=') + 1);
-    } else if (a.starts_with("--student")) {
-      std::cerr << kUsage << kHelp;
-      return 2;
-    } else {
-      scripts.push_back(a);
+  for (const GivenOption& o : words.options) {
+    if (o.name == "names") {
+      write_name_listing(std::cout);
+      return 0;
     }
+    if (student) {
+      std::cerr << command_line_mistake(kProgram, "--student is given twice: give it once");
+      return 2;
+    }
+    student = o.value;
   }
-  if (scripts.size() > 1) {
-    std::cerr << kUsage << kHelp;
+  if (words.operands.size() > 1) {
+    std::cerr << command_line_mistake(
+        kProgram, "one script at a time, not " + std::to_string(words.operands.size()));
     return 2;
   }
   std::shared_ptr<const StudentScript> student_script;
@@ -152,7 +163,7 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
     student_script = read_student(*student);
     if (!student_script) return 2;
   }
-  const std::string_view path = scripts.empty() ? "-" : scripts.front();
+  const std::string path = words.operands.empty() ? std::string("-") : words.operands.front();
   const OptionsFor with_student = [&](bool may_read_pictures) {
     BatchOptions o = options_for(may_read_pictures);
     o.student = student_script;

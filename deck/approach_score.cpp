@@ -72,23 +72,16 @@ Value verdict(const ApproachScore& a) {
 constexpr ValueKind kNumber = ValueKind::number;
 
 constexpr std::array kItems{
-    ScoreItem{"score_localizer", "distance from the localizer centre line", "m", kNumber,
-              &while_scored<&ApproachScore::localizer_m>},
-    ScoreItem{"score_glide_path", "distance from the glide path", "m", kNumber,
-              &while_scored<&ApproachScore::glide_path_m>},
-    ScoreItem{"score_localizer_rms", "RMS distance from the localizer centre line", "m", kNumber,
-              &while_scored<&ApproachScore::localizer_rms_m>},
-    ScoreItem{"score_localizer_max", "largest distance from the localizer centre line", "m",
-              kNumber, &while_scored<&ApproachScore::localizer_max_m>},
-    ScoreItem{"score_glide_path_rms", "RMS distance from the glide path", "m", kNumber,
-              &while_scored<&ApproachScore::glide_path_rms_m>},
-    ScoreItem{"score_glide_path_max", "largest distance from the glide path", "m", kNumber,
-              &while_scored<&ApproachScore::glide_path_max_m>},
-    ScoreItem{"score_touchdown_vs", "vertical speed at touchdown", "m/s", kNumber,
-              &at_touchdown<&ApproachScore::touchdown_vs>},
-    ScoreItem{"score_touchdown_distance", "distance past the threshold at touchdown", "m", kNumber,
+    ScoreItem{"score_localizer", kNumber, &while_scored<&ApproachScore::localizer_m>},
+    ScoreItem{"score_glide_path", kNumber, &while_scored<&ApproachScore::glide_path_m>},
+    ScoreItem{"score_localizer_rms", kNumber, &while_scored<&ApproachScore::localizer_rms_m>},
+    ScoreItem{"score_localizer_max", kNumber, &while_scored<&ApproachScore::localizer_max_m>},
+    ScoreItem{"score_glide_path_rms", kNumber, &while_scored<&ApproachScore::glide_path_rms_m>},
+    ScoreItem{"score_glide_path_max", kNumber, &while_scored<&ApproachScore::glide_path_max_m>},
+    ScoreItem{"score_touchdown_vs", kNumber, &at_touchdown<&ApproachScore::touchdown_vs>},
+    ScoreItem{"score_touchdown_distance", kNumber,
               &at_touchdown<&ApproachScore::touchdown_distance_m>},
-    ScoreItem{"score_verdict", "touchdown verdict", "", ValueKind::text, &verdict},
+    ScoreItem{"score_verdict", ValueKind::text, &verdict},
 };
 
 }  // namespace

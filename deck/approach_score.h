@@ -62,12 +62,10 @@ class ApproachScore {
   std::string_view verdict_;
 };
 
-// One item of the score as scripts read it (`score_glide_path_rms`), with its words for tables
-// and pictures.
+// One item of the score as scripts read it (`score_glide_path_rms`); its words for tables and
+// pictures are in the table of names (core/name_table.h).
 struct ScoreItem {
   std::string_view name;
-  std::string_view label;
-  std::string_view unit;
   ValueKind kind;
   // Empty before the beam is captured, or for a touchdown item before the touchdown.
   Value (*read)(const ApproachScore&);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/state_labels.h"
+#include "core/name_table.h"
 #include "deck/approach_score.h"
 #include "deck/script_error.h"
 #include "panel/model/control_names.h"
@@ -192,6 +192,7 @@ int member_index(const LabelArray& array, Panel& panel, std::string_view word) {
 
 int control_number(std::string_view word, Control family) {
   if (const auto n = numbered_member(family, word)) return *n;
+  if (const auto plain = plain_control(word); plain && plain->first == family) return plain->second;
   const ControlFamily& f = family_of(family);
   throw ScriptError("unknown control " + excerpt(word) + " (" + control_name(family, f.first) +
                     " to " + control_name(family, f.last) + ")");
@@ -218,8 +219,8 @@ std::optional<std::pair<Control, int>> member_of(std::string_view head) {
 // it shows (a caption, a bar's value).
 void give_plain_words(NamedValue& v) {
   v.label = v.name;
-  if (v.field != nullptr) {
-    if (const PlainLabel* plain = state_label(v.field->name)) {
+  if (v.field != nullptr || v.name == "time" || find_score_item(v.name) != nullptr) {
+    if (const PlainLabel* plain = state_label(v.name)) {
       v.label = std::string(plain->label);
       v.unit = std::string(plain->unit);
     }
@@ -230,11 +231,20 @@ void give_plain_words(NamedValue& v) {
   const std::string_view prop = std::string_view(v.name).substr(dot + 1);
   if (prop != "caption" && prop != "value") return;
   if (const auto member = member_of(std::string_view(v.name).substr(0, dot))) {
-    if (const ControlLabel* l = control_label(member->first, member->second)) {
+    if (const PlainLabel* l = state_label(control_name(member->first, member->second))) {
       v.label = std::string(l->label);
       v.unit = std::string(l->unit);
     }
   }
+}
+
+// What a control named alone stands for in a value: a bar's position, a label's caption.
+std::string_view shown_property(std::string_view own) {
+  if (const auto member = member_of(own)) {
+    if (member->first == Control::Bar) return ".value";
+    if (member->first != Control::Picture && member->first != Control::Timer) return ".caption";
+  }
+  return "";
 }
 
 NamedValue resolve(std::string_view name, Panel& panel) {
@@ -294,17 +304,26 @@ NamedValue resolve(std::string_view name, Panel& panel) {
 
 }  // namespace
 
+std::optional<std::pair<Control, int>> plain_control(std::string_view word) {
+  const NameWords* words = words_of_plain(word);
+  if (words == nullptr || words->plain == words->own) return std::nullopt;
+  return member_of(words->own);
+}
+
 NamedValue find_name(std::string_view name, Panel& panel) {
-  NamedValue v = resolve(name, panel);
-  if (v.name == "time") {
-    v.label = "time";
-    v.unit = "ms";
-  } else if (const ScoreItem* item = find_score_item(v.name)) {
-    v.label = std::string(item->label);
-    v.unit = std::string(item->unit);
-  } else {
-    give_plain_words(v);
+  const auto dot = name.find('.');
+  const NameWords* plain = words_of_plain(name.substr(0, dot));
+  std::string own(name);
+  if (plain != nullptr) {
+    own = std::string(plain->own);
+    if (dot != std::string_view::npos)
+      own += name.substr(dot);
+    else
+      own += shown_property(own);
   }
+  NamedValue v = resolve(own, panel);
+  v.shown = plain != nullptr ? std::string(name) : v.name;
+  give_plain_words(v);
   return v;
 }
 

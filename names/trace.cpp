@@ -45,7 +45,7 @@ Trace::Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<Name
   }
   file_ << "time";
   // Names hold no commas, quotes or blanks.
-  for (const NamedValue& c : columns_) file_ << ',' << c.name;
+  for (const NamedValue& c : columns_) file_ << ',' << c.shown;
   file_ << '\n';
   Scheduler& timers = sim_.p.timers;
   write_row(timers.now());

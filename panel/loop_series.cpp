@@ -20,9 +20,7 @@ PlainLabel state(std::string_view name) {
 
 // The words of what a display window shows, in the panel's terms.
 PlainLabel shown_in(int display_window) {
-  const ControlLabel* words = control_label(Control::DisplayWindow, display_window);
-  if (words == nullptr) throw std::logic_error("no words for display window");
-  return {words->label, words->unit};
+  return state(control_name(Control::DisplayWindow, display_window));
 }
 
 }  // namespace

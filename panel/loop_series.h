@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/sim_state.h"
-#include "core/state_labels.h"
+#include "core/name_table.h"
 #include "panel/model/panel.h"
 #include "panel/plot_series.h"
 

@@ -1,9 +1,11 @@
 #include "script/condition.h"
 
 #include <algorithm>
+#include <charconv>
 #include <variant>
 #include <vector>
 
+#include "core/name_table.h"
 #include "core/text_codec.h"
 #include "deck/script_error.h"
 #include "deck/values.h"
@@ -321,14 +323,114 @@ bool Condition::holds(const std::vector<const Value*>& values) const {
   return evaluate(*root_, [&values](std::size_t i) -> const Value& { return *values[i]; });
 }
 
-std::string Condition::values(Sim& sim) const {
+namespace {
+
+bool lower_bound(Op op) { return op == Op::greater || op == Op::greater_equal; }
+bool upper_bound(Op op) { return op == Op::less || op == Op::less_equal; }
+
+std::string literal_words(const Literal& literal, const NamedValue& name) {
+  if (const auto* d = std::get_if<double>(&literal)) {
+    // As a person writes it: 100000, not 1e+05.
+    char text[400];
+    const auto end = std::to_chars(text, text + sizeof text, *d, std::chars_format::fixed);
+    const std::string number = end.ec == std::errc{}
+                                   ? std::string(text, static_cast<std::size_t>(end.ptr - text))
+                                   : format_value(Value{*d});
+    return with_unit(number, name.unit);
+  }
+  if (const auto* t = std::get_if<std::string>(&literal)) return quote_text(*t);
+  if (const auto* f = std::get_if<bool>(&literal)) return *f ? "true" : "false";
+  return format_value(Value{std::get<Rgb>(literal)});
+}
+
+std::string comparison_words(const Condition::Node& n, const NamedValue& name) {
+  const bool number = std::holds_alternative<double>(n.literal);
+  std::string_view op;
+  switch (n.op) {
+    case Op::less:
+      op = "below";
+      break;
+    case Op::less_equal:
+      op = "at most";
+      break;
+    case Op::greater:
+      op = "above";
+      break;
+    case Op::greater_equal:
+      op = "at least";
+      break;
+    case Op::equal:
+      op = number ? "at" : "";
+      break;
+    case Op::not_equal:
+      op = number ? "not at" : "not";
+      break;
+  }
+  return name.label + " " + (op.empty() ? "" : std::string(op) + " ") +
+         literal_words(n.literal, name);
+}
+
+std::string node_words(const Condition::Node& n, const std::vector<NamedValue>& names,
+                       bool inside) {
+  using Kind = Condition::Node::Kind;
+  switch (n.kind) {
+    case Kind::comparison:
+      return comparison_words(n, names[n.name]);
+    case Kind::negation: {
+      const Condition::Node& part = *n.parts.front();
+      return "not " + node_words(part, names, part.kind != Kind::comparison);
+    }
+    case Kind::all:
+    case Kind::any:
+      break;
+  }
+  // A range written as two bounds on one name reads as one: "bank between -15° and 15°".
+  if (n.kind == Kind::all && n.parts.size() == 2) {
+    const Condition::Node& a = *n.parts[0];
+    const Condition::Node& b = *n.parts[1];
+    if (a.kind == Kind::comparison && b.kind == Kind::comparison && a.name == b.name &&
+        std::holds_alternative<double>(a.literal) && std::holds_alternative<double>(b.literal)) {
+      const Condition::Node* low = lower_bound(a.op) && upper_bound(b.op)   ? &a
+                                   : lower_bound(b.op) && upper_bound(a.op) ? &b
+                                                                            : nullptr;
+      if (low != nullptr) {
+        const Condition::Node& high = low == &a ? b : a;
+        const NamedValue& name = names[a.name];
+        return name.label + " between " + literal_words(low->literal, name) + " and " +
+               literal_words(high.literal, name);
+      }
+    }
+  }
+  const std::string_view joint = n.kind == Kind::all ? " and " : " or ";
+  std::string text;
+  for (const auto& p : n.parts)
+    text += (text.empty() ? "" : std::string(joint)) +
+            node_words(*p, names, p->kind != Kind::comparison);
+  return inside ? "(" + text + ")" : text;
+}
+
+std::string value_words(const Value& v, const NamedValue& name) {
+  if (const auto* d = std::get_if<double>(&v)) return amount_words(*d, name.unit);
+  if (const auto* w = std::get_if<std::int64_t>(&v))
+    return amount_words(static_cast<double>(*w), name.unit);
+  if (std::holds_alternative<std::monostate>(v)) return "no value yet";
+  return format_value(v);
+}
+
+}  // namespace
+
+std::string Condition::words() const { return node_words(*root_, names_, false); }
+
+std::string Condition::plain_values(Sim& sim) const {
+  if (names_.size() == 1) return "it was " + value_words(names_.front().read(sim), names_.front());
   std::string list;
   const std::size_t listed = std::min(names_.size(), kMaxListedNames);
   for (std::size_t i = 0; i < listed; ++i) {
-    const Value v = names_[i].read(sim);
-    const auto* text = std::get_if<std::string>(&v);
-    list += (list.empty() ? "" : ", ") + names_[i].name + "=" +
-            (text ? quoted_excerpt(*text) : format_value(v));
+    const NamedValue& n = names_[i];
+    list += (i == 0                                     ? ""
+             : i + 1 == listed && listed == names_.size() ? " and "
+                                                          : ", ") +
+            n.label + (i == 0 ? " was " : " ") + value_words(n.read(sim), n);
   }
   if (listed < names_.size())
     list += " and " + std::to_string(names_.size() - listed) + " more names";

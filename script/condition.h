@@ -50,9 +50,13 @@ class Condition {
   const std::string& text() const { return text_; }
   // Every name it reads, once each, in the order written.
   const std::vector<NamedValue>& names() const { return names_; }
-  // Those names with their values now as `print` shows them: "wysokosc=287.5,
-  // stan_wiazki_ILS="Wiązka aktywna""; at most kMaxListedNames of them, a text as an excerpt.
-  std::string values(Sim& sim) const;
+  // The condition in an instructor's words, its names by what they are and its numbers with
+  // their units: "bank between -15° and 15°" for `dk >= -15 and dk <= 15`.
+  std::string words() const;
+  // Those names with their values now, rounded as the panel shows them: "it was -30.0°", or
+  // "altitude was 287 m and ILS beam "Wiązka aktywna""; at most kMaxListedNames of them, a text
+  // as an excerpt.
+  std::string plain_values(Sim& sim) const;
 
   // The stop word that ended it, or empty when the line did.
   const std::string& stop_word() const { return stop_word_; }

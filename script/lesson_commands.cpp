@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/text_codec.h"
+#include "core/name_table.h"
 #include "deck/approach_score.h"
 #include "deck/script_error.h"
 #include "deck/values.h"
@@ -20,6 +21,10 @@
 namespace fd {
 
 namespace {
+
+// A condition in words stays one readable line whatever its length.
+constexpr std::size_t kWordsBytes = 400;
+std::string condition_words(const Condition& c) { return excerpt(c.words(), kWordsBytes); }
 
 bool may_follow_do(const CommandSpec& c) { return c.after_do; }
 
@@ -150,7 +155,8 @@ void LessonCommands::expect(Lexer& lexer, long long number) {
   CheckResult check{CheckResult::Kind::expect, number, excerpt(condition.text())};
   check.passed = condition.holds(sim_);
   check.at_ms = sim_.p.timers.now();
-  if (!check.passed) check.message = "expected " + check.what + " (" + condition.values(sim_) + ")";
+  if (!check.passed)
+    check.message = "expected " + condition_words(condition) + "; " + condition.plain_values(sim_);
   grade(std::move(check));
 }
 
@@ -189,8 +195,19 @@ void LessonCommands::say(Lexer& lexer) {
 
 void LessonCommands::score(Lexer& lexer) {
   Arguments(command_spec(Command::score).arguments, lexer.words()).done();
-  for (const ScoreItem& item : score_items())
-    out_ << item.name << "=" << format_value(item.read(sim_.score)) << "\n";
+  // In plain words, rounded; `print` gives the exact values.
+  for (const ScoreItem& item : score_items()) {
+    const PlainLabel* words = state_label(item.name);
+    const Value v = item.read(sim_.score);
+    std::string shown;
+    if (const auto* d = std::get_if<double>(&v))
+      shown = amount_words(*d, words->unit);
+    else if (const auto* t = std::get_if<std::string>(&v))
+      shown = *t;
+    else
+      shown = "no value yet";
+    out_ << words->label << ": " << shown << "\n";
+  }
   if (options_.lesson) options_.lesson->scored.notify(sim_.score);
 }
 
@@ -311,11 +328,13 @@ void LessonCommands::grade_waiting() {
     if (w->within) grade({CheckResult::Kind::run_until, w->line, text, true, now, ""});
     return;
   }
-  const std::string span = whole_number_text(w->within.value_or(options_.max_run_ms));
+  const std::int64_t span_ms = w->within.value_or(options_.max_run_ms);
+  const std::string span = span_ms % 1000 == 0 ? whole_number_text(span_ms / 1000) + " s"
+                                               : whole_number_text(span_ms) + " ms";
   grade({CheckResult::Kind::run_until, w->line, text, false, now,
-         text + " not met within " + span + " ms" +
-             (w->within ? "" : ", the longest a line may run") + " (" + w->condition.values(sim_) +
-             ")"});
+         condition_words(w->condition) + " not reached within " + span +
+             (w->within ? "" : ", the longest a line may run") + "; " +
+             w->condition.plain_values(sim_)});
 }
 
 void LessonCommands::grade(CheckResult check) {

@@ -174,8 +174,12 @@ class ScriptCommands::Impl {
 
   void click(Arguments& args) {
     const std::string& name = args.next().text;
-    if (const LabelArray* array = find_label_array(name)) {
-      const int n = member_index(*array, sim_.p, args.next().text);
+    const auto plain = plain_control(name);
+    const LabelArray* array = find_label_array(name);
+    if (plain && plain->first != Control::SingleLabel)
+      array = find_label_array(family_of(plain->first).name);
+    if (array != nullptr) {
+      const int n = plain ? plain->second : member_index(*array, sim_.p, args.next().text);
       args.done();
       if (array->control == Control::DisplayWindow)
         click_display_window(sim_, n);
@@ -185,21 +189,27 @@ class ScriptCommands::Impl {
         click_preset_label(sim_, n);
       return;
     }
-    if (const auto label = numbered_member(Control::SingleLabel, name)) {
+    const auto label =
+        plain ? std::optional<int>(plain->second) : numbered_member(Control::SingleLabel, name);
+    if (label && (!plain || plain->first == Control::SingleLabel)) {
       args.done();
       if (*label == ctl::kTickIntervalLabel) return click_label1(sim_);
       if (*label == ctl::kClearMapsLabel) return click_label3(sim_);
       throw ScriptError(name + " takes no clicks");
     }
-    const auto array = [](Control c) { return std::string(family_of(c).name) + " N, "; };
-    throw ScriptError("unknown control " + excerpt(name) + " (" + array(Control::DisplayWindow) +
-                      array(Control::CaptionLabel) + array(Control::PresetLabel) +
+    const auto family = [](Control c) { return std::string(family_of(c).name) + " N, "; };
+    throw ScriptError("unknown control " + excerpt(name) + " (" + family(Control::DisplayWindow) +
+                      family(Control::CaptionLabel) + family(Control::PresetLabel) +
                       control_name(Control::SingleLabel, ctl::kTickIntervalLabel) + ", " +
                       control_name(Control::SingleLabel, ctl::kClearMapsLabel) + ")");
   }
 
   int caption_label(Arguments& args) {
     const std::string& name = args.next().text;
+    if (const auto plain = plain_control(name); plain && plain->first == Control::CaptionLabel) {
+      args.done();
+      return plain->second;
+    }
     const LabelArray* array = find_label_array(name);
     if (array == nullptr || array->control != Control::CaptionLabel)
       throw ScriptError("only " + std::string(family_of(Control::CaptionLabel).name) +
@@ -448,7 +458,7 @@ class ScriptCommands::Impl {
     throw ScriptError(name + " is not traced: trace it before plotting it");
   }
 
-  void show(const NamedValue& n) { out_ << n.name << "=" << format_value(n.read(sim_)) << "\n"; }
+  void show(const NamedValue& n) { out_ << n.shown << "=" << format_value(n.read(sim_)) << "\n"; }
 
   Sim& sim_;
   std::ostream& out_;

@@ -4,6 +4,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "deck/script_error.h"
@@ -95,7 +96,7 @@ int run_script(std::istream& script, std::ostream& out, std::ostream& err,
   const ScriptEnd end = run_script_to_end(script, out, reporting);
   if (end.status == 2) {
     err << kProgram << ": " << end.error << "\n";
-  } else if (end.status == 1) {
+  } else if (end.report.total() > 0) {
     // Failures past what the report keeps were counted, not shown: each line's count once.
     for (const LessonReport::NotKept& n : end.report.not_kept)
       err << kProgram << ": " << place(options.script_name, n.line) << n.failed
@@ -103,8 +104,10 @@ int run_script(std::istream& script, std::ostream& out, std::ostream& err,
     if (end.report.not_kept_elsewhere > 0)
       err << kProgram << ": " << end.report.not_kept_elsewhere
           << " more failed checks on other lines not shown\n";
-    err << kProgram << ": " << end.report.failures() << " of " << end.report.total()
-        << " checks failed\n";
+    // A graded run ends with one line, passed or not.
+    const auto failed = end.report.failures();
+    err << kProgram << ": " << (failed > 0 ? failed : end.report.total()) << " of "
+        << end.report.total() << " checks " << (failed > 0 ? "failed" : "passed") << "\n";
   }
   err.flush();
   return end.status;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/command_options.h"
 #include "script/script_writer.h"
 
 namespace fd {
@@ -41,7 +42,7 @@ void SessionRecorder::stop() {
 void SessionRecorder::line(const std::string& text) {
   if (!file_ || !error_.empty()) return;
   if (std::fputs(text.c_str(), file_) < 0 || std::fputc('\n', file_) < 0 || std::fflush(file_) != 0)
-    error_ = "cannot write to " + path_ + ": " + std::strerror(errno);
+    error_ = cannot_write(path_, std::strerror(errno));
 }
 
 void SessionRecorder::run_to(std::int64_t at_ms, std::uint64_t events) {

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/command_options.h"
 #include "core/text_codec.h"
 #include "core/user_file.h"
 #include "deck/script_error.h"
 #include "deck/sim.h"
+#include "flightdeck_version.h"
 #include "names/names.h"
 #include "sweep/csv.h"
 #include "sweep/envelope.h"
@@ -24,16 +26,34 @@ namespace {
 // A table is read whole to draw it: some 600,000 flights' rows, far more than a picture shows.
 constexpr std::size_t kMaxTableBytes = 64 * 1024 * 1024;
 
-constexpr std::string_view kUsage =
-    "usage: flightdeck-sweep map [--title TEXT] [--reverse-y] [--x-title TEXT] [--x-origin V]\n"
-    "         [--x-scale F] [--y-title TEXT] [--y-origin V] [--y-scale F]\n"
-    "         TABLE.csv X Y VALUE OUT.png\n";
+constexpr std::string_view kProgram = "flightdeck-sweep map";
 
-double option_number(std::string_view option, const char* text) {
+constexpr std::string_view kUsage =
+    "Usage: flightdeck-sweep map [OPTIONS] TABLE.csv X Y VALUE OUT.png\n"
+    "Draws the collected VALUE of a sweep's table over its placeholders X and Y into a\n"
+    "PNG picture.\n\n";
+
+constexpr ProgramOption kOptions[] = {
+    {"title", 0, "TEXT", "the picture's title (the value's plain name follows it)"},
+    {"reverse-y", 0, "", "put small Y at the top"},
+    {"x-title", 0, "TEXT", "the X axis's title (default: the placeholder's name)"},
+    {"x-origin", 0, "V", "the X value shown as 0 (default 0)"},
+    {"x-scale", 0, "F", "X axis units per placeholder unit (default 1)"},
+    {"y-title", 0, "TEXT", "the Y axis's title (default: the placeholder's name)"},
+    {"y-origin", 0, "V", "the Y value shown as 0 (default 0)"},
+    {"y-scale", 0, "F", "Y axis units per placeholder unit (default 1)"},
+};
+
+// A mistake on the command line, worded as GNU tools word theirs.
+struct CommandLineMistake {
+  std::string what;
+};
+
+double option_number(std::string_view option, const std::string& text) {
   double v = 0;
-  const std::string_view t = text;
-  if (number_from_text(t, v) != NumberProblem::None)
-    throw std::invalid_argument(std::string(option) + " needs a number, not \"" + text + "\"");
+  if (number_from_text(text, v) != NumberProblem::None)
+    throw CommandLineMistake{"--" + std::string(option) + " needs a number, not " +
+                             quoted_excerpt(text)};
   return v;
 }
 
@@ -52,36 +72,35 @@ double number(const std::string& text, const std::string& column, std::size_t ro
   return v;
 }
 
-int draw(int argc, char** argv) {
+int draw(const CommandLineWords& words) {
   EnvelopeOptions options;
   bool x_titled = false, y_titled = false;
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    const auto value = [&]() -> const char* {
-      if (i + 1 >= argc) throw std::invalid_argument(std::string(a) + " needs a value");
-      return argv[++i];
-    };
-    if (a == "--reverse-y") {
+  for (const GivenOption& given : words.options) {
+    const std::string_view a = given.name;
+    const bool x = a.starts_with("x-");
+    EnvelopeAxis& axis = x ? options.x : options.y;
+    if (a == "reverse-y") {
       options.reverse_y = true;
-    } else if (a == "--title") {
-      options.title = QString::fromUtf8(value());
-    } else if (a == "--x-title" || a == "--y-title") {
-      (a[2] == 'x' ? options.x : options.y).title = QString::fromUtf8(value());
-      (a[2] == 'x' ? x_titled : y_titled) = true;
-    } else if (a == "--x-origin" || a == "--y-origin") {
-      (a[2] == 'x' ? options.x : options.y).origin = option_number(a, value());
-    } else if (a == "--x-scale" || a == "--y-scale") {
-      const double f = option_number(a, value());
-      if (f == 0) throw std::invalid_argument(std::string(a) + " cannot be 0");
-      (a[2] == 'x' ? options.x : options.y).scale = f;
-    } else {
-      args.emplace_back(a);
+    } else if (a == "title") {
+      options.title = QString::fromStdString(given.value);
+    } else if (a.ends_with("-title")) {
+      axis.title = QString::fromStdString(given.value);
+      (x ? x_titled : y_titled) = true;
+    } else if (a.ends_with("-origin")) {
+      axis.origin = option_number(a, given.value);
+    } else if (a.ends_with("-scale")) {
+      const double f = option_number(a, given.value);
+      if (f == 0) throw CommandLineMistake{"--" + std::string(a) + " cannot be 0"};
+      axis.scale = f;
     }
   }
-  if (args.size() != 5) throw std::invalid_argument("expected TABLE.csv X Y VALUE OUT.png");
+  const std::vector<std::string>& args = words.operands;
+  if (args.size() != 5)
+    throw CommandLineMistake{"expected TABLE.csv X Y VALUE OUT.png, not " +
+                             std::to_string(args.size()) + " arguments"};
   const std::string& table = args[0];
-  if (!args[4].ends_with(".png")) throw std::invalid_argument("the picture is a .png file");
+  if (!args[4].ends_with(".png"))
+    throw CommandLineMistake{"the picture is a .png file, not " + quoted_excerpt(args[4])};
 
   const FileText file = read_regular_file(table, kMaxTableBytes, "a table to draw");
   if (!file.reason.empty())
@@ -129,20 +148,37 @@ int draw(int argc, char** argv) {
   }
   const EnvelopePicture picture(std::move(cells), options);
   if (!picture.render().save(QString::fromStdString(args[4]), "PNG"))
-    throw std::invalid_argument("cannot write " + excerpt(args[4]));
+    throw std::invalid_argument(cannot_write(excerpt(args[4]), ""));
   return 0;
 }
 
 }  // namespace
 
 int envelope_main(int argc, char** argv) {
+  const CommandLineWords words = read_command_line(argc, argv, kOptions);
+  switch (words.answer) {
+    case CommandLineWords::Answer::help:
+      std::cout << kUsage << options_help(kOptions);
+      return 0;
+    case CommandLineWords::Answer::version:
+      std::cout << version_words("flightdeck-sweep", FD_VERSION);
+      return 0;
+    case CommandLineWords::Answer::mistake:
+      std::cerr << command_line_mistake(kProgram, words.mistake);
+      return 2;
+    case CommandLineWords::Answer::run:
+      break;
+  }
   try {
-    return draw(argc, argv);
+    return draw(words);
+  } catch (const CommandLineMistake& e) {
+    std::cerr << command_line_mistake(kProgram, e.what);
+    return 2;
   } catch (const std::invalid_argument& e) {
-    std::cerr << "flightdeck-sweep map: " << e.what() << "\n" << kUsage;
+    std::cerr << kProgram << ": " << e.what() << "\n";
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "flightdeck-sweep map: internal error: " << e.what() << "\n";
+    std::cerr << kProgram << ": internal error: " << e.what() << "\n";
     return 2;
   }
 }

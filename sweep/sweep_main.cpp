@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "core/command_options.h"
 #include "core/format.h"
 #include "core/text_codec.h"
 #include "core/user_file.h"
@@ -29,33 +30,31 @@ namespace fd {
 
 namespace {
 
+constexpr std::string_view kProgram = "flightdeck-sweep";
+
 constexpr std::string_view kUsage =
-    "usage: flightdeck-sweep [-j N] [--part K/N] [-o TABLE.csv] TEMPLATE SWEEP\n"
+    "Usage: flightdeck-sweep [-j N] [--part=K/N] [-o TABLE.csv] TEMPLATE SWEEP\n"
     "       flightdeck-sweep map [OPTIONS] TABLE.csv X Y VALUE OUT.png\n"
     "       flightdeck-sweep --help | --version\n";
 
 constexpr std::string_view kHelp =
-    "Flies every combination of the SWEEP file's placeholder values through the batch script\n"
-    "TEMPLATE (${name} stands for a value) and writes one CSV row per flight: the\n"
-    "placeholders, the collected values and the status.\n"
-    "  -j N, --jobs N          fly N flights at a time, 1 to 1024 (default: one per core)\n"
-    "  --part K/N              fly only the K-th of N consecutive chunks of the flights\n"
-    "  -o FILE, --output FILE  write the table to FILE instead of standard output\n"
-    "  -h, --help              print this help and exit\n"
-    "  --version               print the version and exit\n"
-    "The map command draws VALUE over the placeholders X and Y of a table into a PNG picture:\n"
-    "  --title TEXT            the picture's title (the value's plain name follows it)\n"
-    "  --reverse-y             put small Y at the top\n"
-    "  --x-title TEXT          the X axis's title (default: the placeholder's name)\n"
-    "  --x-origin V            the X value shown as 0 (default 0)\n"
-    "  --x-scale F             X axis units per placeholder unit (default 1)\n"
-    "  --y-title, --y-origin, --y-scale   the same for Y\n"
-    "Exit status 0 once the table or the picture is written, whatever the flights gave; 2 for\n"
-    "a mistake on the command line, in the template or in the sweep file.\n";
+    "Flies every combination of the SWEEP file's placeholder values through the batch\n"
+    "script TEMPLATE (${name} stands for a value) and writes one CSV row per flight:\n"
+    "the placeholders, the collected values and the status.\n\n";
+
+constexpr ProgramOption kOptions[] = {
+    {"jobs", 'j', "N", "fly N flights at a time, 1 to 1024 (default: one per core)"},
+    {"part", 0, "K/N", "fly only the K-th of N consecutive chunks of the flights"},
+    {"output", 'o', "FILE", "write the table to FILE instead of standard output"},
+};
+
+constexpr std::string_view kAfterOptions =
+    "\nThe map command draws VALUE over the placeholders X and Y of a table into a PNG\n"
+    "picture ('flightdeck-sweep map --help' lists its options).\n"
+    "Exit status 0 once the table or the picture is written, whatever the flights\n"
+    "gave; 2 for a mistake on the command line, in the template or in the sweep file.\n";
 
 struct Options {
-  bool help = false;
-  bool version = false;
   int jobs = 0;
   std::int64_t part = 1;
   std::int64_t parts = 1;
@@ -71,79 +70,39 @@ std::optional<std::int64_t> whole(std::string_view text) {
   return v;
 }
 
-// Reads the command line's arguments one by one. An option with a value takes it in any of the
-// usual spellings: -j4, -j 4, --jobs=4, --jobs 4.
-class Arguments {
- public:
-  Arguments(int argc, char** argv) : argc_(argc), argv_(argv) {}
-  bool next() { return ++i_ < argc_; }
-  std::string_view current() const { return argv_[i_]; }
-
-  // The value when the current argument is the option `short_name` (may be empty) or
-  // `long_name`; nothing when it is another argument.
-  std::optional<std::string_view> value_of(std::string_view short_name,
-                                           std::string_view long_name) {
-    const std::string_view a = current();
-    if ((!short_name.empty() && a == short_name) || a == long_name) {
-      if (i_ + 1 >= argc_) throw SweepError(std::string(a) + " needs a value");
-      return std::string_view(argv_[++i_]);
-    }
-    if (!short_name.empty() && a.size() > short_name.size() && a.starts_with(short_name) &&
-        !a.starts_with("--"))
-      return a.substr(short_name.size());
-    if (a.size() > long_name.size() && a.starts_with(long_name) && a[long_name.size()] == '=')
-      return a.substr(long_name.size() + 1);
-    return std::nullopt;
-  }
-
- private:
-  int argc_;
-  char** argv_;
-  int i_ = 0;
+// A mistake on the command line, worded as GNU tools word theirs.
+struct CommandLineMistake {
+  std::string what;
 };
 
-// Throws SweepError for a bad command line.
-Options parse_options(int argc, char** argv) {
+// Throws CommandLineMistake for a bad command line.
+Options parse_options(const CommandLineWords& words) {
   Options o;
-  std::vector<std::string_view> files;
-  Arguments args(argc, argv);
-  bool options_done = false;
-  while (args.next()) {
-    const std::string_view a = args.current();
-    if (options_done || a.size() < 2 || a.front() != '-') {
-      files.push_back(a);
-    } else if (a == "--") {
-      options_done = true;
-    } else if (a == "-h" || a == "--help") {
-      o.help = true;
-      return o;
-    } else if (a == "--version") {
-      o.version = true;
-      return o;
-    } else if (const auto v = args.value_of("-j", "--jobs")) {
-      const auto n = whole(*v);
+  for (const GivenOption& given : words.options) {
+    const std::string_view v = given.value;
+    if (given.name == "jobs") {
+      const auto n = whole(v);
       if (!n || *n < 1 || *n > 1024)
-        throw SweepError("-j takes a number of jobs from 1 to 1024, not " + std::string(*v));
+        throw CommandLineMistake{"--jobs takes a number of jobs from 1 to 1024, not " + excerpt(v)};
       o.jobs = static_cast<int>(*n);
-    } else if (const auto part = args.value_of("", "--part")) {
-      const std::string_view p = *part;
-      const auto slash = p.find('/');
-      const auto k = whole(p.substr(0, slash));
-      const auto n = slash == std::string_view::npos ? std::nullopt : whole(p.substr(slash + 1));
+    } else if (given.name == "part") {
+      const auto slash = v.find('/');
+      const auto k = whole(v.substr(0, slash));
+      const auto n = slash == std::string_view::npos ? std::nullopt : whole(v.substr(slash + 1));
       if (!k || !n || *n < 1 || *n > kMaxFlights || *k < 1 || *k > *n)
-        throw SweepError("--part takes K/N with 1 <= K <= N, not " + std::string(p));
+        throw CommandLineMistake{"--part takes K/N with 1 <= K <= N, not " + excerpt(v)};
       o.part = *k;
       o.parts = *n;
-    } else if (const auto file = args.value_of("-o", "--output")) {
-      if (file->empty()) throw SweepError("-o needs a file name");
-      o.output = *file;
-    } else {
-      throw SweepError("unknown option " + std::string(a));
+    } else if (given.name == "output") {
+      if (v.empty()) throw CommandLineMistake{"--output needs a file name"};
+      o.output = v;
     }
   }
-  if (files.size() != 2) throw SweepError("expected TEMPLATE and SWEEP");
-  o.template_file = files[0];
-  o.sweep_file = files[1];
+  if (words.operands.size() != 2)
+    throw CommandLineMistake{"expected TEMPLATE and SWEEP, not " +
+                             std::to_string(words.operands.size()) + " file names"};
+  o.template_file = words.operands[0];
+  o.sweep_file = words.operands[1];
   if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return o;
 }
@@ -236,20 +195,27 @@ int sweep_main(int argc, char** argv, const BatchOptions& options) {
   use_locale_decimal_separator();
   std::setlocale(LC_NUMERIC, "C");
 
+  const CommandLineWords words = read_command_line(argc, argv, kOptions);
+  switch (words.answer) {
+    case CommandLineWords::Answer::help:
+      std::cout << kUsage << kHelp << options_help(kOptions) << kAfterOptions;
+      return 0;
+    case CommandLineWords::Answer::version:
+      std::cout << version_words(kProgram, FD_VERSION);
+      return 0;
+    case CommandLineWords::Answer::mistake:
+      std::cerr << command_line_mistake(kProgram, words.mistake);
+      return 2;
+    case CommandLineWords::Answer::run:
+      break;
+  }
   try {
-    const Options o = parse_options(argc, argv);
-    if (o.help) {
-      std::cout << kUsage << kHelp;
-      return 0;
-    }
-    if (o.version) {
-      std::cout << "flightdeck-sweep " FD_VERSION "\n";
-      return 0;
-    }
-    return fly_sweep(o, options);
+    return fly_sweep(parse_options(words), options);
+  } catch (const CommandLineMistake& e) {
+    std::cerr << command_line_mistake(kProgram, e.what);
+    return 2;
   } catch (const SweepError& e) {
-    std::cerr << "flightdeck-sweep: " << e.what() << "\n";
-    if (argc < 3) std::cerr << kUsage;
+    std::cerr << kProgram << ": " << e.what() << "\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "flightdeck-sweep: internal error: " << e.what() << "\n";

@@ -35,7 +35,7 @@ SweepPlan::SweepPlan(ScriptTemplate script, SweepDefinition definition,
   form_load(sim);
   for (const Collected& c : definition_.collected) {
     try {
-      collected_.push_back(find_name(c.name, sim.p).name);
+      collected_.push_back(find_name(c.name, sim.p).shown);
     } catch (const ScriptError& e) {
       throw SweepError(sweep_file, c.line, "cannot collect: " + excerpt(e.what(), 400));
     }

@@ -189,15 +189,57 @@ TEST_F(BatchExe, AnUnreadableStandardInputIsReportedWithStatus2) {
 TEST_F(BatchExe, TwoScriptsAreAUsageError) {
   const Process p = run("a.fds b.fds");
   EXPECT_EQ(p.status, 2);
-  EXPECT_NE(p.err.find("usage: flightdeck-batch [--student STUDENT.fds] [SCRIPT]"),
-            std::string::npos)
-      << p.err;
+  EXPECT_EQ(p.err,
+            "flightdeck-batch: one script at a time, not 2\n"
+            "Try 'flightdeck-batch --help' for more information.\n");
+}
+
+// The command line as GNU tools read theirs: help anywhere, `--` ends the options, one wording
+// for a mistake, the version with its licence.
+TEST_F(BatchExe, TheCommandLineBehavesAsGnuToolsDo) {
+  file("d.fds", "print time\n");
+  file("-d.fds", "print wysokosc\n");
+  const std::string kTry = "Try 'flightdeck-batch --help' for more information.\n";
+  const struct {
+    const char* args;
+    int status;
+    const char* out_start;  // what standard output starts with
+    std::string err;
+  } cases[] = {
+      {"--help", 0, "Usage: flightdeck-batch", ""},
+      {"-h", 0, "Usage: flightdeck-batch", ""},
+      {"d.fds --help", 0, "Usage: flightdeck-batch", ""},
+      {"--studnet x --help", 0, "Usage: flightdeck-batch", ""},
+      {"--version", 0, "flightdeck-batch ", ""},
+      {"-- d.fds", 0, "time=0\n", ""},
+      {"-- -d.fds", 0, "wysokosc=", ""},
+      {"d.fds", 0, "time=0\n", ""},
+      {"--studnet x", 2, "", "flightdeck-batch: unrecognized option '--studnet'\n" + kTry},
+      {"-x", 2, "", "flightdeck-batch: invalid option -- 'x'\n" + kTry},
+      {"--student", 2, "", "flightdeck-batch: option '--student' requires an argument\n" + kTry},
+      {"--names=all", 2, "",
+       "flightdeck-batch: option '--names' doesn't allow an argument\n" + kTry},
+      {"d.fds d.fds", 2, "", "flightdeck-batch: one script at a time, not 2\n" + kTry},
+      {"--names", 0, "Every name", ""},
+  };
+  for (const auto& c : cases) {
+    const Process p = run(c.args);
+    EXPECT_EQ(p.status, c.status) << c.args;
+    EXPECT_EQ(p.out.rfind(c.out_start, 0), 0u) << c.args << ": " << p.out.substr(0, 200);
+    EXPECT_EQ(p.err, c.err) << c.args;
+  }
+  // Help within 80 columns; the version in GNU form.
+  std::istringstream help(run("--help").out);
+  for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
+  const std::string version = run("--version").out;
+  EXPECT_NE(version.find("\nCopyright (C) "), std::string::npos) << version;
+  EXPECT_NE(version.find("\nLicense Expat"), std::string::npos) << version;
 }
 
 TEST_F(BatchExe, HelpPrintsTheUsage) {
   const Process p = run("--help");
   EXPECT_EQ(p.status, 0);
-  EXPECT_EQ(p.out.rfind("usage: flightdeck-batch [--student STUDENT.fds] [SCRIPT]\n", 0), 0u)
+  EXPECT_EQ(p.out.rfind("Usage: flightdeck-batch [--student=STUDENT.fds] [SCRIPT]\n", 0), 0u)
       << p.out;
 }
 
@@ -211,17 +253,16 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
   } lessons[] = {
       {"heading",
        7,
-       {":13: expected ogranicznik_przechylu <= 15 (ogranicznik_przechylu=30)",
-        ":17: expected dk >= -15 and dk <= 15 (dk=-29.999999894137822)"}},
+       {":13: expected bank limit at most 15°; it was 30.0°",
+        ":17: expected bank between -15° and 15°; it was -30.0°"}},
       {"climb",
        7,
-       {":11: expected opadanie_wartosc_zadana == 3 (opadanie_wartosc_zadana=5)",
-        ":15: expected Vpionowa > 2.5 and Vpionowa < 3.2 (Vpionowa=5.011135846538995)"}},
+       {":11: expected vertical-speed limit or setpoint at 3 m/s; it was 5.0 m/s",
+        ":15: expected vertical speed between 2.5 m/s and 3.2 m/s; it was 5.0 m/s"}},
       {"approach",
        6,
-       {":19: expected predkosc_wartosc_zadana <= 250 (predkosc_wartosc_zadana=350)",
-        ":26: expected score_verdict == \"touchdown correct\" (score_verdict=\"hard "
-        "landing\")"}},
+       {":19: expected speed setpoint at most 250 km/h; it was 350 km/h",
+        ":26: expected touchdown verdict \"touchdown correct\"; it was \"hard landing\""}},
   };
   const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
   for (const auto& l : lessons) {
@@ -229,7 +270,9 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
     const std::string lesson = quoted(lesson_path);
     const Process good = run("--student " + quoted(docs + l.lesson + "-good.fds") + " " + lesson);
     EXPECT_EQ(good.status, 0) << l.lesson << "\n" << good.err;
-    EXPECT_EQ(good.err, "") << l.lesson;
+    EXPECT_EQ(good.err, "flightdeck-batch: " + std::to_string(l.checks) + " of " +
+                            std::to_string(l.checks) + " checks passed\n")
+        << l.lesson;
     EXPECT_NE(good.out.find("say: "), std::string::npos) << l.lesson;
 
     const Process poor = run("--student=" + quoted(docs + l.lesson + "-poor.fds") + " " + lesson);
@@ -258,7 +301,8 @@ TEST_F(BatchExe, StudentScriptMistakesAreReportedBeforeTheLessonRuns) {
   for (const char* args : {"--student", "--student a.fds --student b.fds lesson.fds"}) {
     const Process usage = run(args);
     EXPECT_EQ(usage.status, 2) << args;
-    EXPECT_EQ(usage.err.rfind("usage: flightdeck-batch", 0), 0u) << args;
+    EXPECT_TRUE(usage.err.ends_with("Try 'flightdeck-batch --help' for more information.\n"))
+        << args << ": " << usage.err;
   }
   // The lesson may come on standard input.
   file("student.fds", "run 100\nscroll VScroll1 90\n");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/name_table.h"
 #include "deck/script_error.h"
 #include "script/mistakes.h"
 #include "script/script_runner.h"
@@ -73,22 +74,22 @@ TEST(LessonLines, AFailedCheckNamesItsLineConditionAndValuesAndTheScriptGoesOn) 
       "run until VScroll1.value == 90 within 500\nprint time\n");
   EXPECT_EQ(o.status, kChecksFailed);
   EXPECT_EQ(o.out, "time=1500\n");
-  EXPECT_EQ(
-      o.err,
-      "flightdeck-batch: <stdin>:2: expected wysokosc > 2000 and kurs == 180 or wysokosc > 3000 "
-      "(wysokosc=" +
-          altitude +
-          ", kurs=180)\n"
-          "flightdeck-batch: <stdin>:4: VScroll1.value == 90 not met within 500 ms "
-          "(VScroll1.value=180)\n"
-          "flightdeck-batch: 2 of 3 checks failed\n");
+  // In an instructor's words: what each name is, the values rounded as the panel shows them.
+  EXPECT_EQ(o.err,
+            "flightdeck-batch: <stdin>:2: expected (altitude above 2000 m and course at 180°) or "
+            "altitude above 3000 m; altitude was " +
+                amount_words(std::stod(altitude), "m") +
+                " and course 180.0°\n"
+                "flightdeck-batch: <stdin>:4: course setpoint at 90° not reached within 500 ms; it "
+                "was 180.0°\n"
+                "flightdeck-batch: 2 of 3 checks failed\n");
 }
 
 TEST(LessonLines, ALineErrorAfterAFailedCheckStillEndsTheRunWithStatusTwo) {
   const Outcome o = run("expect time > 0\nbogus\n");
   EXPECT_EQ(o.status, kLineError);
   EXPECT_EQ(o.err,
-            "flightdeck-batch: <stdin>:1: expected time > 0 (time=0)\n"
+            "flightdeck-batch: <stdin>:1: expected time above 0 ms; it was 0 ms\n"
             "flightdeck-batch: <stdin>:2: unknown command bogus\n");
 }
 
@@ -99,8 +100,8 @@ TEST(LessonLines, RunUntilIsBoundedByTheLongestRun) {
   const Outcome o = run("run until wysokosc > 5000\nprint time\n", quick);
   EXPECT_EQ(o.status, kChecksFailed);
   EXPECT_EQ(o.out, "time=10000\n");
-  EXPECT_NE(o.err.find("<stdin>:1: wysokosc > 5000 not met within 10000 ms, the longest a line may "
-                       "run (wysokosc="),
+  EXPECT_NE(o.err.find("<stdin>:1: altitude above 5000 m not reached within 10 s, the longest a "
+                       "line may run; it was "),
             std::string::npos)
       << o.err;
 }
@@ -109,9 +110,15 @@ TEST(LessonLines, ScoreIsEmptyWithoutAnApproach) {
   const Outcome o = run("run 5000\nscore\n");
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out,
-            "score_localizer=\nscore_glide_path=\nscore_localizer_rms=\nscore_localizer_max=\n"
-            "score_glide_path_rms=\nscore_glide_path_max=\nscore_touchdown_vs=\n"
-            "score_touchdown_distance=\nscore_verdict=\n");
+            "distance from the localizer centre line: no value yet\n"
+            "distance from the glide path: no value yet\n"
+            "RMS distance from the localizer centre line: no value yet\n"
+            "largest distance from the localizer centre line: no value yet\n"
+            "RMS distance from the glide path: no value yet\n"
+            "largest distance from the glide path: no value yet\n"
+            "vertical speed at touchdown: no value yet\n"
+            "distance past the threshold at touchdown: no value yet\n"
+            "touchdown verdict: no value yet\n");
 }
 
 // Pressing "Course [deg]" enables Timer3 until the release: `when` acts the first time the

@@ -252,7 +252,8 @@ TEST(Conditions, WithinIsExact) {
   EXPECT_EQ(short_of_it.status, kChecksFailed);
   EXPECT_EQ(short_of_it.out, "time=1499\n");
   EXPECT_EQ(short_of_it.err,
-            "flightdeck-batch: <stdin>:1: time >= 1500 not met within 1499 ms (time=1499)\n"
+            "flightdeck-batch: <stdin>:1: time at least 1500 ms not reached within 1499 ms; it was "
+            "1499 ms\n"
             "flightdeck-batch: 1 of 1 checks failed\n");
 }
 

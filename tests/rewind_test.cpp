@@ -22,8 +22,8 @@
 namespace fd {
 namespace {
 
-using testing::FlightEnd;
 using testing::flight_text;
+using testing::FlightEnd;
 using testing::kIntoTheBeam;
 using testing::Outcome;
 using testing::run;

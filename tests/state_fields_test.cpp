@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/state_labels.h"
+#include "core/name_table.h"
 #include "tests/support/state_text.h"
 
 namespace fd {
@@ -97,7 +97,7 @@ TEST(StateFields, EveryVariableHasAPlainLabel) {
     EXPECT_FALSE(plain->label.empty()) << f.name;
   }
   EXPECT_EQ(state_label("wysokosc")->unit, "m");
-  EXPECT_EQ(state_label("time"), nullptr);
+  EXPECT_EQ(state_label("wysokość"), nullptr);
 }
 
 }  // namespace

@@ -42,45 +42,6 @@ constexpr const ControlFamily& family_of(Control c) {
 // The family a script names, or null.
 const ControlFamily* family_named(std::string_view name);
 
-// What a control shows, in the panel's words, where a picture or a table names it: the bars'
-// setpoints and the labels that show a value of their own.
-struct ControlLabel {
-  Control control;
-  int n;
-  std::string_view label;
-  std::string_view unit;
-};
-
-inline constexpr ControlLabel kControlLabels[] = {
-    {Control::Bar, ctl::kCourseBar, "course setpoint", "deg"},
-    {Control::Bar, ctl::kBankLimiterBar, "bank limit", "deg"},
-    {Control::Bar, ctl::kThrottleLever, "throttle lever", "%"},
-    {Control::Bar, ctl::kSpeedBar, "speed setpoint", "km/h"},
-    {Control::Bar, ctl::kVerticalBar, "vertical-speed limit or setpoint", "m/s"},
-    {Control::Bar, ctl::kAltitudeBar, "altitude setpoint", "m"},
-    {Control::CaptionLabel, ctl::kTouchdownVerdict, "touchdown verdict", ""},
-    {Control::CaptionLabel, ctl::kStallWarning, "stall warning", ""},
-    {Control::CaptionLabel, ctl::kGearIndicator, "gear indicator", ""},
-    {Control::DisplayWindow, ctl::kBeamCaption, "ILS beam as shown", ""},
-    {Control::DisplayWindow, ctl::kCourseWindow, "course as shown", "deg"},
-    {Control::DisplayWindow, ctl::kSpeedWindow, "speed as shown", "km/h"},
-    {Control::DisplayWindow, ctl::kAltitudeWindow, "altitude as shown", "m"},
-    {Control::DisplayWindow, ctl::kVerticalSpeedWindow, "vertical speed as shown", "m/s"},
-    {Control::DisplayWindow, ctl::kThrottlePowerWindow, "power the lever selects", "%"},
-    {Control::DisplayWindow, ctl::kSpeedLetter, "autothrottle mode letter", ""},
-    {Control::DisplayWindow, ctl::kCourseLetter, "heading mode letter", ""},
-    {Control::DisplayWindow, ctl::kAltitudeLetter, "altitude mode letter", ""},
-    {Control::DisplayWindow, ctl::kVerticalLetter, "vertical-speed mode letter", ""},
-    {Control::DisplayWindow, ctl::kIlsLetter, "ILS approach mode letter", ""},
-};
-
-// The label of a control's value, or null where the control has none of its own.
-constexpr const ControlLabel* control_label(Control c, int n) {
-  for (const ControlLabel& l : kControlLabels)
-    if (l.control == c && l.n == n) return &l;
-  return nullptr;
-}
-
 // A member's whole name: "Okno_wyswietlania[4]", "VScroll4".
 std::string control_name(Control c, int n);
 // The number of a numbered family's member written whole ("VScroll4" gives 4), when it lies in

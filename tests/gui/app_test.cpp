@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,7 +174,7 @@ TEST(App, RejectsUnknownArguments) {
         QStringList{"--quit-after", "12x"}, QStringList{"--joystick"}}) {
     const Outcome r = run(FD_APP_EXE, args, {{"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(r.exit_code, 2) << args.join(' ').toStdString();
-    EXPECT_NE(r.err.find("usage: flightdeck"), std::string::npos);
+    EXPECT_TRUE(r.err.ends_with("\nTry 'flightdeck --help' for more information.\n")) << r.err;
   }
 }
 
@@ -198,15 +199,17 @@ TEST(CommandLine, ReadsWhatItIsGiven) {
       {{"--paused", "-h"}, Action::help, std::nullopt, ""},
       {{"--quit-after", "5", "--version"}, Action::version, std::nullopt, ""},
       {{"--version", "--bogus"}, Action::version, std::nullopt, ""},
-      {{"--bogus"}, Action::error, std::nullopt, "unknown argument \"--bogus\""},
-      {{"-x"}, Action::error, std::nullopt, "unknown argument \"-x\""},
-      {{"panel.fds"}, Action::error, std::nullopt, "unknown argument \"panel.fds\""},
-      {{"--quit-after"}, Action::error, std::nullopt, "--quit-after needs MS"},
+      {{"--bogus"}, Action::error, std::nullopt, "unrecognized option '--bogus'"},
+      {{"-x"}, Action::error, std::nullopt, "invalid option -- 'x'"},
+      {{"a.fds", "b.fds"}, Action::error, std::nullopt, "one file at a time, not 2"},
+      {{"--", "--paused"}, Action::run, std::nullopt, ""},
+      {{"a.fds", "--help"}, Action::help, std::nullopt, ""},
+      {{"--quit-after"}, Action::error, std::nullopt, "option '--quit-after' requires an argument"},
       {{"--quit-after", "-5"}, Action::error, std::nullopt, "--quit-after \"-5\": wants"},
       {{"--quit-after", "12x"}, Action::error, std::nullopt, "\"12x\""},
       {{"--quit-after="}, Action::error, std::nullopt, "--quit-after \"\""},
       {{"--quit-after", "99999999999"}, Action::error, std::nullopt, "whole number"},
-      {{"--help=yes"}, Action::error, std::nullopt, "--help takes no value"},
+      {{"--help=yes"}, Action::error, std::nullopt, "option '--help' doesn't allow an argument"},
       {{"--joystick", "/dev/input/js1"}, Action::run, std::nullopt, ""},
       {{"--joystick="}, Action::error, std::nullopt, "--joystick \"\": wants the path"},
   };
@@ -257,10 +260,20 @@ TEST(CommandLine, ReadsTheFlightTheClockAndTheScripts) {
        "--speed is given twice"},
       {{"--preset", "1", "--preset", "2"}, std::nullopt, "", false, 1, "", "", "--preset is given"},
       {{"--paused", "--paused"}, std::nullopt, "", false, 1, "", "", "--paused is given twice"},
-      // An option is never swallowed as another's value.
-      {{"--speed", "--paused"}, std::nullopt, "", false, 1, "", "", "--speed needs X"},
-      {{"--open", "--preset", "2"}, std::nullopt, "", false, 1, "", "", "--open needs FILE"},
-      {{"--record", "-h"}, std::nullopt, "", false, 1, "", "", "--record needs PATH"},
+      // As in every GNU tool, an option that takes a value takes the next argument.
+      {{"--speed", "--paused"}, std::nullopt, "", false, 1, "", "", "--speed \"--paused\": wants"},
+      {{"--record", "-h"}, std::nullopt, "", false, 1, "-h", "", ""},
+      // A file given alone: a saved flight opens, a script plays.
+      {{"beam.flight", "--paused"}, std::nullopt, "beam.flight", true, 1, "", "", ""},
+      {{"demo.fds"}, std::nullopt, "", false, 1, "", "demo.fds", ""},
+      {{"--open", "a.flight", "b.flight"},
+       std::nullopt,
+       "",
+       false,
+       1,
+       "",
+       "",
+       "each open a flight"},
       {{"--open=--odd.flight"}, std::nullopt, "--odd.flight", false, 1, "", "", ""},
       {{"--quit-after", "-5"}, std::nullopt, "", false, 1, "", "", "--quit-after \"-5\": wants"},
       {{"--record", "s.fds", "--play", "lesson.fds"},
@@ -274,14 +287,21 @@ TEST(CommandLine, ReadsTheFlightTheClockAndTheScripts) {
       {{"--preset", "10"}, std::nullopt, "", false, 1, "", "", "--preset \"10\": wants a preset"},
       {{"--preset", "-1"}, std::nullopt, "", false, 1, "", "", "from 0 to 9"},
       {{"--preset", "four"}, std::nullopt, "", false, 1, "", "", "--preset \"four\""},
-      {{"--preset"}, std::nullopt, "", false, 1, "", "", "--preset needs N"},
+      {{"--preset"}, std::nullopt, "", false, 1, "", "", "'--preset' requires an argument"},
       {{"--speed", "3"}, std::nullopt, "", false, 1, "", "", "wants 1, 2, 4, 8, 16 or max"},
       {{"--speed", "MAX"}, std::nullopt, "", false, 1, "", "", "--speed \"MAX\""},
-      {{"--paused=yes"}, std::nullopt, "", false, 1, "", "", "--paused takes no value"},
+      {{"--paused=yes"},
+       std::nullopt,
+       "",
+       false,
+       1,
+       "",
+       "",
+       "'--paused' doesn't allow an argument"},
       {{"--open="}, std::nullopt, "", false, 1, "", "", "--open \"\": wants the path"},
       {{"--record", ""}, std::nullopt, "", false, 1, "", "", "--record \"\""},
-      {{"--play"}, std::nullopt, "", false, 1, "", "", "--play needs PATH"},
-      {{"--lesson"}, std::nullopt, "", false, 1, "", "", "--lesson needs FILE"},
+      {{"--play"}, std::nullopt, "", false, 1, "", "", "'--play' requires an argument"},
+      {{"--lesson"}, std::nullopt, "", false, 1, "", "", "'--lesson' requires an argument"},
       {{"--lesson="}, std::nullopt, "", false, 1, "", "", "--lesson \"\": wants the path"},
       {{"--play", "a.fds", "--lesson", "b.fds"},
        std::nullopt,
@@ -321,6 +341,12 @@ TEST(CommandLine, ReadsTheFlightTheClockAndTheScripts) {
   ASSERT_EQ(lesson.action, Action::run) << lesson.error;
   EXPECT_EQ(lesson.options.lesson, "approach.fds");
   EXPECT_EQ(lesson.options.play, "");
+  // A lesson given alone starts as a lesson: it grades what is flown.
+  const std::string shipped = FD_SOURCE_DIR "/docs/lessons/heading.fds";
+  const fd::CommandLine plain = fd::parse_command_line({shipped});
+  ASSERT_EQ(plain.action, Action::run) << plain.error;
+  EXPECT_EQ(plain.options.lesson, shipped);
+  EXPECT_EQ(plain.options.play, "");
 }
 
 // A saved flight the window cannot open stops it before it shows: one line naming the file and
@@ -377,7 +403,7 @@ TEST(App, PlaysALessonFromTheCommandLine) {
   };
   const Case cases[] = {
       {lesson, 0, "say: Hold 1000 m.\ntime=1000\n",
-       "lesson.fds:4: expected wysokosc > 100000 (wysokosc="},
+       "lesson.fds:4: expected altitude above 100000 m; it was 1000 m\n"},
       {lesson + "bogus\n", 2, "say: Hold 1000 m.\ntime=1000\n",
        "lesson.fds:6: unknown command bogus"},
   };
@@ -453,11 +479,13 @@ TEST(App, ALongStretchOfLinesTakesTurnsAndEndsAsTheBatchTool) {
 TEST(CommandLine, HelpListsTheOptionsThatExist) {
   const std::string help = fd::help_text();
   std::vector<std::string> listed;
-  std::size_t at = 0;
-  while ((at = help.find("\n  --", at)) != std::string::npos) {
-    const std::size_t start = at + 3;
-    listed.push_back(help.substr(start, help.find_first_of(" \n", start) - start));
-    at = start;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    // An option's own line: "  -h, --help ...", "      --preset=N ...".
+    const std::size_t start = line.find("--");
+    if (start == std::string::npos || start > 6 || line.find_first_not_of(" -h,") < start) continue;
+    listed.push_back(line.substr(start, line.find_first_of(" =", start) - start));
   }
   EXPECT_EQ(listed,
             (std::vector<std::string>{"--preset", "--open", "--paused", "--speed", "--record",
@@ -465,12 +493,11 @@ TEST(CommandLine, HelpListsTheOptionsThatExist) {
                                       "--quit-after", "--help", "--version"}))
       << help;
   for (const std::string& option : listed) {
-    const bool takes_value = fd::usage_line().find("[" + option + " ") != std::string::npos;
+    const bool takes_value = help.find(option + "=") != std::string::npos;
     const std::string value = option == "--trace" ? "t.csv" : "1";
     const fd::CommandLine line =
         takes_value ? fd::parse_command_line({option, value}) : fd::parse_command_line({option});
     EXPECT_NE(line.action, fd::CommandLine::Action::error) << option << ": " << line.error;
-    EXPECT_NE(fd::usage_line().find("[" + option), std::string::npos) << option;
   }
 }
 
@@ -483,14 +510,10 @@ TEST(App, HelpAndVersionAnswerWithoutADisplay) {
     std::string expected_start;
   };
   const Case cases[] = {
-      {FD_APP_EXE, "--help",
-       "usage: flightdeck [--preset N] [--open FILE] [--paused] [--speed X] [--record PATH] "
-       "[--play PATH] [--lesson FILE] [--trace PATH.csv] [--plots] [--joystick PATH] [--quit-after "
-       "MS] [--help] "
-       "[--version]\n"},
+      {FD_APP_EXE, "--help", "Usage: flightdeck [OPTION]... [FILE.flight | SCRIPT.fds]\n"},
       {FD_APP_EXE, "--version", "flightdeck " FD_PROJECT_VERSION "\n"},
       {FD_BATCH_EXE, "--version", "flightdeck-batch " FD_PROJECT_VERSION "\n"},
-      {FD_BATCH_EXE, "--help", "usage: flightdeck-batch"},
+      {FD_BATCH_EXE, "--help", "Usage: flightdeck-batch"},
   };
   for (const auto& display : displays) {
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/script_player.h"
+#include "core/name_table.h"
 #include "deck/approach_score.h"
 #include "deck/input_observer.h"
 #include "script/lesson_report.h"
@@ -178,10 +180,16 @@ TEST_F(LessonInWindow, EachLessonFlownWithTheMouseIsGradedAsTheBatchToolGradesIt
 
     EXPECT_TRUE(pane().lines().contains("✓ line 18: stan_auto_reg_ILS_wysokosci == \"A\""))
         << pane().lines().join('\n').toStdString();
+    // The batch tool's `score` says the same score in plain words, rounded.
     for (const ScoreItem& item : score_items()) {
-      const std::string name(item.name);
-      ASSERT_TRUE(batch.printed.contains(name)) << name;
-      EXPECT_EQ(format_value(item.read(sim->score)), batch.printed.at(name)) << name;
+      const PlainLabel* words = state_label(item.name);
+      const Value v = item.read(sim->score);
+      const std::string shown = std::holds_alternative<double>(v)
+                                    ? amount_words(std::get<double>(v), words->unit)
+                                    : std::get<std::string>(v);
+      const std::string line = std::string(words->label) + ": " + shown;
+      EXPECT_NE(std::find(batch.output.begin(), batch.output.end(), line), batch.output.end())
+          << line;
     }
     EXPECT_TRUE(pane().lines().contains(QStringLiteral("    touchdown verdict: ") +
                                         QString::fromStdString(std::string(sim->score.verdict()))));

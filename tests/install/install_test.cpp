@@ -53,7 +53,7 @@ TEST_F(Installed, ProgramsAnswerWithTheirVersionWithoutADisplay) {
   for (const std::string& program : programs()) {
     const Outcome r = in_prefix("bin/" + program + " --version");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, program + " " FD_PROJECT_VERSION "\n");
+    EXPECT_EQ(r.out.rfind(program + " " FD_PROJECT_VERSION "\nCopyright (C) ", 0), 0u) << r.out;
   }
 }
 

@@ -96,7 +96,7 @@ TEST_F(Package, ProgramsRunFromThePackage) {
   ASSERT_EQ(unpack.status, 0) << unpack.err;
   for (const std::string& program : programs()) {
     const Outcome r = sh("root/usr/bin/" + program + " --version", scratch_->path());
-    EXPECT_EQ(r.out, program + " " FD_PROJECT_VERSION "\n") << r.err;
+    EXPECT_EQ(r.out.rfind(program + " " FD_PROJECT_VERSION "\nCopyright (C) ", 0), 0u) << r.err;
     const Outcome kind = sh("file -b root/usr/bin/" + program, scratch_->path());
     EXPECT_NE(kind.out.find(", stripped"), std::string::npos) << kind.out;
   }

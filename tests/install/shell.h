@@ -105,6 +105,7 @@ inline const std::set<std::string>& installed_files() {
       "share/doc/flightdeck/bench/README.md",
       "share/doc/flightdeck/bench/sweep/speedup.sh",
       "share/doc/flightdeck/examples/demo.fds",
+      "share/doc/flightdeck/names",
   };
   return files;
 }

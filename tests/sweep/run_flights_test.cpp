@@ -86,5 +86,21 @@ TEST(RunFlights, FliesOnlyTheFlightsOfItsRange) {
   EXPECT_TRUE(run(plan, {7, 7}, 2).order.empty());
 }
 
+// A sweep collects a value by its plain name as by its own, and heads the column as written.
+TEST(RunFlights, CollectsByPlainNames) {
+  ScriptTemplate t("set speed_setpoint ${speed}\nrun 5000\n", "t.fds");
+  std::istringstream in(
+      "speed = [300]\ncollect = altitude, wysokosc, heading_bar, VScroll1.value\n");
+  SweepDefinition definition = read_sweep_file(in, "s.sweep", &t.placeholders());
+  const SweepPlan plan(std::move(t), std::move(definition), "t.fds", "s.sweep");
+  const std::vector<std::string> heads{"altitude", "wysokosc", "heading_bar", "VScroll1.value"};
+  EXPECT_EQ(plan.collected(), heads);
+  const FlightResult r = fly(plan.script(0), plan.collected(), {});
+  ASSERT_EQ(r.values.size(), 4u) << r.status;
+  EXPECT_EQ(r.values[0], r.values[1]);
+  EXPECT_EQ(r.values[2], r.values[3]);
+  EXPECT_EQ(r.status, "ok");
+}
+
 }  // namespace
 }  // namespace fd

@@ -195,17 +195,25 @@ TEST_F(SweepExe, HelpNamesEveryOptionAndVersionIsThePackages) {
   const Process help = run(FD_SWEEP_EXE, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* option :
-       {"-j N, --jobs N", "--part K/N", "-o FILE, --output FILE", "--help", "--version",
-        "map [OPTIONS]", "--reverse-y", "--title TEXT", "--x-title TEXT", "--x-origin V",
-        "--x-scale F", "--y-title, --y-origin, --y-scale"})
+  for (const char* option : {"-j, --jobs=N", "--part=K/N", "-o, --output=FILE", "-h, --help",
+                             "--version", "map [OPTIONS]", "map --help"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
   EXPECT_EQ(run(FD_SWEEP_EXE, "-h").out, help.out);
+  const Process map_help = run(FD_SWEEP_EXE, "map --help");
+  EXPECT_EQ(map_help.status, 0);
+  for (const char* option : {"--title=TEXT", "--reverse-y", "--x-title=TEXT", "--x-origin=V",
+                             "--x-scale=F", "--y-title=TEXT", "--y-origin=V", "--y-scale=F"})
+    EXPECT_NE(map_help.out.find(option), std::string::npos) << option << " in\n" << map_help.out;
 
   const Process version = run(FD_SWEEP_EXE, "--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "flightdeck-sweep " FD_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.out.rfind("flightdeck-sweep " FD_PROJECT_VERSION "\nCopyright (C) ", 0), 0u)
+      << version.out;
+  EXPECT_NE(version.out.find("\nLicense Expat"), std::string::npos) << version.out;
 }
+
+// What follows a mistake on the command line.
+const std::string kTry = "Try 'flightdeck-sweep --help' for more information.\n";
 
 TEST_F(SweepExe, BadInputIsRefusedBeforeAnyFlight) {
   file("t.fds", kTemplate);
@@ -221,19 +229,20 @@ TEST_F(SweepExe, BadInputIsRefusedBeforeAnyFlight) {
        "flightdeck-sweep: t.fds:1: placeholder ${speed} is not given by the sweep file "
        "s.sweep\n"},
       {kSweep, "--part 5/4 t.fds s.sweep",
-       "flightdeck-sweep: --part takes K/N with 1 <= K <= N, not 5/4\n"},
+       "flightdeck-sweep: --part takes K/N with 1 <= K <= N, not 5/4\n" + kTry},
       {kSweep, "-j 0 t.fds s.sweep",
-       "flightdeck-sweep: -j takes a number of jobs from 1 to 1024, not 0\n"},
+       "flightdeck-sweep: --jobs takes a number of jobs from 1 to 1024, not 0\n" + kTry},
       {kSweep, "t.fds nothere.sweep",
        "flightdeck-sweep: cannot read nothere.sweep: No such file or directory\n"},
       {"alt = 1\nspeed = 250\ncolect = wysokosc, V   # what to read\n", "t.fds s.sweep",
        "flightdeck-sweep: s.sweep:3: unknown key colect: the template has no ${colect} (the "
        "keys are collect, alt, speed)\n"},
       {kSweep, "--jobs=x t.fds s.sweep",
-       "flightdeck-sweep: -j takes a number of jobs from 1 to 1024, not x\n"},
+       "flightdeck-sweep: --jobs takes a number of jobs from 1 to 1024, not x\n" + kTry},
       {kSweep, "--jobs t.fds s.sweep",
-       "flightdeck-sweep: -j takes a number of jobs from 1 to 1024, not t.fds\n"},
-      {kSweep, "--frobnicate t.fds s.sweep", "flightdeck-sweep: unknown option --frobnicate\n"},
+       "flightdeck-sweep: --jobs takes a number of jobs from 1 to 1024, not t.fds\n" + kTry},
+      {kSweep, "--frobnicate t.fds s.sweep",
+       "flightdeck-sweep: unrecognized option '--frobnicate'\n" + kTry},
   };
   for (const Case& c : cases) {
     file("s.sweep", c.sweep);
@@ -243,11 +252,6 @@ TEST_F(SweepExe, BadInputIsRefusedBeforeAnyFlight) {
     EXPECT_FALSE(fs::exists(dir_ / "table.csv")) << "nothing written for " << c.err;
   }
 }
-
-const std::string kMapUsage =
-    "usage: flightdeck-sweep map [--title TEXT] [--reverse-y] [--x-title TEXT] [--x-origin V]\n"
-    "         [--x-scale F] [--y-title TEXT] [--y-origin V] [--y-scale F]\n"
-    "         TABLE.csv X Y VALUE OUT.png\n";
 
 TEST_F(SweepExe, SpecialFilesAndFoldersAreRefusedAtOnceWithOneLine) {
   file("t.fds", kTemplate);
@@ -267,7 +271,7 @@ TEST_F(SweepExe, SpecialFilesAndFoldersAreRefusedAtOnceWithOneLine) {
            {"t.fds /dev/urandom",
             "flightdeck-sweep: cannot read /dev/urandom: is a device, not a file\n"},
            {"map folder alt speed wysokosc o.png",
-            "flightdeck-sweep map: cannot read folder: is a folder\n" + kMapUsage},
+            "flightdeck-sweep map: cannot read folder: is a folder\n"},
            {"-o pipe t.fds s.sweep",
             "flightdeck-sweep: cannot write pipe: nothing reads that named pipe\n"}}) {
     const Process p = run("timeout", "20 " + quoted(FD_SWEEP_EXE) + " " + c.args);
@@ -289,7 +293,7 @@ TEST_F(SweepExe, TheTableNeverReplacesAnInputAndAFailingOneStopsBeforeTheFlights
          "flightdeck-sweep: -o ./s.sweep is the sweep file: the table "
          "would overwrite it\n"},
         {"-o /dev/full t.fds s.sweep",
-         "flightdeck-sweep: cannot write the table /dev/full: No space "
+         "flightdeck-sweep: cannot write /dev/full: No space "
          "left on device\n"}}) {
     const Process p = run(FD_SWEEP_EXE, args);
     EXPECT_EQ(p.status, 2) << args;
