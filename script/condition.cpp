@@ -414,6 +414,8 @@ std::string value_words(const Value& v, const NamedValue& name) {
   if (const auto* w = std::get_if<std::int64_t>(&v))
     return amount_words(static_cast<double>(*w), name.unit);
   if (std::holds_alternative<std::monostate>(v)) return "no value yet";
+  // A text set by a script may be long: the remark shows its start.
+  if (const auto* t = std::get_if<std::string>(&v)) return quoted_excerpt(*t);
   return format_value(v);
 }
 
@@ -427,7 +429,7 @@ std::string Condition::plain_values(Sim& sim) const {
   const std::size_t listed = std::min(names_.size(), kMaxListedNames);
   for (std::size_t i = 0; i < listed; ++i) {
     const NamedValue& n = names_[i];
-    list += (i == 0                                     ? ""
+    list += (i == 0                                       ? ""
              : i + 1 == listed && listed == names_.size() ? " and "
                                                           : ", ") +
             n.label + (i == 0 ? " was " : " ") + value_words(n.read(sim), n);

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/text_codec.h"
 #include "core/name_table.h"
+#include "core/text_codec.h"
 #include "deck/approach_score.h"
 #include "deck/script_error.h"
 #include "deck/values.h"

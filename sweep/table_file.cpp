@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/command_options.h"
 #include "core/text_codec.h"
 #include "sweep/sweep_error.h"
 
@@ -80,9 +81,8 @@ TableFile::~TableFile() {
 }
 
 void TableFile::cannot_write(int error) const {
-  throw SweepError("cannot write the table" +
-                   (path_.empty() ? std::string() : " " + excerpt(path_)) +
-                   (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+  throw SweepError(::fd::cannot_write(path_.empty() ? "standard output" : excerpt(path_),
+                                      error != 0 ? std::strerror(error) : ""));
 }
 
 void TableFile::write(std::string_view row) {

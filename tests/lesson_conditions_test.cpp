@@ -315,17 +315,20 @@ struct Shown {
 
 TEST(LessonText, SaidTextsAndMessagesAreEscapedAndCut) {
   const std::string long_condition = "wysokosc < 0" + repeated_or(20);
+  std::string long_words = "altitude below 0 m";
+  for (int i = 1; i <= 20; ++i) long_words += " or altitude below -" + std::to_string(i) + " m";
   const std::vector<Shown> cases = {
       {"say \"bell\\x07 escape\\x1b[2J cr\\r lf\\n tab\\t c1\\xc2\\x9b raw\\xff\"\n",
        "say: bell\\x07 escape\\x1b[2J cr\\r lf\\n tab\\t c1\\xc2\\x9b raw\\xff\n", ""},
       {"say \"Wiązka aktywna: \\\"A\\\" \\\\ ok\"\n", "say: Wiązka aktywna: \"A\" \\ ok\n", ""},
-      {"expect wysokosc\t<\t0\n", "", "flightdeck-batch: <stdin>:1: expected wysokosc\\t<\\t0 ("},
+      {"expect wysokosc\t<\t0\n", "",
+       "flightdeck-batch: <stdin>:1: expected altitude below 0 m; it was 1000 m\n"},
       {"expect " + long_condition + "\n", "",
-       "flightdeck-batch: <stdin>:1: expected " + long_condition.substr(0, 80) + "... (" +
-           std::to_string(long_condition.size()) + " bytes) (wysokosc=1000)"},
+       "flightdeck-batch: <stdin>:1: expected " + long_words.substr(0, 400) + "... (" +
+           std::to_string(long_words.size()) + " bytes); it was 1000 m\n"},
       {"set zadanie_kursu \"" + std::string(200, 'k') + "\"\nexpect zadanie_kursu == \"x\"\n", "",
-       "flightdeck-batch: <stdin>:2: expected zadanie_kursu == \"x\" (zadanie_kursu=\"" +
-           std::string(80, 'k') + "\"... (200 bytes))"},
+       "flightdeck-batch: <stdin>:2: expected tower request \"x\"; it was \"" +
+           std::string(80, 'k') + "\"... (200 bytes)\n"},
   };
   for (const Shown& c : cases) {
     const Outcome o = run(c.script);
