@@ -266,6 +266,7 @@ void InstructorControls::restart(std::optional<int> preset) {
   operator_restart(sim_, preset);
   flown_ = QStringLiteral("preset %1").arg(preset.value_or(kStartPreset));
   clock_.start();
+  after_change();
   tell(QStringLiteral("Restarted with %1").arg(flown_));
 }
 
@@ -308,8 +309,7 @@ bool InstructorControls::rewind_to(std::int64_t time) {
   }
   rewound_ = Rewound{clock_.wall_now(), mark_ms};
   clock_.start();
-  window_.sync();
-  clock_.reschedule();
+  after_change();
   tell(QStringLiteral("Rewound to %1").arg(StatusLine::clock_words(mark_ms)));
   return true;
 }
@@ -352,6 +352,7 @@ bool InstructorControls::open_file(const std::string& native) {
   }
   flown_ = file_name(native);
   clock_.start();
+  after_change();
   tell(QStringLiteral("Opened %1").arg(flown_));
   return true;
 }

@@ -168,6 +168,12 @@ TEST_F(InstructorStationTest, TheSignCoversThePlaceholdersHoweverTheFlightGetsBa
     QApplication::processEvents();
     const QImage shown = panel_pixels(view());
     EXPECT_EQ(count_near(shown.copy(speed_window), Qt::white), 0);
+    // Not even dimmed: nothing of the caption shows through the sign.
+    const QImage under = shown.copy(speed_window);
+    int lit = 0;
+    for (int y = 0; y < under.height(); ++y)
+      for (int x = 0; x < under.width(); ++x) lit += under.pixelColor(x, y).lightness() > 40;
+    EXPECT_EQ(lit, 0);
     EXPECT_TRUE(
         station->grab().save(QStringLiteral(FD_BUILD_DIR "/covered-after-%1.png").arg(after)));
   };
