@@ -1,6 +1,8 @@
 #include "app/instructor_controls.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "flights/flight_inputs.h"
 #include "names/names.h"
 #include "panel/model/controls.h"
+#include "script/recording_marks.h"
 #include "view/loops_window.h"
 #include "view/status_line.h"
 #include "view/timeline.h"
@@ -40,6 +43,8 @@ constexpr std::int64_t kRewindAgain_ms = 2'000;
 
 const QString kPausedSign = QStringLiteral("Paused — Space to run, . to step");
 const QString kStartingSign = QStringLiteral("Starting…");
+// How long a message stays in the status line, in wall time, unless another replaces it.
+constexpr int kMessageShown_ms = 8000;
 
 // A file's name without its folder, as the status line and the title show it.
 QString file_name(const std::string& native) {
@@ -93,6 +98,9 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
   sim_.add_observer(this);
   trace_flush_.setInterval(kTraceFlush_ms);
   connect(&trace_flush_, &QTimer::timeout, this, [this] { flush_trace(); });
+  message_clear_.setSingleShot(true);
+  message_clear_.setInterval(kMessageShown_ms);
+  connect(&message_clear_, &QTimer::timeout, this, [this] { tell({}); });
   // The title and the status line follow the clock as well as the instructor.
   clock_heard_ = clock_.after_events.subscribe([this] { show_state(); });
   await_first_tick();
@@ -189,6 +197,11 @@ void InstructorControls::show_state() {
 void InstructorControls::tell(const QString& message, bool error) {
   message_ = message;
   message_is_error_ = error;
+  // News is true for a moment: it goes after a while, or with the next operation's.
+  if (message.isEmpty())
+    message_clear_.stop();
+  else
+    message_clear_.start();
   show_state();
 }
 
@@ -207,8 +220,13 @@ bool InstructorControls::before_first_tick() const {
 void InstructorControls::operator_input(const Sim&, const OperatorInput& input, std::int64_t) {
   // Restarts from the menu, the keys and a played script alike.
   if (input.kind == OperatorInput::Kind::restart) await_first_tick();
-  if (input.kind == OperatorInput::Kind::open || input.kind == OperatorInput::Kind::rewind)
+  // An opened flight or a mark shows the panel as its last main tick left it; one from before
+  // its first main tick (saved or marked at 0 ms) holds the placeholders still.
+  if (input.kind == OperatorInput::Kind::open || input.kind == OperatorInput::Kind::rewind) {
     first_tick_due_.reset();
+    const Scheduler::Phase tick = sim_.p.timers.phase(ctl::kMainTickTimer);
+    if (tick.enabled && tick.due <= tick.interval) await_first_tick();
+  }
 }
 
 void InstructorControls::after_change() {
@@ -244,10 +262,21 @@ void InstructorControls::set_speed(int factor) {
 }
 
 void InstructorControls::restart(std::optional<int> preset) {
+  end_lesson_before(QStringLiteral("a restart"));
   operator_restart(sim_, preset);
   flown_ = QStringLiteral("preset %1").arg(preset.value_or(kStartPreset));
   clock_.start();
   after_change();
+  tell(QStringLiteral("Restarted with %1").arg(flown_));
+}
+
+void InstructorControls::end_lesson_before(const QString& what) {
+  if (player_ == nullptr || !player_->playing() || player_->mode() != ScriptPlayer::Mode::lesson)
+    return;
+  // The lesson graded this flight; the next is the student's own.
+  player_->stop();
+  lessons_->pane().add(LessonPane::Tone::said,
+                       QStringLiteral("The lesson ended at %1 of the flight.").arg(what));
 }
 
 bool InstructorControls::rewind() {
@@ -280,9 +309,8 @@ bool InstructorControls::rewind_to(std::int64_t time) {
   }
   rewound_ = Rewound{clock_.wall_now(), mark_ms};
   clock_.start();
-  message_ = QStringLiteral("Rewound to %1").arg(StatusLine::clock_words(mark_ms));
-  message_is_error_ = false;
   after_change();
+  tell(QStringLiteral("Rewound to %1").arg(StatusLine::clock_words(mark_ms)));
   return true;
 }
 
@@ -314,6 +342,9 @@ bool InstructorControls::open(QString path) {
 }
 
 bool InstructorControls::open_file(const std::string& native) {
+  // A file that is not there leaves the lesson going; one that is ends it before it is read.
+  const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(native)));
+  if (file.isFile() && file.isReadable()) end_lesson_before(QStringLiteral("an opened flight"));
   const std::string error = operator_open(sim_, native);
   if (!error.empty()) {
     report(QString::fromStdString(error));
@@ -322,6 +353,7 @@ bool InstructorControls::open_file(const std::string& native) {
   flown_ = file_name(native);
   clock_.start();
   after_change();
+  tell(QStringLiteral("Opened %1").arg(flown_));
   return true;
 }
 
@@ -353,7 +385,7 @@ bool InstructorControls::record_to(const std::string& native, std::optional<Reco
     report(QString::fromStdString(error));
     return false;
   }
-  show_state();
+  tell(QStringLiteral("Recording to %1").arg(file_name(native)));
   return true;
 }
 
@@ -379,7 +411,7 @@ bool InstructorControls::trace_to(const std::string& native) {
   }
   trace_flush_.start();
   clock_.reschedule();
-  show_state();
+  tell(QStringLiteral("Tracing the loops to %1").arg(file_name(native)));
   return true;
 }
 
@@ -410,10 +442,19 @@ void InstructorControls::stop_trace() {
   tell(QStringLiteral("Trace written to %1").arg(file_name(path)));
 }
 
+namespace {
+PlayKind play_kind(const ScriptPlayer& player) {
+  return player.mode() == ScriptPlayer::Mode::lesson ? PlayKind::lesson : PlayKind::script;
+}
+}  // namespace
+
 void InstructorControls::follow(ScriptPlayer& player) {
   player_ = &player;
   following_.clear();
   following_.push_back(player.moved.subscribe([this] { show_state(); }));
+  // A recording says where a play begins and ends, so that a lesson in it can be graded again.
+  following_.push_back(player.started.subscribe(
+      [this] { recording_.note(begins_line(play_kind(*player_), player_->path())); }));
   following_.push_back(
       player.finished.subscribe([this](ScriptPlayer::End how) { play_ended(how); }));
 }
@@ -422,6 +463,7 @@ void InstructorControls::play_ended(ScriptPlayer::End how) {
   const bool failed = how == ScriptPlayer::End::failed;
   if (failed) failed_ = true;
   const bool lesson = player_->mode() == ScriptPlayer::Mode::lesson;
+  recording_.note(ends_line(play_kind(*player_), player_->path()));
   tell(lesson ? lessons_->show_end(how) : play_end(*player_, how), failed);
 }
 

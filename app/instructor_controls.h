@@ -138,6 +138,9 @@ class InstructorControls final : public QObject, public InputObserver {
   bool before_first_tick() const;
   void trace_failed(const LoopTrace::Failure& failure);
   void play_ended(ScriptPlayer::End how);
+  // A lesson playing ends before `what` (a restart, an opened flight) puts another flight in its
+  // place, with a line in its pane.
+  void end_lesson_before(const QString& what);
 
   StationWindow& station_;
   PanelWindow& window_;
@@ -152,6 +155,7 @@ class InstructorControls final : public QObject, public InputObserver {
   std::vector<Subscription> following_;
   std::unique_ptr<LessonControls> lessons_;
   QString message_;
+  QTimer message_clear_;  // the message goes when it fires
   bool message_is_error_ = false;
   bool failed_ = false;
   std::optional<std::int64_t> first_tick_due_;  // while the flight awaits its first main tick

@@ -55,7 +55,10 @@ ScriptPlayer* LessonControls::load(const std::string& native, std::string& error
   player_ = std::move(player);
   score_.reset();
   pane_->start(QStringLiteral("Lesson %1").arg(player_->name()));
-  station_.show_added(pane_, true);
+  if (pane_->isHidden())
+    station_.show_added(pane_, true);
+  else
+    station_.refit_under_panel();  // back to its usual room after a lesson's score
   LessonEvents& events = player_->lesson_events();
   heard_.clear();
   heard_.push_back(events.said.subscribe(
@@ -89,6 +92,22 @@ QString LessonControls::show_end(ScriptPlayer::End how) {
   }
   QListWidgetItem* const result_row =
       pane_->add(LessonPane::Tone::title, QStringLiteral("Result of %1: %2").arg(name, result));
+  // The score right under the result, both in sight without scrolling; the checks follow.
+  int score_lines = 0;
+  if (score_ && score_->captured()) {
+    pane_->add(LessonPane::Tone::title, QStringLiteral("Approach score"));
+    ++score_lines;
+    for (const ScoreItem& item : score_items()) {
+      const QString value = score_words(item.read(*score_));
+      if (value.isEmpty()) continue;
+      const PlainLabel* words = state_label(item.name);
+      const QString unit =
+          words->unit.empty() ? QString() : " " + text_of(std::string(words->unit));
+      pane_->add(LessonPane::Tone::score,
+                 QStringLiteral("%1: %2%3").arg(text_of(std::string(words->label)), value, unit));
+      ++score_lines;
+    }
+  }
   for (const CheckResult& check : report.checks)
     pane_->add(check.passed ? LessonPane::Tone::passed : LessonPane::Tone::failed,
                check_words(check));
@@ -105,19 +124,10 @@ QString LessonControls::show_end(ScriptPlayer::End how) {
     pane_->add(LessonPane::Tone::failed, words);
     std::cerr << "flightdeck: " << words.toStdString() << "\n";
   }
-  if (score_ && score_->captured()) {
-    pane_->add(LessonPane::Tone::title, QStringLiteral("Approach score"));
-    for (const ScoreItem& item : score_items()) {
-      const QString value = score_words(item.read(*score_));
-      if (value.isEmpty()) continue;
-      const PlainLabel* words = state_label(item.name);
-      const QString unit =
-          words->unit.empty() ? QString() : " " + text_of(std::string(words->unit));
-      pane_->add(LessonPane::Tone::score,
-                 QStringLiteral("%1: %2%3").arg(text_of(std::string(words->label)), value, unit));
-    }
+  if (score_lines > 0) {
+    pane_->show_lines(1 + score_lines);
+    station_.refit_under_panel();
   }
-  // The result and the checks first; the score follows, a scroll away when it has no room.
   pane_->show_from(result_row);
   return QStringLiteral("Lesson %1: %2").arg(name, result);
 }

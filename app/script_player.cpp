@@ -81,6 +81,7 @@ bool ScriptPlayer::load(const std::string& path) {
 void ScriptPlayer::start() {
   playing_ = true;
   next_ = 0;
+  started.notify();
   sim_.add_observer(this);
   at_limit_heard_ = clock_.at_limit.subscribe([this] { at_limit(); });
   // The clock stands while lines are carried out, until a `run` lets it go: from where the
@@ -162,6 +163,7 @@ void ScriptPlayer::run_slice() {
   slice.start();
   carrying_out_ = true;
   try {
+    const InputsBy by(sim_, location(path_, line()));
     while (repeated_ < repeat_->count) {
       repeat_->once();
       ++repeated_;

@@ -58,6 +58,8 @@ class ScriptPlayer final : public QObject, public InputObserver, private TimeKee
   // script could not be read.
   const std::string& failure() const { return failure_; }
 
+  // Told when the play starts, before its first line.
+  Observers<> started;
   // Told once when the play ends, however it ends.
   Observers<End> finished;
   // Told whenever the play moves to another line.

@@ -39,6 +39,10 @@ std::string SessionRecording::start(const std::string& native,
   return {};
 }
 
+void SessionRecording::note(const std::string& comment) {
+  if (recorder_) recorder_->note(comment);
+}
+
 std::string SessionRecording::stop() {
   if (!recorder_) return {};
   recorder_->stop();

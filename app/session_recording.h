@@ -25,6 +25,8 @@ class SessionRecording {
   std::string stop();
 
   bool recording() const { return recorder_ != nullptr; }
+  // A comment line where the clock stands, while recording.
+  void note(const std::string& comment);
   // The script being written, or last written.
   const std::string& path() const { return path_; }
 

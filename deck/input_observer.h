@@ -8,7 +8,9 @@ namespace fd {
 
 struct Sim;
 
-// One input of the operator, as it entered the simulation.
+// One input, as it entered the simulation: the operator's, or a played script's or lesson's
+// (`Sim::inputs_by` says whose). A script also changes the flight where no operator can: it sets
+// a value or runs a timer's handler by hand.
 struct OperatorInput {
   enum class Kind {
     click_display_window,   // Okno_wyswietlania n
@@ -23,6 +25,8 @@ struct OperatorInput {
     open,     // the saved flight at path
     step,     // exactly the next due timer event, while the clock stands
     rewind,   // back to the latest mark at least back_ms before the time it came at
+    set,      // the state variable `name` given `text`, a value as a script writes it
+    fire,     // Timer n's handler run once by hand, the clock standing
   };
   Kind kind = Kind::click_label1;
   int n = 0;
@@ -30,6 +34,8 @@ struct OperatorInput {
   std::optional<int> preset = {};
   std::string path = {};
   std::int64_t back_ms = 0;
+  std::string name = {};
+  std::string text = {};
 };
 
 // Told of every operator input once it has taken effect: `at_ms` is the virtual time it came

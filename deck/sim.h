@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "deck/approach_score.h"
@@ -25,9 +27,27 @@ struct Sim : SimCore {
   std::vector<InputObserver*> observers;
   void add_observer(InputObserver* o) { observers.push_back(o); }
   void remove_observer(InputObserver* o) { std::erase(observers, o); }
+  // Whose inputs the observers hear now: empty for the operator's, else the place of the
+  // script's line that makes them ("approach.fds:12"). See InputsBy.
+  std::string inputs_by;
 
   // The marks kept to rewind to, when someone keeps them; not owned.
   FlightHistory* history = nullptr;
+};
+
+// While it lives, the inputs heard are made by `by` (empty: the operator); then as before.
+class InputsBy {
+ public:
+  InputsBy(Sim& sim, std::string by) : sim_(sim), before_(std::move(sim.inputs_by)) {
+    sim_.inputs_by = std::move(by);
+  }
+  ~InputsBy() { sim_.inputs_by = std::move(before_); }
+  InputsBy(const InputsBy&) = delete;
+  InputsBy& operator=(const InputsBy&) = delete;
+
+ private:
+  Sim& sim_;
+  std::string before_;
 };
 
 }  // namespace fd

@@ -36,11 +36,14 @@ void carry_out(Sim& sim, const OperatorInput& in) {
       return click_label3(sim);
     case Kind::scroll:
       return operator_scroll(sim, in.n, in.value);
-    // A restart, an opened flight or a rewind starts the log over; a step is the clock's.
+    // A restart, an opened flight or a rewind starts the log over; a step is the clock's; a
+    // value set and a handler run by hand are logged as such (note_set, fire_by_hand).
     case Kind::restart:
     case Kind::open:
     case Kind::rewind:
     case Kind::step:
+    case Kind::set:
+    case Kind::fire:
       return;
   }
 }
@@ -143,6 +146,8 @@ void FlightHistory::operator_input(const Sim& /*sim*/, const OperatorInput& inpu
       return start_over();
     case Kind::rewind:
     case Kind::step:
+    case Kind::set:
+    case Kind::fire:
       return;
     default: {
       Change c(Change::Kind::input);

@@ -70,7 +70,7 @@ struct CommandSpec {
   bool lesson = false;          // a lesson line (script/lesson_commands.h)
   bool writes_files = false;    // refused where files are not allowed
   bool reads_pictures = false;  // reads a picture's pixels or draws with the toolkit
-  bool recorded = false;        // a session recording writes it for an input
+  bool recorded = false;        // a session recording writes it for a change to the flight
   bool by_student = false;      // a student's script may hold it
   bool after_do = false;        // a `when … do` may carry it out
 

@@ -236,6 +236,8 @@ void LessonCommands::advance_to(std::int64_t target, long long line) {
     while (next_input_ < inputs->size() && (*inputs)[next_input_].at_ms <= student_ms_) {
       const StudentInput& input = (*inputs)[next_input_++];
       try {
+        // The student's hand, not the lesson's line that runs the clock.
+        const InputsBy by(sim_, {});
         run_command_(input.text, input.line);
       } catch (const ScriptError& e) {
         // The mistake is the student's line; the lesson's line that ran the clock stops there.
@@ -306,6 +308,8 @@ void LessonCommands::act(ConditionWatch::Id id, const Conditional& c) {
     // Never let an error out into the clock: it is a failed line, and the script goes on.
     acting_ = true;
     try {
+      // The line's doing, inside the clock's advance where no other line is being carried out.
+      const InputsBy by(sim_, location(options_.script_name, line));
       run_command_(command, line);
     } catch (const std::exception& e) {
       failure = e.what();

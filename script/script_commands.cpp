@@ -42,6 +42,9 @@ class ScriptCommands::Impl {
 
   TimeKeeper* keeper = nullptr;  // none: the commands run the clock themselves
 
+  Sim& sim() { return sim_; }
+  const std::string& script_name() const { return options_.script_name; }
+
   void run_line(std::string_view line, long long number) {
     Lexer lexer(line);
     const std::optional<Token> word = lexer.next();
@@ -163,6 +166,8 @@ class ScriptCommands::Impl {
       sim_.history->fire_by_hand(timer);
     else
       sim_.p.timers.fire(timer);
+    if (!sim_.observers.empty())
+      tell_observers(sim_, {.kind = OperatorInput::Kind::fire, .n = timer}, sim_.p.timers.now());
   }
 
   void fire(Arguments& args) {
@@ -241,6 +246,10 @@ class ScriptCommands::Impl {
         throw mistake::out_of_range(name.name, state_range_text(name.name), value.text);
       sim_.s.*number = v;
       if (sim_.history) sim_.history->note_set(*name.field, v);
+      // As written: read again, the same text gives the same number.
+      tell_observers(sim_,
+                     {.kind = OperatorInput::Kind::set, .name = name.name, .text = value.text},
+                     sim_.p.timers.now());
     } else {
       if (!value.quoted()) throw mistake::holds_text(name.name);
       if (value.text.size() > kMaxStateTextBytes)
@@ -250,6 +259,10 @@ class ScriptCommands::Impl {
         throw ScriptError(name.name + " holds one of " + name.field->choices() + ", not " +
                           shown(value));
       if (sim_.history) sim_.history->note_set(*name.field, value.text);
+      tell_observers(
+          sim_,
+          {.kind = OperatorInput::Kind::set, .name = name.name, .text = quote_text(value.text)},
+          sim_.p.timers.now());
     }
   }
 
@@ -479,7 +492,10 @@ void ScriptCommands::run_line(std::string_view line, long long number) {
   line = without_byte_order_mark(line, number);
   check_line_bytes(line);
   impl_->line_ = number;
-  if (!is_blank_or_comment(line)) impl_->run_line(line, number);
+  if (is_blank_or_comment(line)) return;
+  // What the line changes is the script's doing, whoever hears of it.
+  const InputsBy by(impl_->sim(), location(impl_->script_name(), number));
+  impl_->run_line(line, number);
 }
 
 void ScriptCommands::finish() {

@@ -5,6 +5,7 @@
 
 #include "core/text_codec.h"
 #include "panel/model/control_names.h"
+#include "panel/model/controls.h"
 #include "script/script_limits.h"
 
 namespace fd {
@@ -68,8 +69,19 @@ std::string input_line(const OperatorInput& in) {
       return command_line(Command::step, {});
     case Kind::rewind:
       return command_line(Command::rewind, {std::to_string(in.back_ms)});
+    case Kind::set:
+      return command_line(Command::set, {in.name, in.text});
+    case Kind::fire:
+      return fire_line(in.n, 1);
   }
   return {};
+}
+
+std::string fire_line(int timer, std::int64_t count) {
+  std::vector<std::string> arguments;
+  if (timer != ctl::kMainTickTimer) arguments.push_back(control_name(Control::Timer, timer));
+  if (count != 1) arguments.push_back(std::to_string(count));
+  return command_line(timer == ctl::kMainTickTimer ? Command::tick : Command::fire, arguments);
 }
 
 std::string restart_line(std::optional<int> preset) {

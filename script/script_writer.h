@@ -22,6 +22,8 @@ std::string command_line(Command command, const std::vector<std::string>& argume
 // The command that carries out an operator's input (a saved flight named by its full path, so
 // the script replays from any folder).
 std::string input_line(const OperatorInput& input);
+// `tick [COUNT]` for the main tick, `fire TimerN [COUNT]` for another timer.
+std::string fire_line(int timer, std::int64_t count);
 // `restart`, or `restart N`.
 std::string restart_line(std::optional<int> preset);
 // `load "PATH"`, the path made absolute.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,13 +24,18 @@ struct RecordingStart {
   std::string how = {};  // what the header says about it
 };
 
-// Writes a session at the panel as a script of the batch tool: a header, then each operator
-// input as it came, after a `run` of the virtual time since the one before. Every line is
-// flushed as it is written, so a crash loses at most the input being written.
+// Writes a session at the panel as a script of the batch tool: a header, then every change to
+// the flight as it came, after a `run` of the virtual time since the one before: the operator's
+// inputs, and what a played script, a lesson or its `when` lines did (values set, handlers run
+// by hand, inputs), each after a comment naming the line that did it (script/recording_marks.h).
+// Every line is flushed as it is written, so a crash loses at most the input being written and
+// a run of `tick`s not yet counted to its end.
 //
 // A `run` ends after every event due at its end, as the window's clock does whenever it moves;
-// a step, which may run only one of the events due at an instant, is written as `step`. So a
-// paused session stepped event by event replays exactly.
+// a step, which may run only one of the events due at an instant, is written as `step`. A change
+// made between two events of one instant (a `when` line acts after each event) is written after
+// a `run` to the millisecond before and a `step` for each event of the instant that ran. So a
+// paused session stepped event by event, or a lesson acting inside the clock, replays exactly.
 class SessionRecorder final : public InputObserver {
  public:
   // Opens `path` for writing and writes the header; on failure `error()` names the file and
@@ -48,8 +54,18 @@ class SessionRecorder final : public InputObserver {
 
   void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
 
+  // A comment where the clock stands now (a lesson's beginning or end).
+  void note(const std::string& comment);
+
  private:
+  // Handlers run by hand one after another, the clock standing: one line with their count.
+  struct Fired {
+    int timer = 0;
+    std::int64_t count = 0;
+    std::string by;
+  };
   void line(const std::string& text);
+  void write_fired();
   // Brings the script's clock to `at_ms`, where the window's stands.
   void run_to(std::int64_t at_ms, std::uint64_t events_run);
 
@@ -59,6 +75,7 @@ class SessionRecorder final : public InputObserver {
   std::FILE* file_ = nullptr;
   std::int64_t written_ms_ = 0;       // where the script's clock stands
   std::uint64_t written_events_ = 0;  // the scheduler's event count there
+  std::optional<Fired> fired_;        // not written yet
 };
 
 }  // namespace fd

@@ -27,6 +27,11 @@ struct StudentScript {
 
 // Reads a student's script, named `name` in messages; throws LineError when a line is not one
 // of those above or cannot be read.
+//
+// A recording of a lesson in the window is read as the student's script it holds: only what
+// lies between the lesson's beginning and its end, without the lines marked as the lesson's
+// (script/recording_marks.h), and the `step` lines with which the recorder reaches an instant
+// the lesson acted inside of.
 StudentScript read_student_script(std::istream& in, const std::string& name);
 
 }  // namespace fd

@@ -116,6 +116,50 @@ TEST(SessionRecorder, EverySessionReplaysInTheBatchToolToTheSameDump) {
   }
 }
 
+// What a script does is recorded too, whoever hears it: its values set, its handlers run by
+// hand (a run of them one line), its inputs, and what its `when` lines do between two events of
+// one instant; each after a comment naming the line. The recording replays to the same state.
+TEST(SessionRecorder, AScriptsChangesAreRecordedAndReplay) {
+  Folder folder;
+  Sim sim;
+  form_load(sim);
+  form_activate(sim);
+  const auto script = folder.path / "script.fds";
+  const char* const lines[] = {
+      "set wysokosc 700",
+      "tick 3",
+      "fire Timer7 2",
+      "whenever time >= 1000 and time <= 3000 do set Ti_regulatora_predkosci 16",
+      "when time >= 1200 do click Okno_wyswietlania 17",
+      "run 4000",
+      "scroll VScroll1 40",
+      "restart 2",
+      "run 1234",
+  };
+  {
+    SessionRecorder recorder(sim, script.string(), {.how = "launch"}, "test");
+    std::ostringstream out;
+    BatchOptions options;
+    options.script_name = "play.fds";
+    ScriptCommands commands(sim, out, options);
+    long long number = 0;
+    for (const char* line : lines) commands.run_line(line, ++number);
+    sim.p.timers.advance(500);  // and the operator's time after it
+    click_display_window(sim, ctl::kSpeedLetter);
+  }
+  const std::string text = read_file(script);
+  for (const std::string expected :
+       {"# by play.fds:1\nset wysokosc 700\n", "# by play.fds:2\ntick 3\n",
+        "# by play.fds:3\nfire Timer7 2\n", "# by play.fds:4\nset Ti_regulatora_predkosci 16\n",
+        "# by play.fds:5\nclick Okno_wyswietlania 17\n", "# by play.fds:8\nrestart 2\n",
+        "run 999\nstep\n# by play.fds:4\n", "run 1734\nclick Okno_wyswietlania 15\n"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  std::istringstream replay(text + "dump\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(run_script(replay, out, err), 0) << err.str() << text;
+  EXPECT_EQ(out.str(), dump_of(sim)) << text;
+}
+
 // A saved flight opened during the session is loaded from its full path, so the replay finds it
 // from any folder; a file refused is no input and is not written.
 TEST(SessionRecorder, OpenedFlightsAreLoadedByTheirFullPath) {
@@ -203,6 +247,11 @@ TEST(SessionRecorder, WritesTheTablesRecordedCommands) {
   preset.kind = Kind::restart;
   preset.preset = 3;
   inputs.push_back(preset);
+  // What only a script does: a value set, the main tick and another handler run by hand.
+  inputs.push_back({.kind = Kind::set, .name = "kurs", .text = "270"});
+  inputs.push_back({.kind = Kind::set, .name = "stan_wiazki_ILS", .text = "\"a \\\"b\\\"\""});
+  inputs.push_back({.kind = Kind::fire, .n = ctl::kMainTickTimer});
+  inputs.push_back({.kind = Kind::fire, .n = 7});
   std::vector<std::string> lines;
   for (const OperatorInput& input : inputs) lines.push_back(input_line(input));
   for (const std::string& run : run_lines(kMaxRunMs + 1)) lines.push_back(run);

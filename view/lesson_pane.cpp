@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QTimer>
+#include <algorithm>
 
 #include "view/station_palette.h"
 
@@ -73,6 +74,7 @@ LessonPane::LessonPane(QWidget* parent) : QListWidget(parent) {
 
 void LessonPane::start(const QString& title) {
   clear();
+  show_lines(kShownLines);
   first_in_sight_ = nullptr;
   add(Tone::title, title);
 }
@@ -122,7 +124,14 @@ QStringList LessonPane::lines() const {
 
 QSize LessonPane::sizeHint() const {
   const QFontMetrics m(font());
-  return QSize(QListWidget::sizeHint().width(), kShownLines * m.lineSpacing() + 2 * kMargin_px);
+  return QSize(QListWidget::sizeHint().width(), shown_lines_ * m.lineSpacing() + 2 * kMargin_px);
+}
+
+void LessonPane::show_lines(int lines) {
+  lines = std::clamp(lines, kShownLines, kMostShownLines);
+  if (lines == shown_lines_) return;
+  shown_lines_ = lines;
+  updateGeometry();
 }
 
 }  // namespace fd

@@ -36,9 +36,13 @@ class LessonPane final : public QListWidget {
   QStringList lines() const;
 
   QSize sizeHint() const override;
+  // The pane's room, in lines (kShownLines to kMostShownLines), until the next start.
+  void show_lines(int lines);
+  int shown_lines() const { return shown_lines_; }
 
   // The lines the pane has room for.
   static constexpr int kShownLines = 8;
+  static constexpr int kMostShownLines = 12;
   // The lines it keeps: far more than a lesson's end lists (its kept checks, the counts of the
   // others and the score).
   static constexpr int kMaxLines = 3000;
@@ -47,6 +51,7 @@ class LessonPane final : public QListWidget {
   // Lays the batch out and scrolls: to the end, or to the line asked for.
   void end_batch();
   bool batch_open_ = false;
+  int shown_lines_ = kShownLines;
   QListWidgetItem* first_in_sight_ = nullptr;
 };
 

@@ -10,6 +10,7 @@ namespace fd {
 namespace {
 // Kept free of the screen for the window's frame and the desktop's panels.
 constexpr QSize kFrameRoom{16, 64};
+const QString kGeometryKey = QStringLiteral("loops/geometry");
 
 QPointer<LoopsWindow>& open_window() {
   static QPointer<LoopsWindow> window;
@@ -28,6 +29,10 @@ LoopsWindow::LoopsWindow(Sim& sim, QWidget* parent)
   if (const QScreen* s = screen())
     size = size.boundedTo(s->availableGeometry().size() - kFrameRoom);
   resize(size);
+  // Where the user left it last time, if the screens still have room there.
+  if (const QVariant kept = loops_settings().value(kGeometryKey); kept.isValid())
+    restoreGeometry(kept.toByteArray());
+  placed_ = true;
   auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(close_key, &QShortcut::activated, this, &QWidget::close);
 
@@ -46,6 +51,24 @@ LoopsWindow::LoopsWindow(Sim& sim, QWidget* parent)
 }
 
 LoopsWindow::~LoopsWindow() { sim_.p.timers.remove_sampler(sampler_); }
+
+QSettings loops_settings() {
+  return QSettings(QStringLiteral("flightdeck"), QStringLiteral("flightdeck"));
+}
+
+void LoopsWindow::keep_place() const {
+  if (placed_) loops_settings().setValue(kGeometryKey, saveGeometry());
+}
+
+void LoopsWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  keep_place();
+}
+
+void LoopsWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  keep_place();
+}
 
 void LoopsWindow::redraw() {
   changed_ = false;

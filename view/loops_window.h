@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,7 +14,8 @@ namespace fd {
 // charts sharing the time axis. It samples the simulation at every main-tick instant of the
 // virtual clock while it exists, whatever the clock's speed, and redraws a few times a second of
 // wall time. Deleting it stops the sampling, so a closed window costs the panel nothing. Escape
-// closes it. It opens at a size that fits a 1366 x 768 screen.
+// closes it. It opens at a size that fits a 1366 x 768 screen the first time, then where and
+// as large as the user last left it (kept in the user's settings).
 class LoopsWindow final : public QWidget {
  public:
   // With a parent it is a window of the parent's: it closes and goes with it.
@@ -30,6 +32,11 @@ class LoopsWindow final : public QWidget {
   // The size it opens at, unless the screen is smaller.
   static constexpr QSize kSize{900, 680};
 
+ protected:
+  // Where and how large the user leaves it is kept for the next time it opens.
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   Sim& sim_;
   LoopHistory history_;
@@ -37,7 +44,12 @@ class LoopsWindow final : public QWidget {
   QTimer redraw_timer_;
   int sampler_ = 0;
   bool changed_ = false;
+  bool placed_ = false;  // by the program, once: the user's moves are kept from then on
+  void keep_place() const;
 };
+
+// The user's settings the window keeps its place in.
+QSettings loops_settings();
 
 // Shows the Loops window over `sim`, raising it when it is open already. The window deletes
 // itself when closed. For the panel's key, a menu item or a command-line option.

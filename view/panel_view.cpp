@@ -18,7 +18,7 @@ namespace {
 constexpr QColor kLetterbox{44, 44, 44};
 // Scales this close to 1 are drawn at 1, where every pixel is the panel's own.
 constexpr double kSnapToOne = 0.01;
-constexpr QColor kCoverShade{16, 16, 16, 240};
+constexpr QColor kCoverShade{16, 16, 16};  // opaque: no placeholder shows through
 constexpr QColor kCoverText{255, 255, 255};
 constexpr double kCoverText_pt = 20;
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "view/look.h"
@@ -161,6 +163,28 @@ SetpointBar::SetpointBar(const ScrollBar& model, QWidget* parent)
   sync();
   connect(this, &QScrollBar::valueChanged, this,
           [this](int v) { operator_moved.notify(to_model(v)); });
+  connect(this, &QScrollBar::sliderMoved, this, [this](int v) { show_preview(v); });
+  connect(this, &QScrollBar::sliderReleased, this, [this] {
+    preview_.clear();
+    QToolTip::hideText();
+  });
+}
+
+void SetpointBar::show_preview(int widget_value) {
+  preview_ = QString::number(to_model(widget_value));
+  QStyleOptionSlider opt;
+  initStyleOption(&opt);
+  const QRect thumb =
+      style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+  QToolTip::showText(mapToGlobal(QPoint(width() + 2, thumb.center().y())), preview_, this);
+}
+
+void SetpointBar::wheelEvent(QWheelEvent* event) {
+  wheel_eighths_ += event->angleDelta().y();
+  // 120 eighths of a degree make the usual notch.
+  for (; wheel_eighths_ >= 120; wheel_eighths_ -= 120) triggerAction(SliderSingleStepSub);
+  for (; wheel_eighths_ <= -120; wheel_eighths_ += 120) triggerAction(SliderSingleStepAdd);
+  event->accept();
 }
 
 void SetpointBar::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QScrollBar>
+#include <QString>
 
 #include "panel/model/observers.h"
 #include "panel/model/scroll_bar.h"
@@ -27,14 +28,24 @@ class SetpointBar final : public QScrollBar {
   // Told the model value whenever the operator moves the bar.
   Observers<int> operator_moved;
 
+  // While the thumb is dragged, the model value the bar takes on release (shown in a tooltip
+  // beside the thumb; the state is left alone until then); empty otherwise.
+  const QString& drag_preview() const { return preview_; }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // One notch of the wheel is one small step, as an arrow or a key moves it.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   int to_model(int widget_value) const { return sign_ * widget_value; }
 
+  void show_preview(int widget_value);
+
   const ScrollBar& model_;
   int sign_ = 1;
+  QString preview_;
+  int wheel_eighths_ = 0;  // of a degree, not yet a whole notch
 };
 
 }  // namespace fd

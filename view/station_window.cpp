@@ -63,6 +63,14 @@ void StationWindow::show_added(QWidget* widget, bool shown) {
   resize(size_for(view_size));
 }
 
+void StationWindow::refit_under_panel() {
+  const QSize view_size = view_->size_at(view_->scale());
+  grid_->invalidate();
+  grid_->activate();
+  if (fills_screen()) return;
+  resize(size_for(view_size));
+}
+
 QSize StationWindow::size_for(QSize view_size) const {
   const int under = under_panel_->sizeHint().height();
   return QSize(view_size.width(), view_size.height() + under);

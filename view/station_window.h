@@ -36,6 +36,9 @@ class StationWindow final : public QWidget {
 
   // Adds a widget in the row under the status line, spanning its width.
   void add_under_status(QWidget* widget);
+  // A widget under the status line changed its height: the window follows, the panel keeping
+  // its scale.
+  void refit_under_panel();
   // Adds a widget to the right of the status line and what lies under it.
   void add_beside_status(QWidget* widget);
   // Shows or hides a widget added under or beside the status line. A window that is neither

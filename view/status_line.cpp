@@ -2,10 +2,12 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <cstdlib>
 
+#include "view/look.h"
 #include "view/station_palette.h"
 #include "view/wall_clock.h"
 
@@ -30,11 +32,19 @@ QFont line_font(bool mono = false, bool bold = false) {
 }  // namespace
 
 // One part of the line: a text on its own colour, cut with an ellipsis when the room is short.
+// When the line is narrow the parts give way in turn: the message first (it takes only the room
+// the others leave), then the speed and the badges (down to a few letters); the state and the
+// clock never.
 class StatusPart final : public QWidget {
  public:
-  StatusPart(QFont font, QWidget* parent) : QWidget(parent) {
+  enum class Gives { never, after_message, first };
+
+  StatusPart(QFont font, Gives gives, QWidget* parent) : QWidget(parent) {
     setFont(font);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(gives == Gives::never   ? QSizePolicy::Fixed
+                  : gives == Gives::first ? QSizePolicy::Ignored
+                                          : QSizePolicy::Preferred,
+                  QSizePolicy::Fixed);
   }
 
   void show_text(const QString& text, QColor fore, QColor back = Qt::transparent) {
@@ -81,6 +91,30 @@ class StatusPart final : public QWidget {
   QColor back_ = Qt::transparent;
 };
 
+// The menu's button: Enter opens it as Space does, and the focus shows as the panel's buttons
+// show it, a ring in the focus colour.
+class MenuButton final : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      animateClick();
+      return;
+    }
+    QToolButton::keyPressEvent(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QToolButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(QPen(kFocusRing, kFocusRingWidth_px));
+    const int inset = kFocusRingWidth_px / 2;
+    painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+  }
+};
+
 StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("status_line"));
   setAutoFillBackground(true);
@@ -94,19 +128,20 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(4);
-  state_ = new StatusPart(line_font(false, true), this);
-  clock_ = new StatusPart(line_font(true, true), this);
-  speed_ = new StatusPart(line_font(false, true), this);
-  recording_ = new StatusPart(line_font(false, true), this);
-  tracing_ = new StatusPart(line_font(false, true), this);
-  playing_ = new StatusPart(line_font(false, true), this);
-  message_ = new StatusPart(line_font(), this);
+  using Gives = StatusPart::Gives;
+  state_ = new StatusPart(line_font(false, true), Gives::never, this);
+  clock_ = new StatusPart(line_font(true, true), Gives::never, this);
+  speed_ = new StatusPart(line_font(false, true), Gives::after_message, this);
+  recording_ = new StatusPart(line_font(false, true), Gives::after_message, this);
+  tracing_ = new StatusPart(line_font(false, true), Gives::after_message, this);
+  playing_ = new StatusPart(line_font(false, true), Gives::after_message, this);
+  message_ = new StatusPart(line_font(), Gives::first, this);
   for (StatusPart* part : {state_, clock_, speed_, recording_, tracing_, playing_})
     row->addWidget(part);
   row->addWidget(message_, 1);
   row->addStretch(0);
 
-  menu_button_ = new QToolButton(this);
+  menu_button_ = new MenuButton(this);
   menu_button_->setObjectName(QStringLiteral("menu_button"));
   menu_button_->setText(QStringLiteral("Menu"));
   menu_button_->setToolTip(
@@ -169,5 +204,17 @@ QString StatusLine::recording_text() const { return recording_->text(); }
 QString StatusLine::tracing_text() const { return tracing_->text(); }
 QString StatusLine::playing_text() const { return playing_->text(); }
 QString StatusLine::message_text() const { return message_->text(); }
+
+QRect StatusLine::part_room(Part part) const {
+  const StatusPart* parts[] = {state_, clock_, speed_, recording_, tracing_, playing_, message_};
+  const StatusPart* p = parts[static_cast<int>(part)];
+  return p->isVisible() ? p->geometry() : QRect();
+}
+
+int StatusLine::text_width(Part part) const {
+  const StatusPart* parts[] = {state_, clock_, speed_, recording_, tracing_, playing_, message_};
+  const StatusPart* p = parts[static_cast<int>(part)];
+  return p->sizeHint().width();
+}
 
 }  // namespace fd

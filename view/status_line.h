@@ -46,6 +46,12 @@ class StatusLine final : public QWidget {
   QString playing_text() const;
   QString message_text() const;
 
+  // Where each part lies in the line (empty while hidden), and the width it takes to show its
+  // whole text: a part narrower than that is cut with an ellipsis, its text in its tooltip.
+  enum class Part { state, clock, speed, recording, tracing, playing, message };
+  QRect part_room(Part part) const;
+  int text_width(Part part) const;
+
   // Opens the instructor's menu; what it opens is the owner's.
   QToolButton* menu_button() const { return menu_button_; }
 

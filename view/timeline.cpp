@@ -2,9 +2,12 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "view/station_palette.h"
+#include "view/status_line.h"
 
 namespace fd {
 
@@ -18,7 +21,27 @@ constexpr int kHeight_px = 12;
 Timeline::Timeline(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
-  setToolTip(QStringLiteral("The last 30 minutes: click to go back to the mark before"));
+  setMouseTracking(true);
+  setToolTip(words_at(0));
+}
+
+std::int64_t Timeline::span() const {
+  const std::int64_t covered = now_ - (marks_.empty() ? 0 : marks_.front());
+  return std::clamp(covered, kLeastSpan_ms, kSpan_ms);
+}
+
+QString Timeline::words_at(int x) const {
+  // To a tenth of a second: a pixel of the strip spans more than a millisecond.
+  return QStringLiteral("%1: click to go back to the mark before")
+      .arg(StatusLine::clock_words(
+          std::max<std::int64_t>(std::llround(time_at(x) / 100.0) * 100, 0)));
+}
+
+void Timeline::mouseMoveEvent(QMouseEvent* event) {
+  const QString words = words_at(static_cast<int>(event->position().x()));
+  setToolTip(words);
+  QToolTip::showText(event->globalPosition().toPoint(), words, this);
+  QWidget::mouseMoveEvent(event);
 }
 
 QSize Timeline::sizeHint() const { return {300, kHeight_px}; }
@@ -33,12 +56,12 @@ void Timeline::show_marks(std::vector<std::int64_t> marks, std::int64_t now) {
 
 int Timeline::x_of(std::int64_t time) const {
   return static_cast<int>(std::lround(static_cast<double>(time - start()) * usable_width() /
-                                      static_cast<double>(kSpan_ms)));
+                                      static_cast<double>(span())));
 }
 
 std::int64_t Timeline::time_at(int x) const {
   return start() +
-         std::llround(static_cast<double>(x) * static_cast<double>(kSpan_ms) / usable_width());
+         std::llround(static_cast<double>(x) * static_cast<double>(span()) / usable_width());
 }
 
 void Timeline::paintEvent(QPaintEvent*) {

@@ -87,6 +87,7 @@ void Scheduler::restore(int number, const Phase& phase) {
 
 void Scheduler::restore_now(std::int64_t time) {
   now_ = std::clamp<std::int64_t>(time, 0, kEndOfTime);
+  events_run_now_ = 0;
   for (Sampling& s : samplings_) s.next = time;
   find_first_sample();
 }
@@ -129,7 +130,7 @@ Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
   const std::int64_t limit = chosen < 0 ? time : next_at_[static_cast<std::size_t>(chosen)] - 1;
   if (first_sample_ <= limit) {
     if (Sampling* s = next_sampling(limit)) {
-      now_ = std::max(now_, s->next);
+      move_now(std::max(now_, s->next));
       const std::int64_t at = s->next;
       s->next += s->every;
       // Copy: the sampler may remove itself or add others while it runs.
@@ -142,12 +143,13 @@ Scheduler::Ran Scheduler::run_due_by(std::int64_t time) {
   if (chosen < 0) return Ran::nothing;
   const int number = chosen + kFirst;
   Timer& t = timers_[static_cast<std::size_t>(chosen)];
-  now_ = t.due;
+  move_now(t.due);
   t.due = now_ + t.interval;
   const auto place = static_cast<std::size_t>(chosen);
   next_at_[place] = t.due;  // enabled and runnable, or not chosen
   replay(place);
   ++events_run_;
+  ++events_run_now_;
   // The step loaded before the call: it may replace itself while it runs.
   if (Step step = t.step) {
     step(t.target);
@@ -193,7 +195,7 @@ void Scheduler::advance_to(std::int64_t time) {
   const std::optional<std::int64_t> outer = advance_limit_;
   advance_limit_ = time;
   while (run_due_by(*advance_limit_) != Ran::nothing) continue;
-  if (*advance_limit_ > now_) now_ = *advance_limit_;
+  if (*advance_limit_ > now_) move_now(*advance_limit_);
   advance_limit_ = outer;
 }
 

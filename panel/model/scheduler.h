@@ -60,6 +60,9 @@ class Scheduler {
   // How many events have run by the clock (`advance_to`, `run_next`) since the scheduler was
   // made; `fire` is not counted. Lets an observer tell whether time has run between two looks.
   std::uint64_t events_run() const { return events_run_; }
+  // How many of those ran at the present instant: with `next_due()` at the present instant too,
+  // the clock stands between two events of one instant (a step, or a watcher acting there).
+  std::uint64_t events_run_now() const { return events_run_now_; }
 
   // The instant of the next event, if any timer is enabled.
   std::optional<std::int64_t> next_due() const;
@@ -149,6 +152,12 @@ class Scheduler {
   void replay(std::size_t place);
   std::int64_t now_ = 0;
   std::uint64_t events_run_ = 0;
+  std::uint64_t events_run_now_ = 0;
+  // Sets the clock, counting the events of the instant anew when it moves.
+  void move_now(std::int64_t time) {
+    if (time != now_) events_run_now_ = 0;
+    now_ = time;
+  }
   std::vector<Sampling> samplings_;
   // The earliest instant any sampler is next due at, kNoSample when there is none.
   static constexpr std::int64_t kNoSample = INT64_MAX;

@@ -443,7 +443,10 @@ TEST(App, PlaysAScriptFromTheCommandLineAsTheBatchToolRunsIt) {
   ASSERT_TRUE(recording.open(QIODevice::ReadOnly));
   const QByteArray recorded = recording.readAll();
   EXPECT_TRUE(recorded.contains("# started from preset 3\nrestart 3\n")) << recorded.constData();
-  EXPECT_TRUE(recorded.contains("\nrestart 6\nrun 2000\nclick Okno_wyswietlania 17\n"))
+  // The played script's lines, each after the comment that names it.
+  const QByteArray by = "# by " + QFile::encodeName(script) + ":";
+  EXPECT_TRUE(
+      recorded.contains(by + "1\nrestart 6\nrun 2000\n" + by + "3\nclick Okno_wyswietlania 17\n"))
       << recorded.constData();
   QFile trace(dir.filePath("loops.csv"));
   ASSERT_TRUE(trace.open(QIODevice::ReadOnly));

@@ -13,6 +13,8 @@
 #include "core/name_table.h"
 #include "deck/approach_score.h"
 #include "deck/input_observer.h"
+#include "flights/flight_file.h"
+#include "panel/model/controls.h"
 #include "script/lesson_report.h"
 #include "script/script_commands.h"
 #include "script/student_script.h"
@@ -196,6 +198,16 @@ TEST_F(LessonInWindow, EachLessonFlownWithTheMouseIsGradedAsTheBatchToolGradesIt
     EXPECT_TRUE(pane().lines().contains(QStringLiteral("    RMS distance from the glide path: %1 m")
                                             .arg(sim->score.glide_path_rms_m(), 0, 'f', 1)));
 
+    // The result and the whole score in sight at the end, without scrolling.
+    QApplication::processEvents();
+    const QRect room = pane().viewport()->rect();
+    for (const QString& start : {QStringLiteral("Result of "), QStringLiteral("Approach score"),
+                                 QStringLiteral("    touchdown verdict: ")}) {
+      const QList<QListWidgetItem*> found = pane().findItems(start, Qt::MatchStartsWith);
+      ASSERT_EQ(found.size(), 1) << start.toStdString();
+      EXPECT_TRUE(room.contains(pane().visualItemRect(found[0]))) << start.toStdString();
+    }
+
     // What the lesson said, and outside the panel: the panel keeps its own size.
     EXPECT_TRUE(pane().lines().contains("Beam active: engage the approach now."));
     EXPECT_DOUBLE_EQ(view().scale(), 1.0);
@@ -204,6 +216,66 @@ TEST_F(LessonInWindow, EachLessonFlownWithTheMouseIsGradedAsTheBatchToolGradesIt
               view().mapTo(station.get(), QPoint(0, view().height())).y());
     const QString shot = QStringLiteral(FD_BUILD_DIR "/lesson-%1.png").arg(c.student);
     EXPECT_TRUE(station->grab().save(shot)) << shot.toStdString();
+  }
+}
+
+// Each lesson flown in the window with the mouse while the session is recorded, then more
+// inputs after its end: the recording, replayed in the batch tool, ends in the window's state
+// and saves the same flight to the byte; given to the batch tool as the student of the lesson,
+// it is graded as the window graded it.
+TEST_F(LessonInWindow, ALessonRecordedInTheWindowReplaysAndIsGradedAgainTheSame) {
+  const char* const cases[][2] = {
+      {"heading.fds", "heading-good.fds"},   {"heading.fds", "heading-poor.fds"},
+      {"climb.fds", "climb-good.fds"},       {"climb.fds", "climb-poor.fds"},
+      {"approach.fds", "approach-good.fds"}, {"approach.fds", "approach-poor.fds"},
+  };
+  for (const auto& [lesson_name, student] : cases) {
+    SCOPED_TRACE(student);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(lesson_name).toStdString();
+    std::ofstream(path) << testing::read_file(kLessons + lesson_name);
+    const QString recording = dir.filePath("session.fds");
+    ASSERT_TRUE(controls->start_recording(recording));
+    wall(300);  // the clock runs a little before the lesson begins
+    fly_lesson(path, student);
+    // The person goes on flying after the lesson.
+    click(panel().okno(ctl::kSpeedLetter));
+    wall(1700);
+    move_bar(ctl::kCourseBar, 120);
+    wall(900);
+    const std::string window_flight = dir.filePath("window.flight").toStdString();
+    ASSERT_EQ(save_flight(*sim, window_flight), "");
+    const std::vector<std::string> window_dump = dump_of(*sim);
+    controls->stop_recording();
+    const std::string text = testing::read_file(recording.toStdString());
+    // The lesson's own lines are in it, each marked as the lesson's.
+    EXPECT_NE(text.find("\n# by " + path + ":4\nrestart 4\n"), std::string::npos) << text;
+
+    const std::string replay_flight = dir.filePath("replay.flight").toStdString();
+    const std::string replay = dir.filePath("replay.fds").toStdString();
+    std::ofstream(replay) << text << "save \"" << replay_flight << "\"\ndump\n";
+    QProcess batch;
+    batch.start(FD_BATCH_EXE, {QString::fromStdString(replay)});
+    ASSERT_TRUE(batch.waitForFinished(120000));
+    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString() << text;
+    EXPECT_EQ(testing::lines_of(batch.readAllStandardOutput().toStdString()), window_dump);
+    const std::string saved = testing::read_file(window_flight);
+    EXPECT_FALSE(saved.empty());
+    EXPECT_TRUE(saved == testing::read_file(replay_flight)) << "the saved flights differ";
+
+    // Graded again: the same failed checks, in the same words, and the same outcome.
+    QProcess grading;
+    grading.start(FD_BATCH_EXE, {"--student", recording, QString::fromStdString(path)});
+    ASSERT_TRUE(grading.waitForFinished(120000));
+    const auto failures = lesson()->report().failures();
+    EXPECT_EQ(grading.exitCode(), failures == 0 ? 0 : 1);
+    QStringList graded;
+    const std::string prefix = "flightdeck-batch: " + path + ":";
+    for (const std::string& line : testing::lines_of(grading.readAllStandardError().toStdString()))
+      if (line.starts_with(prefix))
+        graded << QStringLiteral("✗ line ") + line.substr(prefix.size()).c_str();
+    EXPECT_EQ(graded, pane_lines("✗ "));
+    EXPECT_EQ(graded.size(), static_cast<qsizetype>(failures));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/instructor_controls.h"
 #include "app/script_player.h"
@@ -262,6 +263,76 @@ TEST_F(PlayTest, AScriptPlayedAtSixteenTimesEndsAsInTheBatchTool) {
   EXPECT_EQ(out.str(), batch.out);
   EXPECT_TRUE(batch.out.ends_with(dump_of(*sim)));
   EXPECT_EQ(err.str(), "");
+}
+
+// A script with every kind of line that changes the flight, played in the window while the
+// session is recorded, then the person at the panel: the recording holds what the script did
+// too, each line marked as the script's, and replays to the window's state and saved flight.
+TEST_F(PlayTest, AScriptPlayedWhileRecordingReplaysToTheSameFlight) {
+  const std::string mid = path("mid.flight").toStdString();
+  const std::string script =
+      "set wysokosc 700\n"
+      "set kurs 270\n"
+      "tick 3\n"
+      "fire Timer7 2\n"
+      "when time >= 1200 do set kurs_wartosc_zadana 100\n"
+      "whenever wysokosc < 699 do set Ti_regulatora_predkosci 16\n"
+      "run 1500\n"
+      "scroll VScroll1 40\n"
+      "click Okno_wyswietlania 17\n"
+      "run 2000\n"
+      "save \"" +
+      mid +
+      "\"\n"
+      "restart 2\n"
+      "run 700\n"
+      "tick\n"
+      "load \"" +
+      mid +
+      "\"\n"
+      "run 1300\n";
+  const QString recording = path("played.fds");
+  wall(250);
+  ASSERT_TRUE(controls->start_recording(recording));
+  play(script, 1, false);
+  for (int n = 0; n < 1000 && !ended; ++n) {
+    wall(100);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(ended.has_value());
+  ASSERT_EQ(*ended, ScriptPlayer::End::finished) << err.str();
+  // The person takes the flight on.
+  click(panel().okno(ctl::kAltitudeLetter));
+  wall(1100);
+  key(Qt::Key_Space);
+  key(Qt::Key_Period);
+  key(Qt::Key_Space);
+  wall(600);
+  const QString window_flight = path("window.flight");
+  ASSERT_EQ(save_flight(*sim, window_flight.toStdString()), "");
+  controls->stop_recording();
+
+  const std::string text = read_file(recording);
+  const std::string by = "# by " + path("play.fds").toStdString() + ":";
+  const std::vector<std::string> expected_lines = {by + "1\nset wysokosc 700\n",
+                                                   by + "3\ntick 3\n",
+                                                   by + "4\nfire Timer7 2\n",
+                                                   by + "5\nset kurs_wartosc_zadana 100\n",
+                                                   by + "8\nscroll VScroll1 40\n",
+                                                   by + "12\nrestart 2\n",
+                                                   by + "14\ntick\n",
+                                                   "# script begins: ",
+                                                   "# script ends: ",
+                                                   "\nclick Okno_wyswietlania 19\n"};
+  for (const std::string& expected : expected_lines)
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  const QString replay_flight = path("replay.flight");
+  std::ofstream(path("with-save.fds").toStdString(), std::ios::binary)
+      << text << "save \"" << replay_flight.toStdString() << "\"\n";
+  expect_replay_gives_the_windows_dump(path("with-save.fds"));
+  const std::string saved = read_file(window_flight);
+  EXPECT_FALSE(saved.empty());
+  EXPECT_TRUE(saved == read_file(replay_flight)) << "the saved flights differ";
 }
 
 TEST_F(PlayTest, RunLinesWaitForTheWallClockAndAPauseHoldsThem) {

@@ -84,8 +84,8 @@ class WindowRewind : public RewindTest, public ::testing::WithParamInterface<Win
   // Flights saved at a moment in the beam, by the batch tool's commands on the same surfaces.
   void open_in_the_beam() {
     next_path = path("beam.flight");
-    std::istringstream script(testing::kIntoTheBeam + "run 7000\nsave " +
-                              next_path.toStdString() + "\n");
+    std::istringstream script(testing::kIntoTheBeam + "run 7000\nsave " + next_path.toStdString() +
+                              "\n");
     std::ostringstream out, err;
     BatchOptions options;
     options.surfaces = make_recording_surface;
@@ -221,6 +221,27 @@ TEST_F(RewindTest, BackspaceAgainGoesAMarkFurtherAndTheTimelineToTheMarkBeforeTh
   EXPECT_EQ(sim->p.timers.now(), 20000);
   EXPECT_TRUE(clock->paused());
   EXPECT_TRUE(status().message_text().contains("Rewound")) << status().message_text().toStdString();
+}
+
+// At 50 s the strip spans the 50 s the marks cover: each mark lies well apart from the next,
+// a click at any of them goes back to it, and the tooltip names the instant under the pointer.
+TEST_F(RewindTest, AtFiftySecondsEveryMarkCanBeClickedOnTheTimeline) {
+  fly(50000);
+  Timeline* timeline = controls->timeline();
+  ASSERT_NE(timeline, nullptr);
+  const std::vector<std::int64_t> marks = timeline->marks();
+  ASSERT_EQ(marks, (std::vector<std::int64_t>{0, 10000, 20000, 30000, 40000, 50000}));
+  EXPECT_EQ(timeline->span(), 50000);
+  EXPECT_TRUE(timeline->grab().save(QStringLiteral(FD_BUILD_DIR "/timeline-at-50s.png")));
+  for (std::size_t i = 1; i < marks.size(); ++i)
+    EXPECT_GE(timeline->x_of(marks[i]) - timeline->x_of(marks[i - 1]), timeline->width() / 6);
+  EXPECT_EQ(timeline->words_at(timeline->x_of(20000)),
+            QStringLiteral("0:00:20.000: click to go back to the mark before"));
+  // The oldest mark, at the strip's left end, is a click away.
+  const QPoint first = timeline->mapTo(station.get(), QPoint(timeline->x_of(0) + 1, 5));
+  QTest::mouseClick(handle(), Qt::LeftButton, {}, first);
+  EXPECT_EQ(sim->p.timers.now(), 0);
+  EXPECT_FALSE(status().shown().message_is_error) << status().message_text().toStdString();
 }
 
 TEST_F(RewindTest, NoMarkFarEnoughBackIsSaidAndNothingMoves) {

@@ -1,11 +1,14 @@
+#include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <string>
 
 #include "panel/model/controls.h"
-#include "view/look.h"
 #include "panel_fixture.h"
+#include "view/look.h"
 
 namespace fd {
 namespace {
@@ -115,6 +118,45 @@ TEST_F(BarTest, TheThumbIsClearlyVisible) {
     EXPECT_GE(std::abs(lightness(thumb) - lightness(trough)), 120) << "VScroll" << n;
     EXPECT_GE(std::abs(lightness(panel) - lightness(trough)), 100) << "VScroll" << n;
   }
+}
+
+// While the thumb is dragged the bar shows, beside it, the value it will take on release, and
+// the setpoint stays as it was until then; the release sets it to that value.
+TEST_F(BarTest, ADragShowsTheValueToComeAndSetsItOnlyOnRelease) {
+  SetpointBar* bar = window->vscroll(ctl::kCourseBar);
+  const double before = sim->s.kurs_wartosc_zadana;
+  const QPoint thumb = bar->mapTo(window.get(), part_centre(bar, QStyle::SC_ScrollBarSlider));
+  press_at(thumb);
+  move_to(thumb + QPoint(0, 8));
+  move_to(thumb + QPoint(0, 15));
+  ASSERT_FALSE(bar->drag_preview().isEmpty());
+  EXPECT_EQ(sim->s.kurs_wartosc_zadana, before) << "nothing changes before the release";
+  const int shown = bar->drag_preview().toInt();
+  EXPECT_NE(shown, static_cast<int>(before));
+  // A picture of the drag: the panel with the tooltip where it stands.
+  QImage shot = window->grab().toImage();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits("QTipLabel")) {
+      QPainter painter(&shot);
+      painter.drawImage(window->mapFromGlobal(w->pos()), w->grab().toImage());
+    }
+  EXPECT_TRUE(shot.save(QStringLiteral(FD_BUILD_DIR "/bar-drag-in-progress.png")));
+  release_at(thumb + QPoint(0, 15));
+  EXPECT_TRUE(bar->drag_preview().isEmpty());
+  EXPECT_EQ(sim->s.kurs_wartosc_zadana, shown);
+}
+
+// One notch of the wheel moves a bar by its small step, as an arrow does.
+TEST_F(BarTest, TheWheelMovesByTheSmallStep) {
+  SetpointBar* bar = window->vscroll(ctl::kAltitudeBar);
+  const double before = sim->s.wysokosc_wartosc_zadana;
+  const QPointF at = part_centre(bar, QStyle::SC_ScrollBarSlider);
+  for (const int notch : {-120, -120, 120}) {
+    QWheelEvent wheel(at, bar->mapToGlobal(at), {}, QPoint(0, notch), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+  }
+  EXPECT_EQ(std::abs(sim->s.wysokosc_wartosc_zadana - before), 1.0);
 }
 
 // While a bar has the keyboard a ring in the highlight colour shows which one.

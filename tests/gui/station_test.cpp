@@ -1,8 +1,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -150,6 +152,107 @@ TEST_F(InstructorStationTest, ASignCoversThePlaceholdersUntilTheFirstTick) {
   EXPECT_EQ(view().cover(), QStringLiteral("Starting…"));
 }
 
+// A rewind to the start mark, a flight saved at 0 ms opened and a restart while paused each
+// put the design captions back on the displays: the sign covers them every time, until the
+// first main tick; a mark after that shows the panel as that tick left it, uncovered.
+TEST_F(InstructorStationTest, TheSignCoversThePlaceholdersHoweverTheFlightGetsBackToThem) {
+  QTemporaryDir dir;
+  const QString start = dir.filePath("start.flight");
+  ASSERT_EQ(save_flight(*sim, start.toStdString()), "");
+  const QRect speed_window = panel().okno(ctl::kSpeedWindow)->geometry();
+  const auto expect_covered = [&](const QString& after) {
+    SCOPED_TRACE(after.toStdString());
+    // What the sign hides: every display's design caption.
+    EXPECT_EQ(sim->p.okno[ctl::kSpeedWindow].caption.str(), "Okno wyświetlania");
+    EXPECT_FALSE(view().cover().isEmpty());
+    QApplication::processEvents();
+    const QImage shown = panel_pixels(view());
+    EXPECT_EQ(count_near(shown.copy(speed_window), Qt::white), 0);
+    // Not even dimmed: nothing of the caption shows through the sign.
+    const QImage under = shown.copy(speed_window);
+    int lit = 0;
+    for (int y = 0; y < under.height(); ++y)
+      for (int x = 0; x < under.width(); ++x) lit += under.pixelColor(x, y).lightness() > 40;
+    EXPECT_EQ(lit, 0);
+    EXPECT_TRUE(
+        station->grab().save(QStringLiteral(FD_BUILD_DIR "/covered-after-%1.png").arg(after)));
+  };
+  for (int n = 0; n < 24; ++n) wall(500);  // 12 s
+  EXPECT_TRUE(view().cover().isEmpty());
+  key(Qt::Key_Backspace);  // back to the mark at 0 ms, the latest 10 s back, paused
+  ASSERT_EQ(sim->p.timers.now(), 0);
+  expect_covered("rewind");
+  EXPECT_EQ(view().cover(), QStringLiteral("Paused — Space to run, . to step"));
+  key(Qt::Key_Space);
+  for (int n = 0; n < 50; ++n) wall(500);  // 25 s
+  EXPECT_TRUE(view().cover().isEmpty());
+  wall(2500);
+  key(Qt::Key_Backspace);  // a mark after the first tick: nothing to hide
+  EXPECT_GT(sim->p.timers.now(), 0);
+  EXPECT_TRUE(view().cover().isEmpty());
+
+  ASSERT_TRUE(controls->open(start));
+  expect_covered("open");
+  key(Qt::Key_Space);
+  wall(1000);
+  EXPECT_TRUE(view().cover().isEmpty());
+  if (!clock->paused()) key(Qt::Key_Space);
+  key(Qt::Key_F3);
+  expect_covered("restart");
+  EXPECT_EQ(view().cover(), QStringLiteral("Paused — Space to run, . to step"));
+}
+
+// At the window's least width the status line gives way in turn: the message first, cut with
+// its whole text in the tooltip; the state and the clock never.
+TEST_F(InstructorStationTest, AtTheLeastWidthTheMessageGivesWayAndTheClockNever) {
+  using Part = StatusLine::Part;
+  const QString message = QStringLiteral(
+      "Saved the flight to /home/student/flights/approach-after-the-turn-onto-the-beam.flight");
+  StationStatus shown;
+  shown.clock_ms = 3'723'801;
+  shown.paused = true;
+  shown.speed = 16;
+  shown.recording = QStringLiteral("approach-session.fds");
+  shown.tracing = QStringLiteral("loops.csv");
+  shown.message = message;
+  status().show_status(shown);
+  station->resize(1, station->height());
+  QApplication::processEvents();
+  ASSERT_LT(station->width(), 1000);
+  EXPECT_EQ(status().state_text(), QStringLiteral("PAUSED"));
+  EXPECT_EQ(status().clock_text(), QStringLiteral("1:02:03.801"));
+  for (const Part whole : {Part::state, Part::clock})
+    EXPECT_GE(status().part_room(whole).width(), status().text_width(whole))
+        << static_cast<int>(whole);
+  // The message is what is cut, before the speed and the badges.
+  EXPECT_LT(status().part_room(Part::message).width(), status().text_width(Part::message));
+  for (const Part badge : {Part::speed, Part::recording, Part::tracing})
+    if (status().part_room(badge).width() < status().text_width(badge))
+      EXPECT_EQ(status().part_room(Part::message).width(), 0) << static_cast<int>(badge);
+  const QString shot = QStringLiteral(FD_BUILD_DIR "/status-line-least-width.png");
+  EXPECT_TRUE(status().grab().save(shot));
+  // Wide, everything is whole.
+  station->resize(2000, station->height());
+  QApplication::processEvents();
+  EXPECT_GE(status().part_room(Part::message).width(), status().text_width(Part::message));
+}
+
+// The status line's menu button, reached with the keyboard, wears the panel's focus ring and
+// opens the menu on Enter.
+TEST_F(InstructorStationTest, TheMenuButtonOpensOnEnterAndShowsItsFocus) {
+  QToolButton* button = status().menu_button();
+  const QColor before = button->grab().toImage().pixelColor(1, button->height() / 2);
+  button->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(button->hasFocus());
+  const QColor focused = button->grab().toImage().pixelColor(1, button->height() / 2);
+  EXPECT_NE(before, focused);
+  EXPECT_EQ(focused, kFocusRing);
+  EXPECT_FALSE(controls->menu()->isVisible());
+  QTest::keyClick(button, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return controls->menu()->isVisible(); }, 2000));
+  controls->menu()->close();
+}
+
 // The status line shows the clock, its speed and what runs, each at a glance.
 TEST_F(InstructorStationTest, TheStatusLineShowsTheClockAndWhatRuns) {
   QTemporaryDir dir;
@@ -228,6 +331,32 @@ TEST_F(InstructorStationTest, TheSaveDialogAddsTheExtension) {
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("sv1.flight")));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("sv1")));
   EXPECT_EQ(status().message_text(), QStringLiteral("Saved sv1.flight"));
+}
+
+// Closed and opened again, the Loops window comes back at the size and place the user left it.
+TEST_F(InstructorStationTest, TheLoopsWindowOpensWhereTheUserLeftIt) {
+  loops_settings().remove(QStringLiteral("loops"));
+  const auto loops_window = [this]() -> LoopsWindow* {
+    for (QWidget* w : station->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (auto* loops = dynamic_cast<LoopsWindow*>(w); loops && loops->isVisible()) return loops;
+    return nullptr;
+  };
+  key(Qt::Key_L);
+  LoopsWindow* loops = loops_window();
+  ASSERT_NE(loops, nullptr);
+  EXPECT_NE(loops->size(), QSize(760, 560));
+  loops->resize(760, 560);
+  loops->move(37, 41);
+  const QRect left = loops->geometry();
+  loops->close();
+  QApplication::processEvents();
+  controls->show_loops();
+  loops = loops_window();
+  ASSERT_NE(loops, nullptr);
+  EXPECT_EQ(loops->size(), QSize(760, 560));
+  EXPECT_EQ(loops->geometry(), left);
+  loops->close();
+  loops_settings().remove(QStringLiteral("loops"));
 }
 
 // The Loops window shows one stretch of time in all four charts at every speed, its ticks at
