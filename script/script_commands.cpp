@@ -412,6 +412,7 @@ class ScriptCommands::Impl {
       line.label = named.label;
       line.unit = reading.unit;
       for (double& v : line.value) v *= reading.factor;
+      style_line(line, named.name);
       charts.back().lines.push_back(std::move(line));
     }
     arrange_plot(charts);
