@@ -298,7 +298,9 @@ void EnvelopePicture::paint_legend(QImage& image) const {
 QImage EnvelopePicture::render() const {
   auto* chart = new QChart;
   // What the cells show heads the legend; the title says what was flown, or that value alone.
-  chart->setTitle(options_.title.isEmpty() ? options_.value_name : options_.title);
+  QString title = options_.title.isEmpty() ? options_.value_name : options_.title;
+  if (!title.isEmpty()) title[0] = title[0].toUpper();
+  chart->setTitle(title);
   QFont title_font = chart->titleFont();
   title_font.setPixelSize(kTitleFontPx);
   title_font.setBold(true);
