@@ -149,8 +149,8 @@ int draw(const CommandLineWords& words) {
       named.unit.empty() ? named.label : named.label + " [" + named.unit + "]");
   for (const EnvelopeCell& c : cells) {
     if (c.value == kFailedCell) continue;
-    const std::string words = plain_value_words(named, c.value, sim.p);
-    if (words != c.value) options.words.emplace(c.value, QString::fromStdString(words));
+    const std::string said = plain_value_words(named, c.value, sim.p);
+    if (said != c.value) options.words.emplace(c.value, QString::fromStdString(said));
   }
   const EnvelopePicture picture(std::move(cells), options);
   if (!picture.render().save(QString::fromStdString(args[4]), "PNG"))
