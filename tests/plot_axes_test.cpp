@@ -240,10 +240,10 @@ TEST(LineStyles, AQuantityLooksTheSameEverywhere) {
   // A name the table does not hold: a spare colour, the same every time.
   EXPECT_EQ(line_style("zapas_paliwa").colour, line_style("zapas_paliwa").colour);
   // The Loops window draws the altitude as a plot does.
-  const PlotLine& loops_altitude = LoopHistory::layout()[1].lines[1];
-  EXPECT_EQ(loops_altitude.colour, line_style("wysokosc").colour);
-  EXPECT_TRUE(LoopHistory::layout()[1].lines[0].dashed);
-  EXPECT_TRUE(LoopHistory::layout()[2].lines[1].compass);
+  const std::vector<PlotChart> loops = LoopHistory::layout();
+  EXPECT_EQ(loops[1].lines[1].colour, line_style("wysokosc").colour);
+  EXPECT_TRUE(loops[1].lines[0].dashed);
+  EXPECT_TRUE(loops[2].lines[1].compass);
 }
 
 // Two lines that would look alike in one chart are told apart.
