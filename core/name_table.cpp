@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/units.h"
+
 namespace fd {
 
 namespace {
@@ -282,6 +284,12 @@ std::string amount_words(double value, std::string_view unit) {
   const auto end =
       std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, decimals);
   return with_unit(std::string_view(text, static_cast<std::size_t>(end.ptr - text)), unit);
+}
+
+Reading reading_of(std::string_view own, std::string_view unit) {
+  for (const std::string_view speed : {"V", "Vpozioma", "a"})
+    if (own == speed) return {"km/h", kKmhPerMps};
+  return {unit, 1};
 }
 
 const PlainLabel* state_label(std::string_view own) {

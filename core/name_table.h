@@ -34,6 +34,15 @@ const NameWords* words_of_plain(std::string_view plain);
 // The label of a state variable (or of any own name in the table), or null.
 const PlainLabel* state_label(std::string_view own);
 
+// How a person reads a value that the simulation holds in `unit`: in the unit the panel shows
+// it in, `factor` of it to each unit held. The panel shows the aircraft's speed in km/h, which
+// the state holds in m/s (`V`, `Vpozioma`, `a`); everything else is read as it is held.
+struct Reading {
+  std::string_view unit;
+  double factor = 1;
+};
+Reading reading_of(std::string_view own, std::string_view unit);
+
 // A number in `unit` as a person reads it: rounded to the decimals the panel's windows show for
 // that unit (none for m, km/h and kg, one for degrees, m/s and %), with the unit after it:
 // "-30.0°", "1200 m", "-3.6 m/s". Exact values stay with `print` and traces.

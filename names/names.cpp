@@ -327,6 +327,17 @@ NamedValue find_name(std::string_view name, Panel& panel) {
   return v;
 }
 
+std::string plain_spelling(const NamedValue& value) {
+  if (const NameWords* words = words_of_own(value.name)) return std::string(words->plain);
+  const auto dot = value.name.find('.');
+  if (dot == std::string::npos) return value.name;
+  const std::string_view own = std::string_view(value.name).substr(0, dot);
+  const std::string_view prop = std::string_view(value.name).substr(dot);
+  const NameWords* words = words_of_own(own);
+  if (words == nullptr) return value.name;
+  return std::string(words->plain) + (prop == shown_property(own) ? "" : std::string(prop));
+}
+
 std::string plain_value_words(const NamedValue& value, std::string_view text, const Panel& panel) {
   const std::string verdict =
       control_name(Control::CaptionLabel, ctl::kTouchdownVerdict) + ".caption";

@@ -34,6 +34,11 @@ struct NamedValue {
 // property does not exist.
 NamedValue find_name(std::string_view name, Panel& panel);
 
+// The plain spelling of a resolved name, as a plain trace's header writes it: `altitude` for
+// `wysokosc`, `heading_bar` for `VScroll1.value` (what the control named alone stands for),
+// `heading_bar.max`; the own name where the table gives none (`diag_left[3].value`).
+std::string plain_spelling(const NamedValue& value);
+
 // A value's text as a picture's legend says it: what the touchdown verdict label shows before
 // any touchdown ("no touchdown") and after one that earned no verdict ("on the ground, no
 // verdict"); an empty field "(empty text)" or "(no value)" by the name's kind; any other text as

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/name_table.h"
 #include "core/user_file.h"
 #include "deck/script_error.h"
 
@@ -21,10 +22,21 @@ double plot_number(const Value& v) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+// A column's name in a plain header: its plain name and the unit a person reads it in.
+std::string plain_heading(const NamedValue& c, std::string_view unit) {
+  const std::string name = plain_spelling(c);
+  return unit.empty() ? name : name + " [" + std::string(unit) + "]";
+}
+
 }  // namespace
 
-Trace::Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<NamedValue> columns)
-    : sim_(sim), path_(std::move(path)), columns_(std::move(columns)), kept_(columns_.size()) {
+Trace::Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<NamedValue> columns,
+             Header header)
+    : sim_(sim),
+      path_(std::move(path)),
+      columns_(std::move(columns)),
+      factors_(columns_.size(), 1.0),
+      kept_(columns_.size()) {
   // Only numbers can be plotted.
   for (const NamedValue& c : columns_)
     keeps_.push_back(c.kind == ValueKind::number || c.kind == ValueKind::whole);
@@ -43,10 +55,20 @@ Trace::Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<Name
     device_ = info.st_dev;
     inode_ = info.st_ino;
   }
-  file_ << "time";
-  // Names hold no commas, quotes or blanks.
-  for (const NamedValue& c : columns_) file_ << ',' << c.shown;
-  file_ << '\n';
+  if (header == Header::plain) {
+    std::string row = "time [ms]";
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const Reading reading = reading_of(columns_[i].name, columns_[i].unit);
+      if (columns_[i].kind == ValueKind::number) factors_[i] = reading.factor;
+      row += ',' + csv_field(plain_heading(columns_[i], reading.unit));
+    }
+    file_ << row << '\n';
+  } else {
+    file_ << "time";
+    // Names hold no commas, quotes or blanks.
+    for (const NamedValue& c : columns_) file_ << ',' << c.shown;
+    file_ << '\n';
+  }
   Scheduler& timers = sim_.p.timers;
   write_row(timers.now());
   sampler_ = timers.add_sampler(timers.now() + every_ms, every_ms,
@@ -93,7 +115,12 @@ void Trace::write_row(std::int64_t time) {
   for (const NamedValue& c : columns_) values.push_back(c.read(sim_));
   if (good_) {
     std::string row = std::to_string(time);
-    for (const Value& v : values) row += ',' + csv_field(plain_value_text(v));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double* number = std::get_if<double>(&values[i]);
+      const Value shown =
+          number != nullptr && factors_[i] != 1 ? Value(*number * factors_[i]) : values[i];
+      row += ',' + csv_field(plain_value_text(shown));
+    }
     row += '\n';
     errno = 0;
     file_ << row;

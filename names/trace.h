@@ -20,8 +20,14 @@ namespace fd {
 // bounded count of cells whatever the number of columns, for plots.
 class Trace {
  public:
+  // How the file names its columns: by the names as given, values as `print` writes them; or
+  // by their plain names with the unit a person reads them in (`altitude [m]`,
+  // `speed [km/h]`), values in that unit.
+  enum class Header { as_given, plain };
+
   // Throws ScriptError when the file cannot be written.
-  Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<NamedValue> columns);
+  Trace(Sim& sim, std::string path, std::int64_t every_ms, std::vector<NamedValue> columns,
+        Header header = Header::as_given);
   ~Trace();
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
@@ -76,6 +82,7 @@ class Trace {
   Sim& sim_;
   std::string path_;
   std::vector<NamedValue> columns_;
+  std::vector<double> factors_;  // per column: the file's unit per unit held
   std::ofstream file_;
   int sampler_ = 0;
   bool good_ = true;

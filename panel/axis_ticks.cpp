@@ -22,6 +22,21 @@ int decimals_of(double step) {
 
 }  // namespace
 
+double round_step(double span, int most_steps) {
+  const double least = span / std::max(most_steps, 1);
+  if (!std::isfinite(least)) return least;  // the caller falls back on the data's own ends
+  if (!(least > 0)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(least)));
+  for (const double m : {1.0, 2.0, 2.5, 5.0})
+    if (m * power >= least * (1 - 1e-12)) return m * power;
+  return 10 * power;
+}
+
+AxisTicks compass_axis(int most_steps) {
+  const double step = most_steps >= 4 ? 90 : 180;
+  return {0, 360, 0, step, 0};
+}
+
 AxisTicks value_axis(double lo, double hi, int most_steps) {
   most_steps = std::max(most_steps, 1);
   if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) {
@@ -46,14 +61,7 @@ AxisTicks value_axis(double lo, double hi, int most_steps) {
   if (lo >= 0 && low < 0) low = 0;
   if (hi <= 0 && high > 0) high = 0;
   if (!(high > low)) high = low + span;  // a flat line at zero: the axis above it
-  const double least = (high - low) / most_steps;
-  const double power = std::pow(10.0, std::floor(std::log10(least)));
-  double step = 10 * power;
-  for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-    if (m * power >= least * (1 - 1e-12)) {
-      step = m * power;
-      break;
-    }
+  const double step = round_step(high - low, most_steps);
   AxisTicks axis;
   axis.step = step;
   axis.low = std::floor(low / step + 1e-9) * step;

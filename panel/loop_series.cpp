@@ -11,16 +11,16 @@ namespace fd {
 
 namespace {
 
-// The words of a state variable, as the table gives them.
-PlainLabel state(std::string_view name) {
-  const PlainLabel* words = state_label(name);
-  if (words == nullptr) throw std::logic_error("no words for " + std::string(name));
-  return *words;
+// What a display window shows, in the panel's terms.
+std::string shown_in(int display_window) {
+  return control_name(Control::DisplayWindow, display_window);
 }
 
-// The words of what a display window shows, in the panel's terms.
-PlainLabel shown_in(int display_window) {
-  return state(control_name(Control::DisplayWindow, display_window));
+// The words of a line, as the table gives them.
+PlainLabel words_of(const std::string& own) {
+  const PlainLabel* words = state_label(own);
+  if (words == nullptr) throw std::logic_error("no words for " + own);
+  return *words;
 }
 
 }  // namespace
@@ -29,42 +29,38 @@ const std::vector<LoopChartDesign>& loop_chart_designs() {
   static const std::vector<LoopChartDesign> designs = {
       {"Speed",
        {
-           {state("predkosc_wartosc_zadana"), true, false,
+           {"predkosc_wartosc_zadana", false,
             [](const SimState& s, const Panel&) { return s.predkosc_wartosc_zadana; }},
-           {shown_in(ctl::kSpeedWindow), false, false,
+           {shown_in(ctl::kSpeedWindow), false,
             [](const SimState& s, const Panel&) { return kKmhPerMps * s.V; }},
            // The output row under the speed: the power the throttle lever selects, as the
            // panel shows it, rather than the lever's own position.
-           {shown_in(ctl::kThrottlePowerWindow), false, true,
+           {shown_in(ctl::kThrottlePowerWindow), true,
             [](const SimState& s, const Panel&) {
               return kPowerPerLever * s.throttle_lever + kIdlePower_pct;
             }},
        }},
       {"Altitude and vertical speed",
        {
-           {state("wysokosc_wartosc_zadana"), true, false,
+           {"wysokosc_wartosc_zadana", false,
             [](const SimState& s, const Panel&) { return s.wysokosc_wartosc_zadana; }},
-           {state("wysokosc"), false, false,
-            [](const SimState& s, const Panel&) { return s.wysokosc; }},
-           {state("opadanie_wartosc_zadana"), true, true,
+           {"wysokosc", false, [](const SimState& s, const Panel&) { return s.wysokosc; }},
+           {"opadanie_wartosc_zadana", true,
             [](const SimState& s, const Panel&) { return s.opadanie_wartosc_zadana; }},
-           {state("Vpionowa"), false, true,
-            [](const SimState& s, const Panel&) { return s.Vpionowa; }},
+           {"Vpionowa", true, [](const SimState& s, const Panel&) { return s.Vpionowa; }},
        }},
       {"Course",
        {
-           {state("kurs_wartosc_zadana"), true, false,
+           {"kurs_wartosc_zadana", false,
             [](const SimState& s, const Panel&) { return s.kurs_wartosc_zadana; }},
-           {state("kurs"), false, false, [](const SimState& s, const Panel&) { return s.kurs; }},
-           {state("dk"), false, true, [](const SimState& s, const Panel&) { return s.dk; }},
+           {"kurs", false, [](const SimState& s, const Panel&) { return s.kurs; }},
+           {"dk", true, [](const SimState& s, const Panel&) { return s.dk; }},
        }},
       {"Angle of attack, trim and elevator",
        {
-           {state("kat_natarcia"), false, false,
-            [](const SimState& s, const Panel&) { return s.kat_natarcia; }},
-           {state("Wy_reg_trymu"), true, false,
-            [](const SimState& s, const Panel&) { return s.Wy_reg_trymu; }},
-           {state("ster_wysokosci"), false, false,
+           {"kat_natarcia", false, [](const SimState& s, const Panel&) { return s.kat_natarcia; }},
+           {"Wy_reg_trymu", false, [](const SimState& s, const Panel&) { return s.Wy_reg_trymu; }},
+           {"ster_wysokosci", false,
             [](const SimState& s, const Panel&) { return s.ster_wysokosci; }},
        }},
   };
@@ -97,13 +93,16 @@ std::vector<PlotChart> LoopHistory::layout() {
   std::vector<PlotChart> charts;
   for (const LoopChartDesign& c : loop_chart_designs()) {
     PlotChart chart{std::string(c.title), {}};
-    for (const LoopLine& line : c.lines)
-      chart.lines.push_back({std::string(line.words.label),
-                             std::string(line.words.unit),
-                             {},
-                             {},
-                             line.dashed,
-                             line.right_axis});
+    for (const LoopLine& line : c.lines) {
+      const PlainLabel words = words_of(line.own);
+      PlotLine plotted;
+      plotted.label = std::string(words.label);
+      plotted.unit = std::string(words.unit);
+      style_line(plotted, line.own);
+      plotted.right_axis = line.right_axis;
+      chart.lines.push_back(std::move(plotted));
+    }
+    tell_lines_apart(chart);
     charts.push_back(std::move(chart));
   }
   return charts;

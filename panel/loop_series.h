@@ -2,21 +2,22 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/sim_state.h"
 #include "core/name_table.h"
+#include "core/sim_state.h"
 #include "panel/model/panel.h"
 #include "panel/plot_series.h"
 
 namespace fd {
 
-// One line of a loop chart: what it is in the user's words (from the table of state labels or
-// of what the panel's controls show) and where its value comes from.
+// One line of a loop chart: what it shows, by its own name (a state variable, or a display
+// window for what the panel shows), which gives its words and its style from the tables, and
+// where its value comes from.
 struct LoopLine {
-  PlainLabel words;
-  bool dashed;      // a setpoint
+  std::string own;
   bool right_axis;  // on the chart's second axis
   double (*read)(const SimState& s, const Panel& p);
 };

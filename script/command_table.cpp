@@ -31,6 +31,9 @@ constexpr Argument kPreset[] = {{Kind::whole, "preset", "N", Count::optional}};
 constexpr Argument kTrace[] = {{Kind::path, "file name or off", "PATH.csv"},
                                {Kind::whole, "interval in ms", "EVERY_MS"},
                                {Kind::name, "name", "NAME", Count::one_or_more}};
+constexpr Argument kTracePlain[] = {{Kind::path, "file name", "PATH.csv"},
+                                    {Kind::whole, "interval in ms", "EVERY_MS"},
+                                    {Kind::name, "name", "NAME", Count::one_or_more}};
 constexpr Argument kTraceOff[] = {{Kind::path, "file name", "PATH.csv", Count::optional}};
 constexpr Argument kPlot[] = {{Kind::path, "file name", "PATH.png"},
                               {Kind::name, "name", "NAME", Count::one_or_more}};
@@ -96,6 +99,9 @@ constexpr std::array kTable{
                 .recorded = true},
     CommandSpec{.id = Command::trace, .name = "trace", .arguments = kTrace,
                 .help = "write the named values to a CSV file every EVERY_MS",
+                .writes_files = true, .after_do = true},
+    CommandSpec{.id = Command::trace_plain, .name = "trace plain", .arguments = kTracePlain,
+                .help = "the same, headed by plain names and units, values in those units",
                 .writes_files = true, .after_do = true},
     CommandSpec{.id = Command::trace_off, .name = "trace off", .arguments = kTraceOff,
                 .help = "close that trace, or every open one",

@@ -28,6 +28,7 @@ enum class Command {
   restart,
   rewind,
   trace,
+  trace_plain,
   trace_off,
   plot,
   run_until,

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/name_table.h"
 #include "core/presets.h"
 #include "core/state_ranges.h"
 #include "deck/inputs.h"
@@ -100,7 +101,9 @@ class ScriptCommands::Impl {
       case Command::rewind:
         return rewind(args);
       case Command::trace:
-        return trace(args);
+        return trace(args, Trace::Header::as_given);
+      case Command::trace_plain:
+        return trace(args, Trace::Header::plain);
       case Command::trace_off:
         return trace_off(args);
       case Command::plot:
@@ -347,7 +350,7 @@ class ScriptCommands::Impl {
     close_trace(t, false);
   }
 
-  void trace(Arguments& args) {
+  void trace(Arguments& args, Trace::Header header) {
     const Token& first = args.next();
     if (first.text.size() < 5 || !first.text.ends_with(".csv"))
       throw ScriptError("a trace is written to a .csv file, not " + quoted_excerpt(first.text));
@@ -363,7 +366,7 @@ class ScriptCommands::Impl {
     std::vector<NamedValue> columns;
     columns.push_back(find_name(args.next().text, sim_.p));
     while (args.more()) columns.push_back(find_name(args.next().text, sim_.p));
-    auto trace = std::make_unique<Trace>(sim_, first.text, every, std::move(columns));
+    auto trace = std::make_unique<Trace>(sim_, first.text, every, std::move(columns), header);
     trace->on_kept = [this](std::size_t added) { kept_for_plots(added); };
     forget_shadowed(*trace);
     traces_.push_back(std::move(trace));
@@ -414,11 +417,15 @@ class ScriptCommands::Impl {
         charts.emplace_back();
         continue;
       }
-      // Named in the user's words, with the unit, in the legend and on the axes.
+      // Named in the user's words, with the unit the panel shows it in, in the legend and on
+      // the axes.
       const NamedValue named = find_name(word, sim_.p);
       PlotLine line = traced(named.name);
+      const Reading reading = reading_of(named.name, named.unit);
       line.label = named.label;
-      line.unit = named.unit;
+      line.unit = reading.unit;
+      for (double& v : line.value) v *= reading.factor;
+      style_line(line, named.name);
       charts.back().lines.push_back(std::move(line));
     }
     arrange_plot(charts);

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "approach/stall_touchdown.h"
+#include "panel/axis_ticks.h"
 
 namespace fd {
 
@@ -26,6 +27,7 @@ constexpr int kMinCellPx = 4;
 constexpr int kMaxCellPx = 48;
 constexpr int kMaxSpan = kMaxPlotPx / kMinCellPx;
 constexpr int kLeft = 90, kTop = 50, kBottom = 70, kLegendWidth = 260;
+constexpr int kTitleFontPx = 16;
 constexpr int kLegendGapPx = 24, kLegendSquarePx = 14, kLegendPitchPx = 10, kLegendFontPx = 13;
 // About this many labels along an evenly spaced axis.
 constexpr int kAxisLabels = 8;
@@ -99,15 +101,6 @@ Layout lay_out(const std::set<double>& values) {
   return l;
 }
 
-// A label step of 1, 2, 2.5 or 5 times a power of ten that gives about `labels` labels.
-double round_step(double span, int labels) {
-  const double raw = span / labels;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-    if (m * power >= raw) return m * power;
-  return 10 * power;
-}
-
 // A listed axis labels every value at its cell; an even one labels round values where they
 // fall between the cells' centres.
 template <typename Layout>
@@ -121,7 +114,7 @@ void label_axis(QCategoryAxis& axis, const Layout& l) {
     return;
   }
   const double last = l.start + (l.count - 1) * l.step;
-  const double step = round_step(std::fabs(last - l.start), kAxisLabels);
+  const double step = round_step(std::fabs(last - l.start), kAxisLabels);  // as a chart's axis
   const double low = std::min(l.start, last), high = std::max(l.start, last);
   // Positions must rise along the axis: a negative scale runs the values the other way.
   std::vector<std::pair<double, double>> marks;  // position, value
@@ -173,12 +166,28 @@ EnvelopePicture::EnvelopePicture(std::vector<EnvelopeCell> cells, EnvelopeOption
   }
   numeric_ = numeric_ && any_number;
   if (numeric_) {
-    const int n = high_ > low_ ? kBands : 1;
+    // Bands between round numbers, as a chart's axis would mark them: "0 to 50", "50 to 100".
+    int n = 1;
+    band_low_ = low_;
+    if (high_ > low_) {
+      for (int most = kBands; most >= 1; --most) {
+        band_step_ = round_step(high_ - low_, most);
+        band_low_ = std::floor(low_ / band_step_ + kEvenTolerance) * band_step_;
+        n = std::max(
+            1, static_cast<int>(std::ceil((high_ - band_low_) / band_step_ - kEvenTolerance)));
+        if (n <= kBands) break;
+      }
+    }
+    const auto round_text = [&](double v) {
+      return short_number(std::fabs(v) < band_step_ * kEvenTolerance ? 0.0 : v);
+    };
     for (int i = 0; i < n; ++i) {
-      const double a = low_ + (high_ - low_) * i / n;
-      const double b = low_ + (high_ - low_) * (i + 1) / n;
-      bands_.push_back({n == 1 ? short_number(a) : short_number(a) + " to " + short_number(b),
-                        kScale[n == 1 ? kBands / 2 : i]});
+      const double a = band_low_ + band_step_ * i;
+      const double b = band_low_ + band_step_ * (i + 1);
+      // The scale's colours spread over the bands, darkest for the lowest.
+      const int colour = n == 1 ? kBands / 2 : i * (kBands - 1) / (n - 1);
+      bands_.push_back(
+          {n == 1 ? short_number(low_) : round_text(a) + " to " + round_text(b), kScale[colour]});
     }
     numeric_bands_ = static_cast<int>(bands_.size());
     // Flights without a number keep their own colours beside the scale.
@@ -209,7 +218,9 @@ int EnvelopePicture::band_of(const std::string& value) const {
   double v = 0;
   if (numeric_ && value != kFailedCell && as_number(value, v)) {
     if (high_ <= low_) return 0;
-    return std::clamp(static_cast<int>((v - low_) / (high_ - low_) * kBands), 0, kBands - 1);
+    // A number on a band's lower end, give or take the last digit, opens that band.
+    return std::clamp(static_cast<int>(std::floor((v - band_low_) / band_step_ + kEvenTolerance)),
+                      0, numeric_bands_ - 1);
   }
   const auto it = std::find(texts_.begin(), texts_.end(), value);
   if (it == texts_.end()) return -1;
@@ -223,6 +234,18 @@ QColor EnvelopePicture::colour_of(const std::string& value) const {
   }
   const auto fixed = fixed_colours().find(value);
   return fixed != fixed_colours().end() ? fixed->second : QColor(Qt::black);
+}
+
+std::vector<QString> EnvelopePicture::legend() const {
+  std::vector<QString> labels;
+  for (const Band& b : bands_) labels.push_back(b.label);
+  return labels;
+}
+
+QString scaled_title(const QString& name, double origin, double scale) {
+  const QString shifted = origin == 0 ? name : name + " − " + QString::number(origin, 'g', 6);
+  if (scale == 1) return shifted;
+  return (origin == 0 ? shifted : "(" + shifted + ")") + " × " + QString::number(scale, 'g', 6);
 }
 
 QString EnvelopePicture::label_of(const std::string& value) const {
@@ -250,6 +273,18 @@ void EnvelopePicture::paint_legend(QImage& image) const {
   painter.setFont(font);
   const int left = plot_.right() + kLegendGapPx;
   int top = plot_.top();
+  // The legend's title: what the colours stand for, with its unit, on as many lines as it needs.
+  QFont heading = font;
+  heading.setBold(true);
+  painter.setFont(heading);
+  painter.setPen(Qt::black);
+  const QRect heading_room(left, top, kLegendWidth - kLegendGapPx - 8, 4 * kLegendFontPx);
+  const QRect heading_box = painter.fontMetrics().boundingRect(
+      heading_room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, options_.value_name);
+  painter.drawText(heading_room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   options_.value_name);
+  top += heading_box.height() + kLegendPitchPx;
+  painter.setFont(font);
   for (const Band& b : bands_) {
     painter.fillRect(QRect(left, top, kLegendSquarePx, kLegendSquarePx), b.colour);
     painter.setPen(Qt::black);
@@ -262,9 +297,15 @@ void EnvelopePicture::paint_legend(QImage& image) const {
 
 QImage EnvelopePicture::render() const {
   auto* chart = new QChart;
-  // The legend has no heading of its own: what the cells show goes in the title.
-  chart->setTitle(options_.title.isEmpty() ? options_.value_name
-                                           : options_.title + ": " + options_.value_name);
+  // What the cells show heads the legend; the title says what was flown, or that value alone.
+  QString title = options_.title.isEmpty() ? options_.value_name : options_.title;
+  if (!title.isEmpty()) title[0] = title[0].toUpper();
+  chart->setTitle(title);
+  QFont title_font = chart->titleFont();
+  title_font.setPixelSize(kTitleFontPx);
+  title_font.setBold(true);
+  chart->setTitleFont(title_font);
+  chart->setTitleBrush(QBrush(Qt::black));
   chart->setBackgroundRoundness(0);
   chart->setAnimationOptions(QChart::NoAnimation);
 

@@ -24,12 +24,17 @@ inline constexpr const char* kFailedCell = "(failed)";
 inline constexpr const char* kNoValueCell = "";
 
 // An axis of the map: its title, and how a placeholder's value v is shown: (v - origin) * scale,
-// so that map pixels can read as kilometres from the runway's threshold.
+// so that map pixels can read as kilometres from the runway's threshold. The title should say
+// what the scaled values are; `scaled_title` words the scaling where nobody did.
 struct EnvelopeAxis {
   QString title;
   double origin = 0;
   double scale = 1;
 };
+
+// "(map_x - 55) × 0.0625" for a placeholder shown from origin 55 at scale 0.0625; the name
+// alone when shown as it is.
+QString scaled_title(const QString& name, double origin, double scale);
 
 struct EnvelopeOptions {
   QString title;
@@ -42,11 +47,11 @@ struct EnvelopeOptions {
 };
 
 // A map of one collected value over two placeholders: a square cell per flight, coloured by
-// its text (the touchdown verdicts in their own colours), or by a scale of eight bands when
-// every value is a number (flights with no value and failed ones in grey beside it), with axes
-// and a legend, drawn with Qt Charts. Evenly spaced values lie on a number axis; values that are
-// not (a list such as 250, 300, 900) lie side by side, each labelled, with no gap for the values
-// they skip.
+// its text (the touchdown verdicts in their own colours), or by a scale of at most eight bands
+// between round numbers when every value is a number (flights with no value and failed ones in grey
+// beside it), with axes and a legend, drawn with Qt Charts. Evenly spaced values lie on a number
+// axis; values that are not (a list such as 250, 300, 900) lie side by side, each labelled, with no
+// gap for the values they skip.
 class EnvelopePicture {
  public:
   // Throws std::invalid_argument when there is no cell, or a value is not a finite number.
@@ -61,6 +66,9 @@ class EnvelopePicture {
   // The colour and legend text a cell's value is drawn with.
   QColor colour_of(const std::string& value) const;
   QString label_of(const std::string& value) const;
+  // The legend's entries, top to bottom: the bands of numbers (round values, by the step the
+  // chart axes take) or the texts.
+  std::vector<QString> legend() const;
 
  private:
   struct Band {
@@ -88,6 +96,8 @@ class EnvelopePicture {
   std::vector<std::string> texts_;  // the texts in band order, when the values are texts
   bool numeric_ = false;
   double low_ = 0, high_ = 0;  // the numbers' range
+  double band_low_ = 0;        // where the first band starts
+  double band_step_ = 1;       // each band's width
   int numeric_bands_ = 0;      // the scale's bands, before those of texts_
   Layout columns_, rows_;
   int cell_px_ = 8;

@@ -34,12 +34,12 @@ constexpr std::string_view kUsage =
     "PNG picture.\n\n";
 
 constexpr ProgramOption kOptions[] = {
-    {"title", 0, "TEXT", "the picture's title (the value's plain name follows it)"},
+    {"title", 0, "TEXT", "the picture's title (default: the value's plain name)"},
     {"reverse-y", 0, "", "put small Y at the top"},
-    {"x-title", 0, "TEXT", "the X axis's title (default: the placeholder's name)"},
+    {"x-title", 0, "TEXT", "the X axis's title (default: X as scaled)"},
     {"x-origin", 0, "V", "the X value shown as 0 (default 0)"},
     {"x-scale", 0, "F", "X axis units per placeholder unit (default 1)"},
-    {"y-title", 0, "TEXT", "the Y axis's title (default: the placeholder's name)"},
+    {"y-title", 0, "TEXT", "the Y axis's title (default: Y as scaled)"},
     {"y-origin", 0, "V", "the Y value shown as 0 (default 0)"},
     {"y-scale", 0, "F", "Y axis units per placeholder unit (default 1)"},
 };
@@ -127,8 +127,14 @@ int draw(const CommandLineWords& words) {
     cells.push_back(
         {number(row[x], args[1], r), number(row[y], args[2], r), flew ? row[value] : kFailedCell});
   }
-  if (!x_titled) options.x.title = QString::fromStdString(args[1]);
-  if (!y_titled) options.y.title = QString::fromStdString(args[2]);
+  // An axis nobody titled says how its values were scaled, rather than naming the placeholder
+  // as if they were its own.
+  if (!x_titled)
+    options.x.title =
+        scaled_title(QString::fromStdString(args[1]), options.x.origin, options.x.scale);
+  if (!y_titled)
+    options.y.title =
+        scaled_title(QString::fromStdString(args[2]), options.y.origin, options.y.scale);
   // The collected value in the user's words, and its texts as the legend says them.
   Sim sim;
   NamedValue named;

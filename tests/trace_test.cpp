@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "deck/startup.h"
+#include "deck/values.h"
 #include "names/names.h"
 #include "script/script_runner.h"
 #include "tests/support/files.h"
@@ -152,6 +153,59 @@ TEST_F(Trace, ValuesAreQuotedOnlyWhereCsvNeedsIt) {
             "0,\"say \"\"hi\"\", then\",,\"rgb(80,170,80)\",97.22222222222221,true\n");
 }
 
+// A plain trace heads each column by its plain name and the unit a person reads it in, and
+// writes the value in that unit: the speed in km/h, as the panel shows it, everything else as
+// `print` writes it.
+TEST_F(Trace, APlainTraceSpeaksThePanelsWordsAndUnits) {
+  const struct {
+    std::string given;
+    std::string heading;
+    double factor;  // of the value `print` gives; 0 for a text written as it stands
+  } cases[] = {
+      {"wysokosc", "altitude [m]", 1},
+      {"altitude", "altitude [m]", 1},
+      {"V", "speed [km/h]", 3.6},
+      {"speed", "speed [km/h]", 3.6},
+      {"Vpozioma", "horizontal_speed [km/h]", 3.6},
+      {"Vpionowa", "vertical_speed [m/s]", 1},
+      {"predkosc_wartosc_zadana", "speed_setpoint [km/h]", 1},
+      {"VScroll1.value", "heading_bar [deg]", 1},
+      {"heading_bar.max", "heading_bar.max", 1},
+      {"time", "time [ms]", 1},
+      {"stan_auto_reg_prekosci", "autothrottle_mode", 0},
+      {"Okno_wyswietlania[4].caption", "approach_letter", 0},
+      {"diag_left[3].value", "diag_left[3].value", 0},
+  };
+  std::string names;
+  for (const auto& c : cases) names += " " + c.given;
+  const Outcome o = run("run 3000\ntrace plain " + path("p.csv") + " 500" + names + "\ntrace " +
+                        path("o.csv") + " 500" + names + "\nrun 500\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::vector<std::string> plain = lines_of(read_file(path("p.csv")));
+  const std::vector<std::string> own = lines_of(read_file(path("o.csv")));
+  ASSERT_EQ(plain.size(), 3u);
+  ASSERT_EQ(own.size(), 3u);
+  const std::vector<std::string> heading = csv_fields(plain[0]);
+  ASSERT_EQ(heading.size(), std::size(cases) + 1);
+  EXPECT_EQ(heading[0], "time [ms]");
+  EXPECT_EQ(csv_fields(own[0])[1], "wysokosc");  // the own trace keeps the names as given
+  for (std::size_t row = 1; row < plain.size(); ++row) {
+    const std::vector<std::string> p = csv_fields(plain[row]);
+    const std::vector<std::string> q = csv_fields(own[row]);
+    ASSERT_EQ(p.size(), q.size());
+    EXPECT_EQ(p[0], q[0]);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const auto& c = cases[i];
+      EXPECT_EQ(heading[i + 1], c.heading) << c.given;
+      if (c.factor == 1 || c.factor == 0)
+        EXPECT_EQ(p[i + 1], q[i + 1]) << c.given;
+      else
+        EXPECT_EQ(p[i + 1], plain_value_text(Value(std::stod(q[i + 1]) * c.factor))) << c.given;
+    }
+  }
+  EXPECT_NE(plain[1], own[1]);  // the speeds differ
+}
+
 TEST_F(Trace, SeveralTracesRunAtOnceAndOffClosesThem) {
   const std::string a = path("a.csv");
   const std::string b = path("b.csv");
@@ -184,6 +238,10 @@ TEST_F(Trace, BadArgumentsAreLineErrors) {
       {"trace " + path("folder.csv") + " 100 V\n", "cannot write"},
       {"trace " + path("t.txt") + " 100 V\n", "a .csv file"},
       {"trace " + ok + " 100 V\ntrace " + ok + " 50 kurs\n", "already writing"},
+      {"trace plain\n", "missing file name"},
+      {"trace plain " + ok + " 100\n", "missing name"},
+      {"trace plain " + ok + " 100 nothing\n", "unknown name nothing"},
+      {"trace plain " + path("t.txt") + " 100 V\n", "a .csv file"},
       {"trace off " + ok + "\n", "no trace open"},
       {"trace off " + ok + " extra\n", "extra argument"},
       {"plot " + path("p.png") + "\n", "missing name"},

@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsWidget>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
@@ -19,6 +20,7 @@
 #include <limits>
 
 #include "panel/axis_ticks.h"
+#include "panel/line_styles.h"
 #include "view/vector_state.h"
 
 namespace fd {
@@ -26,13 +28,12 @@ namespace fd {
 namespace {
 
 constexpr int kPenWidth_px = 2;
+// A setpoint is wider than what it sets, which is drawn over it: both show where they meet.
+constexpr int kSetpointPenWidth_px = 4;
 constexpr int kChartHeight_px = 230;
 constexpr int kPlotWidth_px = 1000;
 constexpr int kChartMargin_px = 4;
 constexpr QColor kBackground{240, 240, 240};
-
-const std::array<QColor, 4> kColours = {QColor(20, 80, 200), QColor(200, 30, 30),
-                                        QColor(0, 140, 60), QColor(230, 130, 0)};
 
 QFont chart_font(int size_pt, bool bold = false) {
   QFont f("Liberation Sans");
@@ -75,8 +76,45 @@ int value_steps(const QChart* chart) {
 
 }  // namespace
 
-QColor ChartStack::line_colour(int n) {
-  return kColours[static_cast<std::size_t>(n) % kColours.size()];
+QColor ChartStack::line_colour(const PlotLine& line) {
+  const Rgb c = line.dashed ? setpoint_tint(line.colour) : line.colour;
+  return QColor(c.r, c.g, c.b);
+}
+
+namespace {
+
+// A series in a line's pen: its quantity's colour, a setpoint dashed and wider.
+QLineSeries* styled_series(const PlotLine& line) {
+  auto* series = new QLineSeries;
+  series->setName(QString::fromStdString(legend_text(line)));
+  QPen pen(ChartStack::line_colour(line), line.dashed ? kSetpointPenWidth_px : kPenWidth_px);
+  pen.setStyle(line.dashed ? Qt::DashLine : Qt::SolidLine);
+  pen.setCapStyle(Qt::FlatCap);
+  series->setPen(pen);
+  return series;
+}
+
+}  // namespace
+
+void ChartStack::new_run(Chart& c, std::size_t line) {
+  c.runs[line].push_back(styled_series(c.design[line]));
+}
+
+void ChartStack::stack_series(Chart& c) {
+  for (const auto& runs : c.runs)
+    for (QLineSeries* series : runs)
+      if (c.chart->series().contains(series)) c.chart->removeSeries(series);
+  for (const bool setpoints : {true, false})
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+      if (c.design[i].dashed != setpoints) continue;
+      for (QLineSeries* series : c.runs[i]) {
+        c.chart->addSeries(series);
+        series->attachAxis(c.time);
+        series->attachAxis(c.on_right[i] ? c.right : c.left);
+        // The legend has an entry of its own for each line.
+        for (QLegendMarker* marker : c.chart->legend()->markers(series)) marker->setVisible(false);
+      }
+    }
 }
 
 ChartStack::ChartStack(const std::vector<PlotChart>& layout, QWidget* parent)
@@ -111,20 +149,19 @@ ChartStack::ChartStack(const std::vector<PlotChart>& layout, QWidget* parent)
       c.right = make_axis(axis_title(design, true));
       c.chart->addAxis(c.right, Qt::AlignRight);
     }
+    c.design = design.lines;
+    c.runs.resize(design.lines.size());
+    // The legend's entries first, one per line in the order given, drawing nothing; then the
+    // lines' stretches, setpoints under what they set.
     for (std::size_t i = 0; i < design.lines.size(); ++i) {
-      const PlotLine& line = design.lines[i];
-      auto* series = new QLineSeries;
-      series->setName(QString::fromStdString(legend_text(line)));
-      QPen pen(line_colour(static_cast<int>(i)), kPenWidth_px);
-      pen.setStyle(line.dashed ? Qt::DashLine : Qt::SolidLine);
-      series->setPen(pen);
-      c.chart->addSeries(series);
-      const bool right = line.right_axis && c.right;
-      series->attachAxis(c.time);
-      series->attachAxis(right ? c.right : c.left);
-      c.lines.push_back(series);
-      c.on_right.push_back(right);
+      c.on_right.push_back(design.lines[i].right_axis && c.right);
+      QLineSeries* entry = styled_series(design.lines[i]);
+      c.chart->addSeries(entry);
+      entry->attachAxis(c.time);
+      entry->attachAxis(c.on_right[i] ? c.right : c.left);
+      new_run(c, i);
     }
+    stack_series(c);
     column->addItem(c.chart);
     charts_.push_back(c);
   }
@@ -137,8 +174,10 @@ ChartStack::ChartStack(const std::vector<PlotChart>& layout, QWidget* parent)
   setMinimumHeight(static_cast<int>(charts_.size()) * kChartHeight_px / 2);
 }
 
-QLineSeries* ChartStack::series(int chart, int line) const {
-  return charts_.at(static_cast<std::size_t>(chart)).lines.at(static_cast<std::size_t>(line));
+QLineSeries* ChartStack::series(int chart, int line) const { return runs(chart, line).front(); }
+
+std::vector<QLineSeries*> ChartStack::runs(int chart, int line) const {
+  return charts_.at(static_cast<std::size_t>(chart)).runs.at(static_cast<std::size_t>(line));
 }
 
 QValueAxis* ChartStack::value_axis(int chart, bool right) const {
@@ -162,26 +201,41 @@ void ChartStack::show_data(const std::vector<PlotChart>& plotted,
     Chart& c = charts_[n];
     std::array<double, 2> lo{kInf, kInf};
     std::array<double, 2> hi{-kInf, -kInf};
-    for (std::size_t i = 0; i < c.lines.size() && i < plotted[n].lines.size(); ++i) {
-      const PlotLine& line = plotted[n].lines[i];
-      QList<QPointF> points;
-      points.reserve(static_cast<qsizetype>(line.value.size()));
-      const std::size_t side = c.on_right[i] ? 1 : 0;
-      for (std::size_t k = 0; k < line.value.size() && k < line.time_s.size(); ++k) {
-        const double t = line.time_s[k];
-        const double v = line.value[k];
-        if (!std::isfinite(t) || !std::isfinite(v)) continue;
-        points.append(QPointF(t, v));
-        lo[side] = std::min(lo[side], v);
-        hi[side] = std::max(hi[side], v);
-        t_lo = std::min(t_lo, t);
-        t_hi = std::max(t_hi, t);
+    bool more_runs = false;
+    for (std::size_t i = 0; i < c.runs.size() && i < plotted[n].lines.size(); ++i) {
+      PlotLine line = plotted[n].lines[i];
+      line.compass = c.design[i].compass;
+      const std::vector<PlotRun> runs = drawn_runs(line);
+      while (c.runs[i].size() < runs.size()) {
+        new_run(c, i);
+        more_runs = true;
       }
-      c.lines[i]->replace(points);
+      const std::size_t side = c.on_right[i] ? 1 : 0;
+      for (std::size_t r = 0; r < c.runs[i].size(); ++r) {
+        QList<QPointF> points;
+        if (r < runs.size()) {
+          points.reserve(static_cast<qsizetype>(runs[r].size()));
+          for (const auto& [t, v] : runs[r]) {
+            points.append(QPointF(t, v));
+            lo[side] = std::min(lo[side], v);
+            hi[side] = std::max(hi[side], v);
+            t_lo = std::min(t_lo, t);
+            t_hi = std::max(t_hi, t);
+          }
+        }
+        c.runs[i][r]->replace(points);
+      }
     }
+    if (more_runs) stack_series(c);
     const int steps = value_steps(c.chart);
-    apply(c.left, fd::value_axis(lo[0], hi[0], steps));
-    if (c.right) apply(c.right, fd::value_axis(lo[1], hi[1], steps));
+    const PlotChart shape{{}, c.design};
+    for (const bool right : {false, true}) {
+      QValueAxis* axis = right ? c.right : c.left;
+      if (axis == nullptr) continue;
+      const std::size_t side = right ? 1 : 0;
+      apply(axis, compass_side(shape, right) ? compass_axis(steps)
+                                             : fd::value_axis(lo[side], hi[side], steps));
+    }
   }
   if (time_s) std::tie(t_lo, t_hi) = *time_s;
   const AxisTicks time = fd::time_axis(t_lo, t_hi);

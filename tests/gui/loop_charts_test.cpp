@@ -8,10 +8,13 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <cmath>
 #include <cstdlib>
 
 #include "deck/inputs.h"
+#include "panel/line_styles.h"
+#include "panel/loop_series.h"
 #include "panel/model/controls.h"
 #include "tests/gui/kept_picture.h"
 #include "tests/gui/panel_fixture.h"
@@ -43,9 +46,23 @@ QPoint where(const ChartStack& stack, int chart, int line, double t, double v) {
   return stack.view(chart)->mapTo(&stack, in_view);
 }
 
+// A line with a colour of its own: the n-th spare one.
 PlotLine line(std::string label, std::string unit, std::vector<double> t, std::vector<double> v,
               bool right = false) {
-  return {std::move(label), std::move(unit), std::move(t), std::move(v), false, right};
+  static std::size_t next = 0;
+  PlotLine l;
+  l.label = std::move(label);
+  l.unit = std::move(unit);
+  l.time_s = std::move(t);
+  l.value = std::move(v);
+  l.right_axis = right;
+  l.colour = spare_colour(next++);
+  return l;
+}
+
+QColor colour_of(const std::vector<PlotChart>& data, int chart, int line) {
+  return ChartStack::line_colour(
+      data.at(static_cast<std::size_t>(chart)).lines.at(static_cast<std::size_t>(line)));
 }
 
 // Two charts: a rising and a flat line on the left axis, a falling one on the right; a single
@@ -85,13 +102,13 @@ TEST(ChartStack, LinesAreDrawnWhereTheirValuesSay) {
   };
   for (const auto& c : on_line) {
     const QPoint at = where(stack, c.chart, c.line, c.t, c.v);
-    EXPECT_TRUE(colour_near(image, at, ChartStack::line_colour(c.line)))
+    EXPECT_TRUE(colour_near(image, at, colour_of(data, c.chart, c.line)))
         << "chart " << c.chart << " line " << c.line << " at " << c.t << " s: (" << at.x() << ","
         << at.y() << ")";
   }
   // Away from a line its colour is absent: the rise is not at 900 m half way.
-  EXPECT_FALSE(colour_near(image, where(stack, 0, 0, 50, 900), ChartStack::line_colour(0)));
-  EXPECT_FALSE(colour_near(image, where(stack, 1, 0, 40, 60), ChartStack::line_colour(0)));
+  EXPECT_FALSE(colour_near(image, where(stack, 0, 0, 50, 900), colour_of(data, 0, 0)));
+  EXPECT_FALSE(colour_near(image, where(stack, 1, 0, 40, 60), colour_of(data, 1, 0)));
   // The shared time axis: the same instant lies at the same x in both charts.
   EXPECT_NEAR(where(stack, 0, 0, 40, 0).x(), where(stack, 1, 0, 40, 10).x(), 2);
 }
@@ -110,16 +127,84 @@ TEST(ChartStack, PlotFilesArePngOrSvgAndUnwritablePathsSaySo) {
   lay_out_plot(stack, data);
   ASSERT_EQ(image.size(), stack.size());
   for (double t : {10.0, 45.0, 90.0}) {
-    EXPECT_TRUE(colour_near(image, where(stack, 0, 0, t, t * 10), ChartStack::line_colour(0)));
-    EXPECT_TRUE(colour_near(image, where(stack, 0, 2, t, 5 - t / 10), ChartStack::line_colour(2)));
+    EXPECT_TRUE(colour_near(image, where(stack, 0, 0, t, t * 10), colour_of(data, 0, 0)));
+    EXPECT_TRUE(colour_near(image, where(stack, 0, 2, t, 5 - t / 10), colour_of(data, 0, 2)));
   }
-  EXPECT_FALSE(colour_near(image, where(stack, 0, 0, 10, 800), ChartStack::line_colour(0)));
+  EXPECT_FALSE(colour_near(image, where(stack, 0, 0, 10, 800), colour_of(data, 0, 0)));
   QFile file(QString::fromStdString(svg));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray text = file.readAll();
   EXPECT_TRUE(text.contains("<svg"));
   EXPECT_TRUE(text.contains("<path") || text.contains("<polyline"));
   EXPECT_NE(plot_file(data, dir.filePath("no/such/p.png").toStdString()), "");
+}
+
+// A course that crosses north, both ways, is drawn on 0 to 360 without a segment across the
+// chart: each crossing ends one stretch at an edge and starts the next at the other.
+TEST(ChartStack, ACourseCrossingNorthIsDrawnWithoutAPlunge) {
+  PlotLine course;
+  style_line(course, "kurs");
+  course.label = "course";
+  course.unit = "deg";
+  course.time_s = {0, 10, 20, 30, 40, 50, 60, 70, 80};
+  course.value = {300, 330, 350, 10, 40, 20, 355, 330, 300};
+  PlotLine bank;
+  style_line(bank, "dk");
+  bank.label = "bank";
+  bank.unit = "deg";
+  bank.time_s = {0, 80};
+  bank.value = {-20, 20};
+  std::vector<PlotChart> data = {{"", {course, bank}}};
+  arrange_plot(data);
+  ASSERT_EQ(data.size(), 1u);
+  ASSERT_TRUE(data[0].lines[1].right_axis) << "the bank keeps an axis of its own";
+  ChartStack stack(data);
+  const QImage image = shown(stack, data).grab().toImage();
+  EXPECT_EQ(stack.value_axis(0, false)->min(), 0);
+  EXPECT_EQ(stack.value_axis(0, false)->max(), 360);
+  std::size_t points = 0;
+  for (QLineSeries* run : stack.runs(0, 0)) {
+    const QList<QPointF> p = run->points();
+    points += static_cast<std::size_t>(p.size());
+    for (qsizetype k = 1; k < p.size(); ++k) {
+      EXPECT_LE(std::abs(p[k].y() - p[k - 1].y()), 180) << "at " << p[k].x() << " s";
+      EXPECT_GE(p[k].y(), 0);
+      EXPECT_LE(p[k].y(), 360);
+    }
+  }
+  EXPECT_EQ(stack.runs(0, 0).size(), 3u);
+  EXPECT_EQ(points, course.value.size() + 4);  // each crossing adds a point at either edge
+  // Nothing of the course's colour halfway up the chart where it crosses north.
+  const QColor colour = ChartStack::line_colour(data[0].lines[0]);
+  EXPECT_FALSE(colour_near(image, where(stack, 0, 0, 25, 180), colour));
+  EXPECT_FALSE(colour_near(image, where(stack, 0, 0, 55, 180), colour));
+  EXPECT_TRUE(colour_near(image, where(stack, 0, 0, 35, 25), colour));
+  EXPECT_TRUE(colour_near(image, where(stack, 0, 0, 5, 315), colour));
+}
+
+// A setpoint that the value it sets reaches does not hide it: the value is drawn over it.
+TEST(ChartStack, AValueIsDrawnOverItsSetpoint) {
+  PlotLine setpoint;
+  style_line(setpoint, "wysokosc_wartosc_zadana");
+  setpoint.label = "altitude setpoint";
+  setpoint.unit = "m";
+  setpoint.time_s = {0, 100};
+  setpoint.value = {800, 800};
+  PlotLine altitude;
+  style_line(altitude, "wysokosc");
+  altitude.label = "altitude";
+  altitude.unit = "m";
+  altitude.time_s = {0, 50, 100};
+  altitude.value = {1000, 800, 800};
+  // The setpoint first, as a script may name it: the order of the names decides nothing.
+  std::vector<PlotChart> data = {{"", {setpoint, altitude}}};
+  arrange_plot(data);
+  ChartStack stack(data);
+  const QImage image = shown(stack, data).grab().toImage();
+  const QColor measured = ChartStack::line_colour(data[0].lines[1]);
+  for (double t : {60.0, 70.0, 80.0, 90.0})
+    EXPECT_TRUE(colour_near(image, where(stack, 0, 1, t, 800), measured, 1)) << t;
+  EXPECT_NE(ChartStack::line_colour(data[0].lines[0]), measured);
 }
 
 class LoopsWindowTest : public fd::testing::PanelTest {};
@@ -152,7 +237,8 @@ TEST_F(LoopsWindowTest, SamplesEveryMainTickAndShowsTheLoops) {
   QCoreApplication::processEvents();
   const QImage image = loops->grab().toImage();
   const QPoint at = where(charts, 1, 1, 60.0, sim->s.wysokosc);
-  EXPECT_TRUE(colour_near(image, charts.mapTo(loops.get(), at), ChartStack::line_colour(1)));
+  EXPECT_TRUE(colour_near(image, charts.mapTo(loops.get(), at),
+                          ChartStack::line_colour(LoopHistory::layout()[1].lines[1])));
   if (const char* out = std::getenv("FD_LOOPS_PNG"))
     testing::keep_picture(image, out, "FD_LOOPS_PNG");
 

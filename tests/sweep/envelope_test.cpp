@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fd {
@@ -105,6 +106,56 @@ TEST(Envelope, NumbersGetAColourScale) {
   EXPECT_LT(picture.colour_of("0").lightness(), picture.colour_of("71").lightness());
   EXPECT_EQ(picture.colour_of(kFailedCell), QColor(120, 120, 120));
   EXPECT_EQ(image.pixelColor(picture.cell_centre(8, 1)), QColor(Qt::white)) << "no flight there";
+}
+
+// The legend's bands lie between round numbers, by the steps a chart's axis takes, and each
+// number falls in the band that says so.
+TEST(Envelope, BandsLieBetweenRoundNumbers) {
+  const struct {
+    std::vector<double> values;
+    std::vector<QString> legend;
+  } cases[] = {
+      {{5.7333, 36.2, 97.24, 188.7, 249.741},
+       {"0 to 50", "50 to 100", "100 to 150", "150 to 200", "200 to 250"}},
+      {{-3.2, 0, 4.9}, {"-4 to -2", "-2 to 0", "0 to 2", "2 to 4", "4 to 6"}},
+      {{0.11, 0.37},
+       {"0.1 to 0.15", "0.15 to 0.2", "0.2 to 0.25", "0.25 to 0.3", "0.3 to 0.35", "0.35 to 0.4"}},
+      {{7, 7}, {"7"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<EnvelopeCell> cells;
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      cells.push_back({double(i), 0, QString::number(c.values[i], 'g', 17).toStdString()});
+    const EnvelopePicture picture(
+        cells, {.title = "", .x = {"x"}, .y = {"y"}, .value_name = "v", .words = {}});
+    EXPECT_EQ(picture.legend(), c.legend) << c.values.front();
+    // Each number has the colour of the band whose words hold it; bands differ.
+    std::vector<std::pair<double, double>> ends;
+    for (const QString& words : c.legend) {
+      const QStringList e = words.split(" to ");
+      ends.emplace_back(e.front().toDouble(), e.back().toDouble());
+    }
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      const double v = c.values[i];
+      std::size_t b = 0;
+      while (b + 1 < ends.size() && !(v < ends[b].second)) ++b;
+      EXPECT_LE(ends[b].first, v);
+      EXPECT_EQ(picture.colour_of(cells[i].value),
+                picture.colour_of(QString::number(ends[b].first).toStdString()))
+          << v;
+    }
+    for (std::size_t b = 1; b < ends.size(); ++b)
+      EXPECT_NE(picture.colour_of(QString::number(ends[b - 1].first).toStdString()),
+                picture.colour_of(QString::number(ends[b].first).toStdString()));
+  }
+}
+
+// An axis nobody titled says how it is scaled.
+TEST(Envelope, AnUntitledAxisSaysHowItIsScaled) {
+  EXPECT_EQ(scaled_title("map_x", 0, 1), "map_x");
+  EXPECT_EQ(scaled_title("map_x", 55, 1), "map_x \u2212 55");
+  EXPECT_EQ(scaled_title("map_x", 0, 0.0625), "map_x \u00d7 0.0625");
+  EXPECT_EQ(scaled_title("map_y", 251, -0.0625), "(map_y \u2212 251) \u00d7 -0.0625");
 }
 
 // A name with no value where a flight ended (an approach's score without a capture) is an
