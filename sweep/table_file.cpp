@@ -80,8 +80,7 @@ TableFile::~TableFile() {
 }
 
 void TableFile::cannot_write(int error) const {
-  throw SweepError("cannot write the table" +
-                   (path_.empty() ? std::string() : " " + excerpt(path_)) +
+  throw SweepError("cannot write " + (path_.empty() ? std::string("the table") : excerpt(path_)) +
                    (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
 }
 
