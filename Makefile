@@ -3,8 +3,13 @@
 # make test     the same set-up, build everything, then every test (headless), then the core
 #               tests under ASan+UBSan, then the sweep's threaded runner under TSan
 #               (FD_WERROR=ON, as CI builds, makes every warning an error in all three builds)
-# make install  the programs, desktop entry, icon, manual pages and documentation under PREFIX
+# make install  the programs, desktop entry, MIME types, AppStream metainfo, icon, manual pages
+#               and documentation under PREFIX
 # make package  the Debian package, $(BUILD)/package/flightdeck_VERSION_amd64.deb
+# `make run`, `make install` and `make programs` install only what building and running need;
+# `make test` (and `make build`, `make bench`, `make fuzz`) add the test and packaging tools, and
+# `make package` the packaging tools (scripts/install-deps.sh). Every build of the programs
+# leaves links to them in the checkout's bin/ (scripts/link-programs.sh).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -14,26 +19,36 @@ PREFIX     ?= /usr/local
 PROGRAMS   := flightdeck flightdeck-batch flightdeck-sweep
 ARGS       ?=
 
-.PHONY: all deps build programs run install package test test-release test-asan test-tsan bench \
-  clean
+.PHONY: all deps test-deps package-deps build programs run install package test test-release \
+  test-asan test-tsan bench clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
+test-deps:
+	@scripts/install-deps.sh test
+
+package-deps:
+	@scripts/install-deps.sh package
+
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DFD_WERROR=$(FD_WERROR)
 
-# A build configured with the other FD_WERROR is configured again.
-build: deps $(BUILD)/CMakeCache.txt
-	@grep -qx 'FD_WERROR:BOOL=$(FD_WERROR)' $(BUILD)/CMakeCache.txt || \
+# A build configured with the other FD_WERROR, or before GoogleTest was installed, is configured
+# again.
+build: test-deps $(BUILD)/CMakeCache.txt
+	@grep -qx 'FD_WERROR:BOOL=$(FD_WERROR)' $(BUILD)/CMakeCache.txt && \
+	  grep -qx 'FD_TESTS_BUILT:INTERNAL=ON' $(BUILD)/CMakeCache.txt || \
 	  cmake -S . -B $(BUILD) -DFD_WERROR=$(FD_WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
+	@scripts/link-programs.sh $(BUILD)
 
 # Only what runs and what is installed: the test programs are left to `make test`.
 programs: deps $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	@scripts/link-programs.sh $(BUILD)
 
 run: programs
 	@scripts/run-panel.sh $(BUILD) $(ARGS)
@@ -41,7 +56,7 @@ run: programs
 install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-package: programs
+package: package-deps programs
 	cd $(BUILD) && cpack -G DEB -B package
 
 test: build
@@ -66,7 +81,7 @@ test-tsan:
 	TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/tests/sweep/run_flights_test
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) bin
 
 # make bench  Release build with the benchmarks, then runs them (the raster ones offscreen), and
 #             times 100 simulated hours of the window build's batch tool beside the headless one's
@@ -96,7 +111,7 @@ soak: build
 	  grep -E '^preset|OK|FAILED|PASSED|Failure|breach|Elapsed|Maximum resident|User time' soak.log; \
 	  exit $$status
 
-bench: deps
+bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DFD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks flightdeck-batch
 	$(BENCH_BUILD)/bench/flightdeck-bench
@@ -111,7 +126,7 @@ bench: deps
 	bench/kernel/whole_run.sh $(BENCH_BUILD)/batch/flightdeck-batch \
 	  $(BENCH_BUILD)/bench/flightdeck-bench-kernel
 
-fuzz: deps
+fuzz: test-deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addsuffix _fuzzer,$(FUZZERS))
 	@for f in $(FUZZERS); do \

@@ -1,8 +1,10 @@
 #include "app/loop_trace.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "core/text_codec.h"
 #include "deck/script_error.h"
 #include "names/names.h"
 
@@ -37,7 +39,13 @@ std::string LoopTrace::start(const std::string& native) {
     // Nothing in the window plots the instructor's trace: it keeps no numbers for plots.
     for (const char* name : kTracedNames) trace_->release(name);
   } catch (const ScriptError& e) {
-    return e.what();
+    // A script quotes the file it names; the command line names it as the shell passed it,
+    // as every program's "cannot write FILE: REASON" does.
+    std::string message = e.what();
+    const std::string quoted = quoted_excerpt(native);
+    if (const std::size_t at = message.find(quoted); at != std::string::npos)
+      message.replace(at, quoted.size(), excerpt(native));
+    return message;
   }
   return {};
 }

@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/icon.h"
 #include "app/instructor_controls.h"
+#include "app/runtime_dir.h"
 #include "app/script_player.h"
 #include "core/command_options.h"
 #include "core/format.h"
@@ -90,6 +91,8 @@ int run_window(int argc, char** argv) {
 
   // The command line is the program's own: the toolkit reads none of it.
   int qt_argc = 1;
+  // Without a runtime folder the toolkit warns on every start, about nothing the user did.
+  fd::provide_runtime_dir();
   qInstallMessageHandler(while_starting);
   QApplication app(qt_argc, argv);
   qInstallMessageHandler(nullptr);

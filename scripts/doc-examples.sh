@@ -19,9 +19,11 @@
 # A block without a marker fails the check, so a new example cannot be left unchecked.
 #
 # Markdown examples run, in order, in a copy of the source tree (with `build` leading to
-# BUILD_DIR), as from a clone; a manual page's run in an empty folder. Both with the built
-# programs first on PATH, the C.UTF-8 locale, no display (QT_QPA_PLATFORM=offscreen) and a
-# scratch HOME.
+# BUILD_DIR), as from a clone after `make run`: its bin/ of links to the programs first on PATH,
+# as the README tells the reader to put it. A manual page's run in an empty folder with the
+# installation's bin/ first on PATH, as an installed program is found. No build folder is on
+# PATH. Both in the C.UTF-8 locale, with no display (QT_QPA_PLATFORM=offscreen) and a scratch
+# HOME.
 set -uo pipefail
 
 if [[ $# -ne 2 ]]; then
@@ -112,6 +114,9 @@ if [[ "$document" == *.md ]]; then
   mkdir -p "$work"
   tar -C "$source_dir" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work" -xf -
   ln -sfn "$build" "$work/build"
+  # The links `make run` leaves in the checkout's bin/.
+  "$work/scripts/link-programs.sh" build || exit 1
+  programs=$work/bin
   extract_markdown "$document" || exit 1
 else
   prefix=$scratch/prefix
@@ -119,6 +124,7 @@ else
     cat "$scratch/install.log" >&2
     exit 1
   fi
+  programs=$prefix/bin
   page=$prefix/share/man/man1/$document.gz
   [[ -f "$page" ]] || { echo "$document: no such manual page installed" >&2; exit 1; }
   gzip -dc "$page" > "$scratch/page"
@@ -132,7 +138,7 @@ else
   fi
 fi
 
-export PATH="$build/app:$build/batch:$build/sweep:$PATH"
+export PATH="$programs:$PATH"
 export LC_ALL=C.UTF-8 HOME=$scratch/home QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
 

@@ -1,19 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, only those missing.
+# Installs the Debian packages the project needs, only those missing:
+#   scripts/install-deps.sh           what building and running the programs need
+#   scripts/install-deps.sh package   that, and what `make package` builds the Debian package with
+#   scripts/install-deps.sh test      all of that, and the tools `make test` checks with
+# `make install` and `make run` ask for the first set only: a user who builds the panel gets no
+# compilers, checkers or test libraries beyond what the build needs.
 set -euo pipefail
 
+set_name=${1:-run}
+# Building and running: the compiler, CMake and Ninja, Qt with its platform plugins, the fonts
+# the panel is drawn with.
 packages=(
   build-essential cmake ninja-build g++ pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev qt6-charts-dev libqt6opengl6-dev
   fonts-liberation fonts-dejavu-core
+)
+# The Debian package: dpkg-shlibdeps and the tools it calls.
+package_tools=(dpkg-dev file gzip)
+# The tests, the benchmarks and the fuzzers (clang with its sanitizer run-time); the checks of
+# the installed tree (desktop entry, MIME types, AppStream metainfo, manual pages) and of the
+# package (lintian, as a distribution checks it); GNU parallel for the README's sweep examples.
+test_tools=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  # installing and packaging: the checks of the installed tree, dpkg-shlibdeps and its helpers,
-  # and lintian, which checks the package as a distribution would
-  desktop-file-utils man-db groff-base dpkg-dev file gzip lintian
-  # the README's examples: sweeps flown in parts side by side with GNU parallel
+  desktop-file-utils shared-mime-info xdg-utils appstream man-db groff-base lintian
   parallel
 )
+case "$set_name" in
+  run) ;;
+  package) packages+=("${package_tools[@]}") ;;
+  test) packages+=("${package_tools[@]}" "${test_tools[@]}") ;;
+  *)
+    echo "usage: $0 [run | package | test]" >&2
+    exit 2
+    ;;
+esac
 
 # One query for all of them keeps `make run` quick when nothing is missing.
 declare -A installed=()

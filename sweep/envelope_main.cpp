@@ -1,6 +1,13 @@
 #include "sweep/envelope_main.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -30,8 +37,8 @@ constexpr std::string_view kProgram = "flightdeck-sweep map";
 
 constexpr std::string_view kUsage =
     "Usage: flightdeck-sweep map [OPTIONS] TABLE.csv X Y VALUE OUT.png\n"
-    "Draws the collected VALUE of a sweep's table over its placeholders X and Y into a\n"
-    "PNG picture.\n\n";
+    "Draws the collected VALUE of a sweep's table over its placeholders X and Y\n"
+    "into a PNG picture.\n\n";
 
 constexpr ProgramOption kOptions[] = {
     {"title", 0, "TEXT", "the picture's title (default: the value's plain name)"},
@@ -70,6 +77,22 @@ double number(const std::string& text, const std::string& column, std::size_t ro
     throw std::invalid_argument("row " + std::to_string(row) + ": " + excerpt(column) + " = " +
                                 quoted_excerpt(text) + " is not a number");
   return v;
+}
+
+// The picture is encoded in memory and written here, so that a failed write says why.
+void write_png(const QImage& image, const std::string& path) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    throw std::invalid_argument(cannot_write(excerpt(path), ""));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool written = fd >= 0 && write_all(fd, {png.constData(), static_cast<std::size_t>(png.size())});
+  int error = errno;
+  if (fd >= 0 && ::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) throw std::invalid_argument(cannot_write(excerpt(path), std::strerror(error)));
 }
 
 int draw(const CommandLineWords& words) {
@@ -153,8 +176,7 @@ int draw(const CommandLineWords& words) {
     if (said != c.value) options.words.emplace(c.value, QString::fromStdString(said));
   }
   const EnvelopePicture picture(std::move(cells), options);
-  if (!picture.render().save(QString::fromStdString(args[4]), "PNG"))
-    throw std::invalid_argument(cannot_write(excerpt(args[4]), ""));
+  write_png(picture.render(), args[4]);
   return 0;
 }
 

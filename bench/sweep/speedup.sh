@@ -2,11 +2,20 @@
 # Times the 400 one-hour flights with -j 1 and -j 2, in turns over ROUNDS rounds, checks that
 # every table is the same, and prints the median wall-clock times and their ratio:
 # bench/sweep/speedup.sh [BUILD_DIR] [ROUNDS]
+# Without BUILD_DIR (or with "") it times the flightdeck-sweep on PATH: the installed one, or a
+# checkout's bin/ after `make run`.
 # This machine's speed moves from one second to the next (a shared virtual machine), so a single
 # pair of runs can show anything from 1.5 to over 2 times; the medians of several rounds do not.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-sweep="${1:-build}/sweep/flightdeck-sweep"
+if [[ -n "${1:-}" ]]; then
+  sweep="$1/sweep/flightdeck-sweep"
+else
+  sweep=$(command -v flightdeck-sweep) || {
+    echo "speedup.sh: flightdeck-sweep is not on PATH (or name the build folder)" >&2
+    exit 1
+  }
+fi
 rounds=${2:-7}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Flies the ILS approach envelope and draws it: docs/envelope/run.sh [BUILD_DIR]
+# Without BUILD_DIR it runs the flightdeck-sweep on PATH: the installed one, or a checkout's
+# bin/ after `make run`.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-build}
-sweep="$build/sweep/flightdeck-sweep"
-if [[ ! -x "$sweep" ]]; then
-  echo "run.sh: $sweep is missing: build it with make run (or name the build folder)" >&2
-  exit 1
+if [[ $# -ge 1 ]]; then
+  sweep="$1/sweep/flightdeck-sweep"
+  [[ -x "$sweep" ]] || { echo "run.sh: $sweep is missing: build it with make run" >&2; exit 1; }
+else
+  sweep=$(command -v flightdeck-sweep) || {
+    echo "run.sh: flightdeck-sweep is not on PATH: install it, put a checkout's bin/ on PATH" \
+      "after make run, or name the build folder (run.sh BUILD_DIR)" >&2
+    exit 1
+  }
 fi
 start=$(date +%s.%N)
 "$sweep" -o "$here/approach.csv" "$here/approach.fds" "$here/approach.sweep"

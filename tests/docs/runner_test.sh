@@ -128,5 +128,22 @@ check unclosed 1 "FAILED unclosed.md:2: the block is not closed" <<'DOC'
 true
 DOC
 
+# The programs are found as a reader finds them after `make run`: through the checkout's bin/,
+# links into the build, and through no build folder on PATH.
+check found_in_bin 0 "found_in_bin.md: 2 run, 0 skipped, 0 failed" <<'DOC'
+<!-- example: sh -->
+```sh
+for program in flightdeck flightdeck-batch flightdeck-sweep; do
+  test "$(command -v "$program")" = "$PWD/bin/$program"
+  test -L "bin/$program" && test -x "bin/$program"
+done
+case ":$PATH:" in *"/build"*) exit 1 ;; esac
+```
+<!-- example: sh -->
+```sh
+flightdeck-batch --version | head -n 1 | cut -d' ' -f1
+```
+DOC
+
 echo "$((checks - failures)) passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -24,13 +24,19 @@ struct Outcome {
   std::string err;
 };
 
-// Runs a program with the display variables removed and `extra` added.
+// Runs a program with the display variables removed and `extra` added (a null value removes
+// the variable).
 Outcome run(const QString& program, const QStringList& args,
             const QList<std::pair<QString, QString>>& extra) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-  for (const auto& [name, value] : extra) env.insert(name, value);
+  for (const auto& [name, value] : extra) {
+    if (value.isNull())
+      env.remove(name);
+    else
+      env.insert(name, value);
+  }
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(FD_SOURCE_DIR);
   process.start(program, args);
@@ -43,6 +49,20 @@ Outcome run(const QString& program, const QStringList& args,
 TEST(App, RunsAndClosesOffscreen) {
   const Outcome r = run(FD_APP_EXE, {"--quit-after", "700"}, {{"QT_QPA_PLATFORM", "offscreen"}});
   EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+// A session without a runtime folder (XDG_RUNTIME_DIR unset or empty, as under su or cron) gets
+// none of the toolkit's warnings about it; the panel starts and quits as usual.
+TEST(App, StartsQuietlyWithoutARuntimeFolder) {
+  for (const QString& given : {QStringLiteral(""), QString()}) {
+    const Outcome r = run(FD_APP_EXE, {"--quit-after", "300"},
+                          {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", given}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
+    if (!QFile::exists("/dev/input/js0")) {
+      EXPECT_EQ(r.err, "");
+    }
+  }
 }
 
 // A joystick named on the command line that is missing or no joystick is one warning line, and

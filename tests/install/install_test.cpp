@@ -49,6 +49,33 @@ TEST_F(Installed, ReadmeLinksLeadToInstalledFiles) {
   EXPECT_GE(links, 9);
 }
 
+// Every file of the source tree a command of the README's examples reads is installed under
+// examples/ in the same place, so that the commands run as written from a copy of that folder.
+TEST_F(Installed, ReadmeCommandsFindTheirFilesAmongTheExamples) {
+  const std::string readme = read_file(prefix_ / "share/doc/flightdeck/README.md");
+  const std::regex block(R"(<!-- example: sh[^>]*-->\n```sh\n([^`]*)```)");
+  const std::regex path(R"((^|[\s=<])((?:scripts|docs|bench)/[\w./-]+\.(?:fds|sweep|sh))\b)");
+  const fs::path examples = prefix_ / "share/doc/flightdeck/examples";
+  int named = 0;
+  for (auto b = std::sregex_iterator(readme.begin(), readme.end(), block);
+       b != std::sregex_iterator(); ++b) {
+    const std::string commands = (*b)[1].str();
+    for (auto m = std::sregex_iterator(commands.begin(), commands.end(), path);
+         m != std::sregex_iterator(); ++m) {
+      const std::string file = (*m)[2].str();
+      if (!fs::exists(fs::path(FD_SOURCE_DIR) / file)) continue;  // one the examples write
+      ++named;
+      EXPECT_TRUE(fs::is_regular_file(examples / file)) << file;
+      if (file.ends_with(".sh")) {
+        EXPECT_NE(fs::status(examples / file).permissions() & fs::perms::others_exec,
+                  fs::perms::none)
+            << file;
+      }
+    }
+  }
+  EXPECT_GE(named, 6);
+}
+
 TEST_F(Installed, ProgramsAnswerWithTheirVersionWithoutADisplay) {
   for (const std::string& program : programs()) {
     const Outcome r = in_prefix("bin/" + program + " --version");
@@ -60,7 +87,7 @@ TEST_F(Installed, ProgramsAnswerWithTheirVersionWithoutADisplay) {
 // The installed batch tool runs the installed example as the build's runs the source's.
 TEST_F(Installed, BatchToolRunsTheExampleScript) {
   const Outcome installed =
-      in_prefix("bin/flightdeck-batch share/doc/flightdeck/examples/demo.fds");
+      in_prefix("bin/flightdeck-batch share/doc/flightdeck/examples/scripts/demo.fds");
   EXPECT_EQ(installed.status, 0) << installed.err;
   const Outcome built = sh(quoted(FD_BATCH_EXE) + " scripts/demo.fds", FD_SOURCE_DIR);
   ASSERT_EQ(built.status, 0) << built.err;
@@ -74,9 +101,52 @@ TEST_F(Installed, DesktopEntryValidatesAndNamesTheInstalledProgramAndIcon) {
   for (const char* worse : {"error:", "warning:"})
     EXPECT_EQ(r.out.find(worse), std::string::npos) << r.out;
   const std::string entry = read_file(prefix_ / "share/applications/flightdeck.desktop");
-  EXPECT_NE(entry.find("\nExec=flightdeck\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nExec=flightdeck %f\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nMimeType=application/x-flightdeck-flight;"
+                       "application/x-flightdeck-script;\n"),
+            std::string::npos)
+      << entry;
   EXPECT_NE(entry.find("\nIcon=flightdeck\n"), std::string::npos) << entry;
   EXPECT_TRUE(fs::exists(prefix_ / "bin/flightdeck"));
+}
+
+// The description software centres read: valid as AppStream's own checker sees it (without the
+// network, which the build may not have), naming the installed desktop entry and file types.
+TEST_F(Installed, AppStreamMetainfoValidates) {
+  const std::string file = "share/metainfo/org.example.flightdeck.metainfo.xml";
+  const Outcome r = in_prefix("appstreamcli validate --no-net " + file);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const std::string metainfo = read_file(prefix_ / file);
+  for (const std::string text :
+       {"<id>org.example.flightdeck</id>", "<release version=\"" FD_PROJECT_VERSION "\"",
+        "<launchable type=\"desktop-id\">flightdeck.desktop</launchable>",
+        "<mediatype>application/x-flightdeck-flight</mediatype>",
+        "<mediatype>application/x-flightdeck-script</mediatype>"})
+    EXPECT_NE(metainfo.find(text), std::string::npos) << text;
+}
+
+// A desktop that knows only this prefix (its data folders, the MIME database and the desktop
+// entries' cache made as a package's triggers make them) opens both kinds of file with the panel.
+TEST_F(Installed, DesktopOpensSavedFlightsAndScriptsWithThePanel) {
+  const std::string env =
+      "export HOME=\"$PWD/home\" XDG_CONFIG_HOME=\"$PWD/home/config\" "
+      "XDG_DATA_HOME=\"$PWD/share\" XDG_DATA_DIRS=\"$PWD/share\" && "
+      "unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID && ";
+  // In a copy, so that the installed tree stays as installed for the other checks.
+  const fs::path desktop = scratch_->path() / "desktop";
+  fs::create_directories(desktop / "home/config");
+  fs::copy(prefix_ / "share", desktop / "share", fs::copy_options::recursive);
+  const Outcome made =
+      sh("update-mime-database share/mime && update-desktop-database share/applications", desktop);
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  const std::string globs = read_file(desktop / "share/mime/globs2");
+  for (const char* type : {"application/x-flightdeck-flight", "application/x-flightdeck-script"}) {
+    const Outcome r = sh(env + "xdg-mime query default " + type, desktop);
+    EXPECT_EQ(r.status, 0) << type << r.err;
+    EXPECT_EQ(r.out, "flightdeck.desktop\n") << type << r.err;
+  }
+  EXPECT_NE(globs.find(":application/x-flightdeck-flight:*.flight\n"), std::string::npos) << globs;
+  EXPECT_NE(globs.find(":application/x-flightdeck-script:*.fds\n"), std::string::npos) << globs;
 }
 
 // Each manual page formats without a warning and names its program, version and options, and
@@ -94,8 +164,8 @@ TEST_F(Installed, ManualPagesFormat) {
        {"--quit-after MS", "--help", "--version"}},
       {"flightdeck-batch.1.gz",
        "flightdeck-batch - run the flight-deck simulation headless",
-       {"--version", "snapshot PATH.png", doc + "/examples/demo.fds", "--student STUDENT.fds",
-        "run until COND", doc + "/docs/lessons/heading.fds"}},
+       {"--version", "snapshot PATH.png", doc + "/examples/scripts/demo.fds",
+        "--student STUDENT.fds", "run until COND", doc + "/docs/lessons/heading.fds"}},
       {"flightdeck-sweep.1.gz",
        "flightdeck-sweep - fly many headless flights from one template",
        {"-j N, --jobs N", "--part K/N", "-o FILE, --output FILE", "--reverse-y", "--version",
