@@ -330,6 +330,9 @@ bool upper_bound(Op op) { return op == Op::less || op == Op::less_equal; }
 
 std::string literal_words(const Literal& literal, const NamedValue& name) {
   if (const auto* d = std::get_if<double>(&literal)) {
+    // A speed held in m/s reads in km/h, as the panel shows it.
+    const Reading reading = reading_of(name.name, name.unit);
+    if (reading.factor != 1) return amount_words(*d * reading.factor, reading.unit);
     // As a person writes it: 100000, not 1e+05.
     char text[400];
     const auto end = std::to_chars(text, text + sizeof text, *d, std::chars_format::fixed);
@@ -410,9 +413,11 @@ std::string node_words(const Condition::Node& n, const std::vector<NamedValue>& 
 }
 
 std::string value_words(const Value& v, const NamedValue& name) {
-  if (const auto* d = std::get_if<double>(&v)) return amount_words(*d, name.unit);
+  const Reading reading = reading_of(name.name, name.unit);
+  if (const auto* d = std::get_if<double>(&v))
+    return amount_words(*d * reading.factor, reading.unit);
   if (const auto* w = std::get_if<std::int64_t>(&v))
-    return amount_words(static_cast<double>(*w), name.unit);
+    return amount_words(static_cast<double>(*w) * reading.factor, reading.unit);
   if (std::holds_alternative<std::monostate>(v)) return "no value yet";
   // A text set by a script may be long: the remark shows its start.
   if (const auto* t = std::get_if<std::string>(&v)) return quoted_excerpt(*t);

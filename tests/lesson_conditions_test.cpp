@@ -323,6 +323,10 @@ TEST(LessonText, SaidTextsAndMessagesAreEscapedAndCut) {
       {"say \"Wiązka aktywna: \\\"A\\\" \\\\ ok\"\n", "say: Wiązka aktywna: \"A\" \\ ok\n", ""},
       {"expect wysokosc\t<\t0\n", "",
        "flightdeck-batch: <stdin>:1: expected altitude below 0 m; it was 1000 m\n"},
+      // The speed is held in m/s and read, as on the panel, in km/h.
+      {"expect V >= 50 and speed <= 60\n", "",
+       "flightdeck-batch: <stdin>:1: expected speed between 180 km/h and 216 km/h; it was 350 "
+       "km/h\n"},
       {"expect " + long_condition + "\n", "",
        "flightdeck-batch: <stdin>:1: expected " + long_words.substr(0, 400) + "... (" +
            std::to_string(long_words.size()) + " bytes); it was 1000 m\n"},

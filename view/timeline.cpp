@@ -34,7 +34,7 @@ QString Timeline::words_at(int x) const {
   // To a tenth of a second: a pixel of the strip spans more than a millisecond.
   return QStringLiteral("%1: click to go back to the mark before")
       .arg(StatusLine::clock_words(
-          std::max<std::int64_t>(std::llround(time_at(x) / 100.0) * 100, 0)));
+          std::max<std::int64_t>(std::llround(static_cast<double>(time_at(x)) / 100.0) * 100, 0)));
 }
 
 void Timeline::mouseMoveEvent(QMouseEvent* event) {

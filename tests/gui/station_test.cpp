@@ -226,9 +226,11 @@ TEST_F(InstructorStationTest, AtTheLeastWidthTheMessageGivesWayAndTheClockNever)
         << static_cast<int>(whole);
   // The message is what is cut, before the speed and the badges.
   EXPECT_LT(status().part_room(Part::message).width(), status().text_width(Part::message));
-  for (const Part badge : {Part::speed, Part::recording, Part::tracing})
-    if (status().part_room(badge).width() < status().text_width(badge))
+  for (const Part badge : {Part::speed, Part::recording, Part::tracing}) {
+    if (status().part_room(badge).width() < status().text_width(badge)) {
       EXPECT_EQ(status().part_room(Part::message).width(), 0) << static_cast<int>(badge);
+    }
+  }
   const QString shot = QStringLiteral(FD_BUILD_DIR "/status-line-least-width.png");
   EXPECT_TRUE(status().grab().save(shot));
   // Wide, everything is whole.
