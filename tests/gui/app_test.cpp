@@ -589,6 +589,8 @@ TEST(App, IconIsTheProgramsOwn) {
 int main(int argc, char** argv) {
   // The icon is drawn in this process; the programs under test get their own environment.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The programs keep settings under the build, not in the user's own.
+  qputenv("XDG_CONFIG_HOME", FD_BUILD_DIR "/gui-test-config");
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -25,6 +25,8 @@ namespace fd::testing {
 
 inline int run_gui_tests(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window keeps settings (the Loops window's place): under the build, not the user's own.
+  qputenv("XDG_CONFIG_HOME", FD_BUILD_DIR "/gui-test-config");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
