@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/name_table.h"
 #include "sweep/script_template.h"
 #include "sweep/sweep_file.h"
 #include "sweep/sweep_plan.h"
@@ -100,6 +101,44 @@ TEST(RunFlights, CollectsByPlainNames) {
   EXPECT_EQ(r.values[0], r.values[1]);
   EXPECT_EQ(r.values[2], r.values[3]);
   EXPECT_EQ(r.status, "ok");
+}
+
+// Every value of the name table, collected by its plain name, is what its own name collects.
+TEST(RunFlights, CollectsEveryNameByEitherSpelling) {
+  std::vector<std::string> own, plain;
+  for (const NameWords& w : name_table()) {
+    const std::string o(w.own), p(w.plain);
+    if (o.starts_with("Picture")) continue;  // a picture holds no value
+    if (o.starts_with("Timer")) {
+      own.push_back(o + ".interval");
+      plain.push_back(p + ".interval");
+    } else if (o.starts_with("VScroll")) {
+      own.push_back(o + ".value");
+      plain.push_back(p);
+    } else if (o.find('[') != std::string::npos || o.starts_with("Label")) {
+      own.push_back(o + ".caption");
+      plain.push_back(p);
+    } else {
+      own.push_back(o);
+      plain.push_back(p);
+    }
+  }
+  std::string collect;
+  for (const auto* list : {&own, &plain})
+    for (const std::string& n : *list) collect += (collect.empty() ? "" : ", ") + n;
+  ScriptTemplate t("scroll heading_bar ${course}\nscroll VScroll6 1500\nrun 61000\n", "t.fds");
+  std::istringstream in("course = [120]\ncollect = " + collect + "\n");
+  SweepDefinition definition = read_sweep_file(in, "s.sweep", &t.placeholders());
+  const SweepPlan plan(std::move(t), std::move(definition), "t.fds", "s.sweep");
+  const FlightResult r = fly(plan.script(0), plan.collected(), {});
+  EXPECT_EQ(r.status, "ok");
+  ASSERT_EQ(r.values.size(), own.size() + plain.size());
+  EXPECT_GT(own.size(), 150u);
+  EXPECT_GT(std::count_if(r.values.begin(), r.values.end(),
+                          [](const std::string& v) { return !v.empty(); }),
+            300);
+  for (std::size_t i = 0; i < own.size(); ++i)
+    EXPECT_EQ(r.values[own.size() + i], r.values[i]) << plain[i] << " against " << own[i];
 }
 
 }  // namespace
