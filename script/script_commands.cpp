@@ -38,7 +38,7 @@ class ScriptCommands::Impl {
       : sim_(sim),
         out_(out),
         options_(options),
-        lesson(sim, out, options_,
+        lesson(sim, out, options,
                [this](std::string_view command, long long number) { run_line(command, number); }) {}
 
   TimeKeeper* keeper = nullptr;  // none: the commands run the clock themselves
@@ -482,8 +482,7 @@ class ScriptCommands::Impl {
 
   Sim& sim_;
   std::ostream& out_;
-  // A copy: the caller's options may be a temporary gone before the first line runs.
-  const BatchOptions options_;
+  const BatchOptions& options_;
   std::vector<std::unique_ptr<Trace>> traces_;  // the traces a plot may still read
   std::vector<OpenTrace> open_traces_;
   std::size_t kept_for_plots_ = 0;  // at least what the traces keep for plots
