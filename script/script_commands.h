@@ -17,7 +17,10 @@ namespace fd {
 // fresh one, or the window's while a script is played in it.
 class ScriptCommands {
  public:
+  // The options are read as the lines run, and whoever plays the script may change them
+  // between lines: they must outlive the commands, so a temporary is refused.
   ScriptCommands(Sim& sim, std::ostream& out, const BatchOptions& options);
+  ScriptCommands(Sim& sim, std::ostream& out, BatchOptions&& options) = delete;
   ~ScriptCommands();
   ScriptCommands(const ScriptCommands&) = delete;
   ScriptCommands& operator=(const ScriptCommands&) = delete;

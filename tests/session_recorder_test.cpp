@@ -32,7 +32,8 @@ using testing::read_file;
 
 std::string dump_of(Sim& sim) {
   std::ostringstream out;
-  ScriptCommands commands(sim, out, {});
+  const BatchOptions options;
+  ScriptCommands commands(sim, out, options);
   commands.run_line("dump", 1);
   return out.str();
 }

@@ -56,7 +56,8 @@ BatchLesson batch_lesson(const std::string& lesson_path, const std::string& stud
 // What `dump` prints for a simulation, through the batch tool's own command.
 std::vector<std::string> dump_of(Sim& sim) {
   std::ostringstream out;
-  ScriptCommands commands(sim, out, {});
+  const BatchOptions options;
+  ScriptCommands commands(sim, out, options);
   commands.run_line("dump", 1);
   return testing::lines_of(out.str());
 }

@@ -26,7 +26,8 @@ std::string read_file(const QString& path) {
 // What `dump` prints for a simulation, through the batch tool's own command.
 std::string dump_of(Sim& sim) {
   std::ostringstream out;
-  ScriptCommands commands(sim, out, {});
+  const BatchOptions options;
+  ScriptCommands commands(sim, out, options);
   commands.run_line("dump", 1);
   return out.str();
 }
