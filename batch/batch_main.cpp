@@ -128,19 +128,11 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   std::setlocale(LC_NUMERIC, "C");
 
   const CommandLineWords words = read_command_line(argc, argv, kOptions);
-  switch (words.answer) {
-    case CommandLineWords::Answer::help:
-      std::cout << kUsage << kHelp << options_help(kOptions) << kAfterOptions << command_help();
-      return 0;
-    case CommandLineWords::Answer::version:
-      std::cout << version_words(kProgram, FD_VERSION);
-      return 0;
-    case CommandLineWords::Answer::mistake:
-      std::cerr << command_line_mistake(kProgram, words.mistake);
-      return 2;
-    case CommandLineWords::Answer::run:
-      break;
-  }
+  std::string help(kUsage);
+  help.append(kHelp).append(options_help(kOptions)).append(kAfterOptions).append(command_help());
+  if (const auto status =
+          answer_without_running(words, kProgram, help, version_words(kProgram, FD_VERSION)))
+    return *status;
   std::optional<std::string> student;
   for (const GivenOption& o : words.options) {
     if (o.name == "names") {

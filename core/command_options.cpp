@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace fd {
 
@@ -158,6 +159,24 @@ std::string version_words(std::string_view program, std::string_view version) {
          "License Expat (MIT): <https://spdx.org/licenses/MIT.html>\n"
          "This is free software: you are free to change and redistribute it.\n"
          "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+std::optional<int> answer_without_running(const CommandLineWords& words, std::string_view program,
+                                          std::string_view help, std::string_view version) {
+  switch (words.answer) {
+    case CommandLineWords::Answer::help:
+      std::cout << help;
+      return 0;
+    case CommandLineWords::Answer::version:
+      std::cout << version;
+      return 0;
+    case CommandLineWords::Answer::mistake:
+      std::cerr << command_line_mistake(program, words.mistake);
+      return 2;
+    case CommandLineWords::Answer::run:
+      break;
+  }
+  return std::nullopt;
 }
 
 std::string cannot_write(std::string_view file, std::string_view reason) {

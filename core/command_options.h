@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ std::string command_line_mistake(std::string_view program, std::string_view mist
 
 // `--version` as GNU tools answer it: the name and version, the copyright and the licence.
 std::string version_words(std::string_view program, std::string_view version);
+
+// A command line that asked for help or the version, or held a mistake, is answered here: the
+// help or the version on standard output (status 0), the mistake on standard error (status 2).
+// None when the program is to run.
+std::optional<int> answer_without_running(const CommandLineWords& words, std::string_view program,
+                                          std::string_view help, std::string_view version);
 
 // One wording of a failed write for every program, after "PROG: ": "cannot write FILE: REASON"
 // ("cannot write FILE" when the system gave no reason).

@@ -184,19 +184,10 @@ int draw(const CommandLineWords& words) {
 
 int envelope_main(int argc, char** argv) {
   const CommandLineWords words = read_command_line(argc, argv, kOptions);
-  switch (words.answer) {
-    case CommandLineWords::Answer::help:
-      std::cout << kUsage << options_help(kOptions);
-      return 0;
-    case CommandLineWords::Answer::version:
-      std::cout << version_words("flightdeck-sweep", FD_VERSION);
-      return 0;
-    case CommandLineWords::Answer::mistake:
-      std::cerr << command_line_mistake(kProgram, words.mistake);
-      return 2;
-    case CommandLineWords::Answer::run:
-      break;
-  }
+  const std::string help = std::string(kUsage).append(options_help(kOptions));
+  if (const auto status = answer_without_running(words, kProgram, help,
+                                                 version_words("flightdeck-sweep", FD_VERSION)))
+    return *status;
   try {
     return draw(words);
   } catch (const CommandLineMistake& e) {
