@@ -47,6 +47,8 @@ void ils_beam_detection(SimState& s, SetpointSources& sources) {
   const double w = vertical_half_width(mx);
   s.zgodaILS_Z = check(g - w - kVerticalMargin_m < h && h < g + w + kVerticalMargin_m);
 
+  // A transmitter that is off is detected nowhere.
+  if (s.conditions.failures.ils) s.zgodaILS_X = BeamCheck::No;
   if (s.zgodaILS_X == BeamCheck::No || s.zgodaILS_Y == BeamCheck::No ||
       s.zgodaILS_Z == BeamCheck::No) {
     s.stan_wiazki_ILS = Beam::NotDetected;

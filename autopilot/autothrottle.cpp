@@ -3,6 +3,7 @@
 #include "autopilot/speed_law.h"
 #include "core/setpoints.h"
 #include "core/units.h"
+#include "core/weather.h"
 
 namespace fd {
 
@@ -62,6 +63,7 @@ void autothrottle_step(SimState& s) {
 
   s.moc_silnik_lewy_wzgledna = s.moc_do_wyswietlania;
   s.moc_silnik_prawy_wzgledna = s.moc_do_wyswietlania;
+  if (s.conditions.failures.any()) engine_failures(s);
 }
 
 }  // namespace fd

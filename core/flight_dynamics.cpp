@@ -5,6 +5,7 @@
 
 #include "core/diagnostics.h"
 #include "core/units.h"
+#include "core/weather.h"
 
 namespace fd {
 
@@ -211,12 +212,15 @@ void flight_dynamics_step(SimState& s) {
   drag(s, t);
   weight_along_path(s);
   ground_contact(s, t);
+  if (s.conditions.failures.any()) engine_failures(s);
   thrust(s);
   speed(s, t);
   excess_lift(s, t);
   vertical_motion(s, t);
   heading(s);
   map_position(s, t);
+  // Still air runs none of the air mass's arithmetic, so the flight stays exactly as it was.
+  if (s.conditions.moves_air()) air_mass_step(s);
   diagnostics(s, t);
 }
 

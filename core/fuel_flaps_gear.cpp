@@ -20,7 +20,11 @@ double fuel_burn_kg(double thrust_kN) {
 
 }  // namespace
 
-void fuel_burn_step(SimState& s) { s.zapas_paliwa = s.zapas_paliwa - fuel_burn_kg(s.Fciagu); }
+void fuel_burn_step(SimState& s) {
+  // Engines stopped for want of fuel burn none.
+  if (s.conditions.failures.starved) return;
+  s.zapas_paliwa = s.zapas_paliwa - fuel_burn_kg(s.Fciagu);
+}
 
 void request_flaps(SimState& s, FlapGearMotion& motion, int target) {
   s.klapy_zadane = target;
@@ -34,6 +38,7 @@ void request_gear(SimState& s, FlapGearMotion& motion, bool down) {
 
 // The end of a move shows one event after the limit is reached: the step overshoots first.
 void flap_motion_step(SimState& s, FlapGearMotion& motion) {
+  if (s.conditions.failures.flaps) return;  // stuck where they are
   if (s.klapy_zadane == kFlapsUp_deg) {
     s.klapy = s.klapy - kFlapStep;
     if (s.klapy < kFlapsUp_deg) {
@@ -53,6 +58,7 @@ void flap_motion_step(SimState& s, FlapGearMotion& motion) {
 }
 
 void gear_motion_step(SimState& s, FlapGearMotion& motion) {
+  if (s.conditions.failures.gear) return;  // stuck where it is
   if (s.podwozie == kGearRequestDown) {
     s.stan_podwozia = s.stan_podwozia + kGearStep_percent;
     if (s.stan_podwozia > kGearDown_percent) {

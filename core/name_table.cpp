@@ -141,6 +141,10 @@ constexpr NameWords kNames[] = {
      {"distance past the threshold at touchdown", "m"}},
     {"score_verdict", "score_verdict", {"touchdown verdict", ""}},
 
+    // Over the ground, through the wind (core/weather.h).
+    {"predkosc_nad_ziemia", "ground_speed", {"ground speed", "km/h"}},
+    {"kat_znoszenia", "drift_angle", {"drift angle", "deg"}},
+
     // The display windows: what each shows.
     {"Okno_wyswietlania[0]", "course_window", {"course as shown", "deg"}},
     {"Okno_wyswietlania[1]", "elevator_smoothed_window", {"smoothed elevator as shown", "deg"}},

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/conditions.h"
 #include "core/modes.h"
 #include "core/row_text.h"
 #include "core/setpoints.h"
@@ -149,6 +150,9 @@ struct SimState {
   // by their bars' names: VScroll3.value, VScroll5.min and VScroll5.max.
   int throttle_lever = 0;
   SetpointRange vertical_range = kVerticalFull;
+
+  // The instructor's wind, turbulence and failures (core/conditions.h); none set by default.
+  Conditions conditions;
 };
 
 }  // namespace fd

@@ -27,6 +27,8 @@ struct OperatorInput {
     rewind,   // back to the latest mark at least back_ms before the time it came at
     set,      // the state variable `name` given `text`, a value as a script writes it
     fire,     // Timer n's handler run once by hand, the clock standing
+    // The instructor's wind, turbulence or failure line `text` (core/condition_lines.h).
+    conditions,
   };
   Kind kind = Kind::click_label1;
   int n = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/text_codec.h"
+#include "flights/flight_conditions.h"
 #include "flights/flight_schema.h"
 
 namespace fd {
@@ -54,6 +55,7 @@ void write_flight(std::ostream& out, const FlightRecord& record) {
       out << picture_row_name(n, y) << '='
           << row_text(p.pixels, static_cast<std::size_t>(y) * p.width, p.width) << '\n';
   }
+  write_condition_lines(out, record.s.conditions);
   out << kEnd << '\n';
 }
 
@@ -95,7 +97,7 @@ std::string read_flight(std::string_view text, FlightRecord& record) {
   for (const FlightField& f : flight_fields(record)) known.insert(f.name);
   for (std::size_t n = 1; n < record.picture.size(); ++n) known.insert(picture_image_name(n));
   const auto is_known = [&](std::string_view name) {
-    if (known.contains(name)) return true;
+    if (known.contains(name) || is_condition_line_name(name)) return true;
     for (std::size_t n = 1; n < record.picture.size(); ++n)
       if (is_picture_row_name(name, n)) return true;
     return false;
@@ -141,6 +143,14 @@ std::string read_flight(std::string_view text, FlightRecord& record) {
                  [&](std::string_view t) { return read_row(t, p.width, p.pixels); });
       if (!why.empty()) return why;
     }
+  }
+  // The conditions, in their order; none without the section.
+  record.s.conditions = {};
+  for (std::size_t n = 0; n < kMaxConditionLines && values.contains(condition_line_name(n)); ++n) {
+    Reason why = take(condition_line_name(n), [&](std::string_view t) {
+      return read_condition_line(t, record.s.conditions);
+    });
+    if (!why.empty()) return why;
   }
   // Rows beyond a picture's height, or of a picture that keeps none.
   for (const auto& [name, v] : values)

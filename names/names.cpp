@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/name_table.h"
+#include "core/weather.h"
 #include "deck/approach_score.h"
 #include "deck/script_error.h"
 #include "panel/model/control_names.h"
@@ -200,6 +201,13 @@ int control_number(std::string_view word, Control family) {
 
 namespace {
 
+// The values over the ground that the wind makes, read from the state.
+constexpr std::string_view kGroundSpeedName = "predkosc_nad_ziemia";
+constexpr std::string_view kDriftAngleName = "kat_znoszenia";
+bool is_ground_name(std::string_view name) {
+  return name == kGroundSpeedName || name == kDriftAngleName;
+}
+
 // The control and member a canonical name such as "Etykietka[1]" or "VScroll3" stands for.
 std::optional<std::pair<Control, int>> member_of(std::string_view head) {
   const auto open = head.find('[');
@@ -219,7 +227,8 @@ std::optional<std::pair<Control, int>> member_of(std::string_view head) {
 // it shows (a caption, a bar's value).
 void give_plain_words(NamedValue& v) {
   v.label = v.name;
-  if (v.field != nullptr || v.name == "time" || find_score_item(v.name) != nullptr) {
+  if (v.field != nullptr || v.name == "time" || find_score_item(v.name) != nullptr ||
+      is_ground_name(v.name)) {
     if (const PlainLabel* plain = state_label(v.name)) {
       v.label = std::string(plain->label);
       v.unit = std::string(plain->unit);
@@ -261,6 +270,15 @@ NamedValue resolve(std::string_view name, Panel& panel) {
     v.name = std::string(item->name);
     v.kind = item->kind;
     v.read = [item](Sim& sim) { return item->read(sim.score); };
+    return v;
+  }
+  if (is_ground_name(name)) {
+    NamedValue v;
+    v.name = std::string(name);
+    if (name == kGroundSpeedName)
+      v.read = [](Sim& sim) -> Value { return ground_speed_kmh(sim.s); };
+    else
+      v.read = [](Sim& sim) -> Value { return drift_angle_deg(sim.s); };
     return v;
   }
   const auto dot = name.find('.');

@@ -154,6 +154,7 @@ void take_values(const SimState& s, ShownValues& v, const ShownValues* after) {
   v.altitude_mode = s.stan_auto_regulatora_wysokosci;
   v.vertical_mode = s.stan_auto_regulatora_opadania;
   v.beam = s.stan_wiazki_ILS;
+  v.frozen_windows = s.conditions.failures.frozen_windows;
   const std::optional<Rgb> ils = ils_letter_colour(v.ils_mode, v.beam);
   const std::optional<Rgb> beam = beam_caption_colour(v.beam);
   v.ils_letter_colour = ils || after == nullptr ? ils : after->ils_letter_colour;
@@ -168,7 +169,9 @@ void resize_signs(Panel& p) {
 
 }  // namespace
 
-void write_display_windows(const ShownValues& v, DisplayWindows::Labels& okno) {
+namespace {
+
+void write_every_window(const ShownValues& v, DisplayWindows::Labels& okno) {
   mode_letter_colours(v, okno);
   beam_caption(v, okno);
   altitude_letter_colours(v, okno);
@@ -179,6 +182,17 @@ void write_display_windows(const ShownValues& v, DisplayWindows::Labels& okno) {
   okno[ctl::kIlsLetter].caption = text_of(v.ils_mode);
   okno[ctl::kCourseLetter].caption = text_of(v.course_mode);
   okno[ctl::kSpeedLetter].caption = text_of(v.speed_mode);
+}
+
+}  // namespace
+
+void write_display_windows(const ShownValues& v, DisplayWindows::Labels& okno) {
+  if (v.frozen_windows == 0) return write_every_window(v, okno);
+  // A failed window goes on showing what it showed, whatever the refresh writes.
+  const DisplayWindows::Labels before = okno;
+  write_every_window(v, okno);
+  for (std::size_t n = 0; n < okno.size() && n < 32; ++n)
+    if (v.frozen_windows & (std::uint32_t{1} << n)) okno[n] = before[n];
 }
 
 void panel_refresh_step(const SimState& s, Panel& p) {

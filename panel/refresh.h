@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@ struct ShownValues {
   // The two colours a refresh sets only in some modes; empty: left as they were.
   std::optional<Rgb> ils_letter_colour;
   std::optional<Rgb> beam_caption_colour;
+  std::uint32_t frozen_windows = 0;  // bit N: Okno_wyswietlania N keeps what it shows
 };
 
 // Writes the display windows as a refresh showing `values` does.

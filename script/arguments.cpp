@@ -23,7 +23,7 @@ const Argument* Arguments::expected() const {
 bool Arguments::may_end() const {
   for (std::size_t i = argument_; i < expected_.size(); ++i) {
     const Argument::Count count = expected_[i].count;
-    if (count == Argument::Count::optional) continue;
+    if (count == Argument::Count::optional || count == Argument::Count::rest) continue;
     if (count == Argument::Count::one_or_more && i == argument_ && repeats_ > 0) continue;
     return false;
   }
@@ -38,7 +38,7 @@ const Token& Arguments::next() {
   if (a == nullptr) return t;
   if (written_bare(a->kind) && t.quoted()) throw mistake::written_without_quotes(a->what);
   if (a->kind == Argument::Kind::text && !t.quoted()) throw mistake::written_in_quotes(a->what, t);
-  if (a->count == Argument::Count::one_or_more) {
+  if (a->count == Argument::Count::one_or_more || a->count == Argument::Count::rest) {
     ++repeats_;
   } else {
     ++argument_;

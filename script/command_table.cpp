@@ -43,6 +43,15 @@ constexpr Argument kCondition[] = {{Kind::condition, "condition", "COND"}};
 constexpr Argument kWhen[] = {{Kind::condition, "condition", "COND"},
                               {Kind::command, "command", "COMMAND", Count::one, "do"}};
 constexpr Argument kSay[] = {{Kind::text, "text", "\"TEXT\""}};
+constexpr Argument kWind[] = {{Kind::word, "wind direction", "FROM_DEG"},
+                              {Kind::word, "wind speed", "KMH"},
+                              {Kind::word, "layer", "at ALT_M FROM_DEG KMH ...", Count::rest}};
+constexpr Argument kTurbulence[] = {{Kind::word, "turbulence level", "none|light|moderate|severe"},
+                                    {Kind::word, "seed", "seed N", Count::rest}};
+constexpr Argument kFail[] = {{Kind::word, "failure", "NAME"},
+                              {Kind::word, "argument", "ARG", Count::rest}};
+constexpr Argument kRepair[] = {{Kind::word, "failure", "NAME|all"},
+                                {Kind::word, "argument", "ARG", Count::rest}};
 
 // One command a line, which the formatter would pack in columns.
 // clang-format off
@@ -127,6 +136,18 @@ constexpr std::array kTable{
     CommandSpec{.id = Command::score, .name = "score", .arguments = {},
                 .help = "print the approach's score",
                 .lesson = true},
+    CommandSpec{.id = Command::wind, .name = "wind", .arguments = kWind,
+                .help = "wind from FROM_DEG at KMH, optionally by altitude layers",
+                .recorded = true, .after_do = true},
+    CommandSpec{.id = Command::turbulence, .name = "turbulence", .arguments = kTurbulence,
+                .help = "turbulence of that level, its gusts from seed N",
+                .recorded = true, .after_do = true},
+    CommandSpec{.id = Command::fail, .name = "fail", .arguments = kFail,
+                .help = "fail engine 1|2, ils, window N, flaps, gear or fuel",
+                .recorded = true, .after_do = true},
+    CommandSpec{.id = Command::repair, .name = "repair", .arguments = kRepair,
+                .help = "clear that failure, or all",
+                .recorded = true, .after_do = true},
 };
 // clang-format on
 
@@ -143,7 +164,7 @@ std::string CommandSpec::usage() const {
   for (const Argument& a : arguments) {
     std::string shown = a.after.empty() ? std::string(a.placeholder)
                                         : std::string(a.after) + " " + std::string(a.placeholder);
-    if (a.count == Count::optional) shown = "[" + shown + "]";
+    if (a.count == Count::optional || a.count == Count::rest) shown = "[" + shown + "]";
     if (a.count == Count::one_or_more) shown += " ...";
     text += " " + shown;
   }

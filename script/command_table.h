@@ -37,6 +37,10 @@ enum class Command {
   whenever,
   say,
   score,
+  wind,
+  turbulence,
+  fail,
+  repair,
 };
 
 // One argument a command takes.
@@ -52,7 +56,8 @@ struct Argument {
     condition,   // a condition, up to the word that follows it or the end
     command,     // another command, to the end of the line
   };
-  enum class Count { one, optional, one_or_more };
+  // `rest`: every word left, none or more, which the command reads itself.
+  enum class Count { one, optional, one_or_more, rest };
 
   Kind kind;
   std::string_view what;         // as a message names it: "time in ms"

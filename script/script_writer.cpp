@@ -73,6 +73,8 @@ std::string input_line(const OperatorInput& in) {
       return command_line(Command::set, {in.name, in.text});
     case Kind::fire:
       return fire_line(in.n, 1);
+    case Kind::conditions:
+      return in.text;
   }
   return {};
 }

@@ -147,10 +147,11 @@ TEST(Conditions, MistakesAreLineErrorsWhenRead) {
       {"when time > 5 do", "missing command after do"},
       {"when do print time", "missing condition"},
       {"when time > 5 do run 5",
-       "do takes click, press, release, scroll, set, print, save, trace or say, not run"},
+       "do takes click, press, release, scroll, set, print, save, trace, say, wind, turbulence, "
+       "fail or repair, not run"},
       {"when time > 5 do fly",
-       "do takes click, press, release, scroll, set, print, save, trace "
-       "or say, not fly"},
+       "do takes click, press, release, scroll, set, print, save, trace, say, wind, "
+       "turbulence, fail or repair, not fly"},
       {"whenever time > 5 do when time > 6 do print time", "not when"},
       {"when time > 5 do \"print\" time", "command is written without quotes"},
       {"when time > 5 do print \"time\"", "name is written without quotes"},

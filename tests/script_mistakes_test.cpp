@@ -49,7 +49,8 @@ TEST(ScriptMistakes, EachIsWordedOneWay) {
       {long_word, "unknown command " + std::string(80, 'x') + "... (200 bytes)"},
       {"\"run\" 5", "command is written without quotes"},
       {"when time > 5 do run 5",
-       "do takes click, press, release, scroll, set, print, save, trace or say, not run"},
+       "do takes click, press, release, scroll, set, print, save, trace, say, wind, turbulence, "
+       "fail or repair, not run"},
       // Its arguments.
       {"run", "missing time in ms"},
       {"run until time > 5 within", "missing time in ms after within"},
