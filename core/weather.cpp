@@ -122,6 +122,8 @@ void air_mass_step(SimState& s) {
     s.V = std::max(s.V - (along - along_before), 0.0);
     s.wysokosc = std::max(s.wysokosc + c.gusts.vertical_mps * kTickStep_s, 0.0);
   }
+  // On its wheels the aircraft goes where it rolls, whatever the air does.
+  if (!airborne) return;
   const HorizontalVelocity w = wind_at(c, s.wysokosc);
   const double east = w.east_mps + along * std::sin(rad(s.kurs));
   const double north = w.north_mps + along * std::cos(rad(s.kurs));
@@ -138,6 +140,10 @@ void engine_failures(SimState& s) {
 
 namespace {
 
+bool in_moving_air(const SimState& s) {
+  return s.conditions.moves_air() && s.wysokosc > kGroundAltitude_m;
+}
+
 HorizontalVelocity ground_velocity(const SimState& s) {
   const HorizontalVelocity w = wind_at(s.conditions, s.wysokosc);
   const double along = s.Vpozioma + s.conditions.gusts.along_mps;
@@ -147,13 +153,13 @@ HorizontalVelocity ground_velocity(const SimState& s) {
 }  // namespace
 
 double ground_speed_kmh(const SimState& s) {
-  if (!s.conditions.moves_air()) return kKmhPerMps * s.Vpozioma;
+  if (!in_moving_air(s)) return kKmhPerMps * s.Vpozioma;
   const HorizontalVelocity g = ground_velocity(s);
   return kKmhPerMps * std::hypot(g.east_mps, g.north_mps);
 }
 
 double drift_angle_deg(const SimState& s) {
-  if (!s.conditions.moves_air()) return 0;
+  if (!in_moving_air(s)) return 0;
   const HorizontalVelocity g = ground_velocity(s);
   // The ground velocity along the heading and across it, to the right: the angle between them
   // needs no wrapping, and is in the degrees the heading is counted in.
