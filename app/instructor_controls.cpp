@@ -9,6 +9,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/conditions_controls.h"
 #include "app/file_names.h"
 #include "app/instructor_menu.h"
 #include "app/lesson_controls.h"
@@ -91,6 +92,8 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
     return ask_open_path(&station_, QStringLiteral("Play a lesson"), kLessonFilter);
   };
   connect_menu();
+  conditions_ = std::make_unique<ConditionsControls>(station_, sim_, *menu_->menu(),
+                                                     [this] { show_state(); });
   if (sim_.history) {
     timeline_ = &station_.timeline();
     timeline_heard_ = timeline_->picked.subscribe([this](std::int64_t time) { rewind_to(time); });
@@ -180,6 +183,7 @@ void InstructorControls::show_state() {
   }
   status.message = message_;
   status.message_is_error = message_is_error_;
+  if (conditions_) status.conditions = conditions_->status();
   station_.status_line().show_status(status);
   if (timeline_) {
     std::vector<std::int64_t> marks;

@@ -24,6 +24,7 @@ class QMenu;
 
 namespace fd {
 
+class ConditionsControls;
 class InstructorMenu;
 class LessonControls;
 class LessonPane;
@@ -103,6 +104,8 @@ class InstructorControls final : public QObject, public InputObserver {
   bool play_lesson(QString path = {});
   bool lesson_file(const std::string& native);
   LessonPane& lesson_pane() const;
+  // The wind, turbulence and failures: the dialog and the keys.
+  ConditionsControls& conditions() const { return *conditions_; }
   // The lesson played last, if any.
   ScriptPlayer* lesson() const;
 
@@ -154,6 +157,7 @@ class InstructorControls final : public QObject, public InputObserver {
   ScriptPlayer* player_ = nullptr;  // the script or lesson followed
   std::vector<Subscription> following_;
   std::unique_ptr<LessonControls> lessons_;
+  std::unique_ptr<ConditionsControls> conditions_;
   QString message_;
   QTimer message_clear_;  // the message goes when it fires
   bool message_is_error_ = false;

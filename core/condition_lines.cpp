@@ -84,6 +84,12 @@ std::string turbulence(Conditions& c, Words w) {
   return {};
 }
 
+// Repaired, engines stopped for want of fuel run again (on negative fuel, as without the option).
+void set_fuel_exhaustion(Failures& f, bool on) {
+  f.fuel_exhaustion = on;
+  if (!on) f.starved = false;
+}
+
 // The failure a line names, set to `on`; `repair` may leave out the number to mean all.
 std::string failure(Failures& f, Words w, bool on) {
   if (w.size() < 2) return "missing failure (engine, ils, window, flaps, gear or fuel)";
@@ -99,7 +105,7 @@ std::string failure(Failures& f, Words w, bool on) {
     else if (name == "gear")
       f.gear = on;
     else if (name == "fuel")
-      f.fuel_exhaustion = on, f.starved = f.starved && on;
+      set_fuel_exhaustion(f, on);
     else if (name == "all" && !on)
       f = {};
     else

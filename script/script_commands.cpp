@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/condition_lines.h"
 #include "core/name_table.h"
 #include "core/presets.h"
 #include "core/state_ranges.h"
+#include "deck/condition_inputs.h"
 #include "deck/inputs.h"
 #include "deck/script_error.h"
 #include "deck/values.h"
@@ -127,14 +127,9 @@ class ScriptCommands::Impl {
   // The instructor's wind, turbulence and failures: carried out on the state, then told as the
   // line itself, which a recording writes and a rewind carries out again.
   void conditions_line(Command id, Arguments& args) {
-    std::vector<std::string_view> words{command_spec(id).word()};
-    while (args.more()) words.push_back(args.next().text);
-    if (const std::string why = apply_condition_words(sim_.s.conditions, words); !why.empty())
-      throw ScriptError(why);
-    std::string line;
-    for (std::string_view w : words) line += (line.empty() ? "" : " ") + std::string(w);
-    tell_observers(sim_, {.kind = OperatorInput::Kind::conditions, .text = line},
-                   sim_.p.timers.now());
+    std::string line(command_spec(id).word());
+    while (args.more()) line += " " + std::string(args.next().text);
+    if (const std::string why = set_condition(sim_, line); !why.empty()) throw ScriptError(why);
   }
 
   void run(Arguments& args) {

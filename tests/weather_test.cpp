@@ -4,13 +4,21 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/condition_lines.h"
 #include "core/units.h"
+#include "deck/condition_inputs.h"
+#include "deck/startup.h"
+#include "script/script_commands.h"
+#include "script/session_recorder.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process_script.h"
 
@@ -369,6 +377,71 @@ TEST(Conditions, RewindAcrossAFailureRestoresTheFlightBeforeIt) {
   const Outcome straight = run("restart 4\nwind 180 25\nrun 20000\nrun 30000\ndump\n");
   ASSERT_EQ(rewound.status, 0) << rewound.err;
   EXPECT_EQ(rewound.out, straight.out);
+}
+
+// A session with wind, turbulence and two failures, set by a script's lines, by its `when` and
+// through the window's door, replays in the batch tool to the same dump.
+TEST(Conditions, ARecordedSessionReplaysByteForByte) {
+  const std::filesystem::path script =
+      std::filesystem::temp_directory_path() / "fd-weather-session.fds";
+  Sim sim;
+  form_load(sim);
+  form_activate(sim);
+  {
+    SessionRecorder recorder(sim, script.string(), {.how = "launch"}, "test");
+    ASSERT_EQ(recorder.error(), "");
+    std::ostringstream out;
+    BatchOptions options;
+    options.script_name = "instructor.fds";
+    ScriptCommands commands(sim, out, options);
+    long long number = 0;
+    for (const char* line :
+         {"wind 250 30 at 2000 280 70", "turbulence moderate seed 17", "run 20000",
+          "when time >= 31000 do fail engine 2", "scroll VScroll6 1500", "run 30000"})
+      commands.run_line(line, ++number);
+    sim.p.timers.advance(40000);
+    ASSERT_EQ(set_condition(sim, "fail flaps"), "");
+    sim.p.timers.advance(25000);
+  }
+  const std::string text = testing::read_file(script);
+  for (const char* expected : {"wind 250 30 at 2000 280 70\n", "turbulence moderate seed 17\n",
+                               "fail engine 2\n", "fail flaps\n"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  std::istringstream replay(text + "dump\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(run_script(replay, out, err), 0) << err.str() << text;
+  std::ostringstream dumped;
+  {
+    const BatchOptions options;
+    ScriptCommands commands(sim, dumped, options);
+    commands.run_line("dump", 1);
+  }
+  EXPECT_EQ(out.str(), dumped.str()) << text;
+  std::filesystem::remove(script);
+}
+
+// Two processes of the batch tool fly the same turbulence to the same bytes.
+TEST(Turbulence, TwoProcessesFlyTheSameGusts) {
+  const std::filesystem::path script =
+      std::filesystem::temp_directory_path() / "fd-weather-gusts.fds";
+  {
+    std::ofstream out(script);
+    out << "restart 3\nturbulence severe seed 5\nwind 90 40\nrun 300000\ndump\n";
+  }
+  std::string outputs[2];
+  for (std::string& output : outputs) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+        ::popen((std::string(FD_BATCH_EXE) + " " + script.string()).c_str(), "r"), ::pclose);
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+      output.append(buffer, n);
+  }
+  EXPECT_GT(outputs[0].size(), 1000u);
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_EQ(outputs[0],
+            run("restart 3\nturbulence severe seed 5\nwind 90 40\nrun 300000\ndump\n").out);
+  std::filesystem::remove(script);
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
   tracing_ = new StatusPart(line_font(false, true), Gives::after_message, this);
   playing_ = new StatusPart(line_font(false, true), Gives::after_message, this);
   message_ = new StatusPart(line_font(), Gives::first, this);
-  for (StatusPart* part : {state_, clock_, speed_, recording_, tracing_, playing_})
+  conditions_ = new StatusPart(line_font(false, true), Gives::after_message, this);
+  for (StatusPart* part : {state_, clock_, speed_, recording_, tracing_, playing_, conditions_})
     row->addWidget(part);
   row->addWidget(message_, 1);
   row->addStretch(0);
@@ -195,6 +196,8 @@ void StatusLine::show_status(const StationStatus& status) {
           : (status.lesson ? QStringLiteral("LESSON ") : QStringLiteral("PLAY ")) + status.playing,
       kText, kPlayingBadge);
   message_->show_text(status.message, status.message_is_error ? kErrorText : kDimText);
+  // The instructor's alone: the student's panel shows nothing of them.
+  conditions_->show_text(status.conditions, kDarkText, kAmber);
 }
 
 QString StatusLine::clock_text() const { return clock_->text(); }
@@ -204,15 +207,18 @@ QString StatusLine::recording_text() const { return recording_->text(); }
 QString StatusLine::tracing_text() const { return tracing_->text(); }
 QString StatusLine::playing_text() const { return playing_->text(); }
 QString StatusLine::message_text() const { return message_->text(); }
+QString StatusLine::conditions_text() const { return conditions_->text(); }
 
 QRect StatusLine::part_room(Part part) const {
-  const StatusPart* parts[] = {state_, clock_, speed_, recording_, tracing_, playing_, message_};
+  const StatusPart* parts[] = {state_,   clock_,   speed_,   recording_,
+                               tracing_, playing_, message_, conditions_};
   const StatusPart* p = parts[static_cast<int>(part)];
   return p->isVisible() ? p->geometry() : QRect();
 }
 
 int StatusLine::text_width(Part part) const {
-  const StatusPart* parts[] = {state_, clock_, speed_, recording_, tracing_, playing_, message_};
+  const StatusPart* parts[] = {state_,   clock_,   speed_,   recording_,
+                               tracing_, playing_, message_, conditions_};
   const StatusPart* p = parts[static_cast<int>(part)];
   return p->sizeHint().width();
 }

@@ -21,6 +21,7 @@ struct StationStatus {
   bool lesson = false;  // the script played is a lesson, which the user flies
   QString message;      // the latest news: a play that ended, a file that failed
   bool message_is_error = false;
+  QString conditions;  // the instructor's wind, turbulence and failures in force
 
   bool operator==(const StationStatus&) const = default;
 };
@@ -45,10 +46,11 @@ class StatusLine final : public QWidget {
   QString tracing_text() const;
   QString playing_text() const;
   QString message_text() const;
+  QString conditions_text() const;
 
   // Where each part lies in the line (empty while hidden), and the width it takes to show its
   // whole text: a part narrower than that is cut with an ellipsis, its text in its tooltip.
-  enum class Part { state, clock, speed, recording, tracing, playing, message };
+  enum class Part { state, clock, speed, recording, tracing, playing, message, conditions };
   QRect part_room(Part part) const;
   int text_width(Part part) const;
 
@@ -70,6 +72,7 @@ class StatusLine final : public QWidget {
   StatusPart* tracing_;
   StatusPart* playing_;
   StatusPart* message_;
+  StatusPart* conditions_;
   QToolButton* menu_button_;
 };
 
