@@ -13,13 +13,17 @@ namespace fd {
 ConditionsControls::ConditionsControls(StationWindow& station, Sim& sim, QMenu& menu,
                                        std::function<void()> changed)
     : station_(station), sim_(sim), menu_(menu), changed_(std::move(changed)) {
-  menu_.addSeparator();
+  // In a group of their own before the last (Quit's).
+  for (QAction* a : menu_.actions())
+    if (a->isSeparator()) before_ = a;
+  menu_.insertSeparator(before_);
   conditions = add(QStringLiteral("Conditions…"), QKeySequence(Qt::CTRL | Qt::Key_K));
+  menu_.insertAction(before_, conditions);
   connect(conditions, &QAction::triggered, this, [this] { open_dialog(); });
-  QMenu* fail = menu_.addMenu(QStringLiteral("Fail"));
+  auto* fail = new QMenu(QStringLiteral("Fail"), &menu_);
+  menu_.insertMenu(before_, fail);
   const auto item = [&](const QString& text, const QKeySequence& key, const char* line) {
     QAction* action = add(text, key);
-    menu_.removeAction(action);
     fail->addAction(action);
     connect(action, &QAction::triggered, this, [this, line] { apply(line); });
     return action;
@@ -39,7 +43,6 @@ QAction* ConditionsControls::add(const QString& text, const QKeySequence& key) {
   action->setShortcutContext(Qt::WindowShortcut);
   action->setShortcutVisibleInContextMenu(true);
   station_.addAction(action);
-  menu_.addAction(action);
   return action;
 }
 

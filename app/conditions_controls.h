@@ -47,6 +47,7 @@ class ConditionsControls final : public QObject {
   QMenu& menu_;
   std::function<void()> changed_;
   ConditionsDialog* dialog_ = nullptr;
+  QAction* before_ = nullptr;  // the menu's entries go before it
 };
 
 }  // namespace fd

@@ -253,6 +253,10 @@ TEST(SessionRecorder, WritesTheTablesRecordedCommands) {
   inputs.push_back({.kind = Kind::set, .name = "stan_wiazki_ILS", .text = "\"a \\\"b\\\"\""});
   inputs.push_back({.kind = Kind::fire, .n = ctl::kMainTickTimer});
   inputs.push_back({.kind = Kind::fire, .n = 7});
+  // The instructor's conditions, each as its line.
+  for (const char* line :
+       {"wind 270 20 at 1000 300 40", "turbulence light seed 3", "fail engine 1", "repair all"})
+    inputs.push_back({.kind = Kind::conditions, .text = line});
   std::vector<std::string> lines;
   for (const OperatorInput& input : inputs) lines.push_back(input_line(input));
   for (const std::string& run : run_lines(kMaxRunMs + 1)) lines.push_back(run);

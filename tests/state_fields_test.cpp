@@ -29,9 +29,9 @@ constexpr std::size_t member_count() {
     return sizeof...(Members);
 }
 
-// Beside the listed variables the record holds the two diagnostics tables and the two bar
-// settings (throttle_lever, vertical_range).
-constexpr std::size_t kUnlistedMembers = 4;
+// Beside the listed variables the record holds the two diagnostics tables, the two bar
+// settings (throttle_lever, vertical_range) and the instructor's conditions.
+constexpr std::size_t kUnlistedMembers = 5;
 
 TEST(StateFields, EveryMemberOfTheRecordIsListedOnce) {
   std::set<std::string_view> names;
