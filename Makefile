@@ -1,5 +1,6 @@
 # make run      install what is missing, build the three programs (the window, the batch tool,
-#               the sweep tool) in Release, start the panel (with ARGS, e.g. ARGS="--quit-after 5000")
+#               the sweep tool) and the Python module in Release, start the panel (with ARGS,
+#               e.g. ARGS="--quit-after 5000")
 # make test     the same set-up, build everything, then every test (headless), then the core
 #               tests under ASan+UBSan, then the sweep's threaded runner under TSan
 #               (FD_WERROR=ON, as CI builds, makes every warning an error in all three builds)
@@ -47,7 +48,8 @@ build: test-deps $(BUILD)/CMakeCache.txt
 
 # Only what runs and what is installed: the test programs are left to `make test`.
 programs: deps $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) \
+	  $$(grep -qx 'FD_PYTHON_BUILT:INTERNAL=ON' $(BUILD)/CMakeCache.txt && echo fd_python)
 	@scripts/link-programs.sh $(BUILD)
 
 run: programs

@@ -1,0 +1,17 @@
+# Shared by the module's tests: the batch tool of the same build, to compare with.
+import os
+import subprocess
+
+import pytest
+
+
+@pytest.fixture(scope="session")
+def batch():
+    """Runs a script through flightdeck-batch and returns (status, stdout, stderr)."""
+    tool = os.environ["FD_BATCH"]
+
+    def run(script, cwd=None):
+        done = subprocess.run([tool, "-"], input=script, capture_output=True, text=True, cwd=cwd)
+        return done.returncode, done.stdout, done.stderr
+
+    return run
