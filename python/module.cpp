@@ -18,6 +18,10 @@
 #include "flights/flight_file.h"
 #include "core/user_file.h"
 #include "python/session.h"
+#include "sweep/csv.h"
+#include "sweep/flight.h"
+#include "sweep/sweep_error.h"
+#include "sweep/sweep_table.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -239,6 +243,57 @@ std::unique_ptr<PySim> from_text(const std::string& text) {
   }
 }
 
+// A sweep for a cluster's workers: made from the texts of its template and sweep file (so that
+// it pickles to a worker that has neither file), its rows flown one by one in any order.
+class PySweep {
+ public:
+  PySweep(std::string template_text, std::string template_file, std::string sweep_text,
+          std::string sweep_file)
+      : template_text_(std::move(template_text)),
+        template_file_(std::move(template_file)),
+        sweep_text_(std::move(sweep_text)),
+        sweep_file_(std::move(sweep_file)),
+        table_(read_sweep_table(template_text_, template_file_, sweep_text_, sweep_file_)) {
+    // A flight's error names the template's line, as the sweep tool's does.
+    options_.script_name = template_file_;
+  }
+
+  static PySweep from_files(const std::string& template_file, const std::string& sweep_file) {
+    const auto read = [](const std::string& path, std::string_view what) {
+      FileText file = read_regular_file(path, kMaxReadBytes, what);
+      if (!file.reason.empty())
+        throw SweepError("cannot read " + excerpt(path) + ": " + file.reason);
+      return std::move(file.text);
+    };
+    return PySweep(read(template_file, "a template"), template_file,
+                   read(sweep_file, "a sweep file"), sweep_file);
+  }
+
+  std::int64_t count() const { return table_.plan.count(); }
+  std::string header() const { return csv_row(table_.header()); }
+  std::string row(std::int64_t index) const {
+    if (index < 0 || index >= count())
+      throw py::index_error("flight " + std::to_string(index) + " of a sweep of " +
+                            std::to_string(count()));
+    py::gil_scoped_release free;
+    return csv_row(table_.row(index, fly(table_.plan.script(index), table_.plan.collected(), options_)));
+  }
+  std::string script(std::int64_t index) const {
+    if (index < 0 || index >= count())
+      throw py::index_error("flight " + std::to_string(index) + " of a sweep of " +
+                            std::to_string(count()));
+    return table_.plan.script(index);
+  }
+  py::tuple state() const {
+    return py::make_tuple(template_text_, template_file_, sweep_text_, sweep_file_);
+  }
+
+ private:
+  std::string template_text_, template_file_, sweep_text_, sweep_file_;
+  SweepTable table_;
+  BatchOptions options_;
+};
+
 }  // namespace
 }  // namespace fd
 
@@ -384,6 +439,28 @@ while it flies, so two threads each with their own Sim fly side by side.)")
             if (t.size() != 1) throw std::runtime_error("not a pickled Sim");
             return fd::from_text(t[0].cast<std::string>());
           }));
+
+  py::register_exception<fd::SweepError>(m, "SweepError", PyExc_ValueError);
+
+  using fd::PySweep;
+  py::class_<PySweep>(m, "Sweep", R"(A sweep: many flights of one template, as flightdeck-sweep flies them.
+
+Sweep(template_path, sweep_path) reads both files. `header` and `row(i)` are the lines of the
+table flightdeck-sweep writes (row i is flight i, flown when asked), so that flights may be
+flown anywhere (threads, processes, a Dask cluster) and their rows laid in order make the same
+table, byte for byte. A Sweep pickles with the texts of both files.)")
+      .def(py::init(&PySweep::from_files), "template_path"_a, "sweep_path"_a)
+      .def_property_readonly("count", &PySweep::count, "How many flights the sweep has.")
+      .def_property_readonly("header", &PySweep::header, "The table's first line, with its end.")
+      .def("row", &PySweep::row, "index"_a,
+           "Flies flight `index` (0 ... count - 1) and returns its line of the table.")
+      .def("script", &PySweep::script, "index"_a, "The script flight `index` runs.")
+      .def(py::pickle([](const PySweep& s) { return s.state(); },
+                      [](const py::tuple& t) {
+                        if (t.size() != 4) throw std::runtime_error("not a pickled Sweep");
+                        return PySweep(t[0].cast<std::string>(), t[1].cast<std::string>(),
+                                       t[2].cast<std::string>(), t[3].cast<std::string>());
+                      }));
 
   m.def(
       "names",
