@@ -21,13 +21,13 @@ package_tools=(dpkg-dev file gzip)
 # The tests, the benchmarks and the fuzzers (clang with its sanitizer run-time); the checks of
 # the installed tree (desktop entry, MIME types, AppStream metainfo, manual pages) and of the
 # package (lintian, as a distribution checks it); GNU parallel for the README's sweep examples;
-# pytest for the Python module's tests and Dask for its sweep example.
+# pytest for the Python module's tests, Dask and matplotlib for its examples.
 test_tools=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info xdg-utils appstream man-db groff-base lintian
   parallel
-  python3-pytest python3-dask python3-distributed
+  python3-pytest python3-dask python3-distributed python3-matplotlib
 )
 case "$set_name" in
   run) ;;

@@ -15,3 +15,15 @@ def batch():
         return done.returncode, done.stdout, done.stderr
 
     return run
+
+
+@pytest.fixture(scope="session")
+def sweep_tool():
+    """Runs flightdeck-sweep with the given arguments and returns (status, stdout, stderr)."""
+    tool = os.environ["FD_SWEEP"]
+
+    def run(*args, cwd=None):
+        done = subprocess.run([tool, *args], capture_output=True, text=True, cwd=cwd)
+        return done.returncode, done.stdout, done.stderr
+
+    return run
