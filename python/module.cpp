@@ -162,46 +162,69 @@ py::dict trace_columns(PySim& sim, const std::vector<std::string>& names, std::i
       throw py::key_error(e.what());
     }
   }
-  std::vector<std::int64_t> times;
-  std::vector<std::vector<Value>> rows(columns.size());
+  // Numbers go straight into the arrays handed back, made before the flight with room for
+  // every row; everything else is kept as values and turned into arrays afterwards.
+  const auto rows = static_cast<py::ssize_t>(duration_ms / every_ms) + 1;
+  py::array_t<std::int64_t> time_column(rows);
+  std::int64_t* times = time_column.mutable_data();
+  std::vector<py::array_t<double>> number_columns(columns.size());
+  std::vector<double*> numbers(columns.size(), nullptr);
+  // A state variable's number is read in place, without the general reader's value.
+  std::vector<double SimState::*> in_place(columns.size(), nullptr);
+  std::vector<std::vector<Value>> others(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].kind == ValueKind::number) {
+      number_columns[c] = py::array_t<double>(rows);
+      numbers[c] = number_columns[c].mutable_data();
+      if (columns[c].field) in_place[c] = columns[c].field->number();
+    } else {
+      others[c].reserve(static_cast<std::size_t>(rows));
+    }
+  }
   {
     PySim::Use use(sim);
     py::gil_scoped_release free;
     Session& s = sim.session();
+    py::ssize_t row = 0;
     const auto sample = [&] {
-      times.push_back(s.now_ms());
-      for (std::size_t c = 0; c < columns.size(); ++c) rows[c].push_back(columns[c].read(s.sim()));
+      times[row] = s.now_ms();
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (in_place[c]) {
+          numbers[c][row] = s.sim().s.*in_place[c];
+          continue;
+        }
+        Value v = columns[c].read(s.sim());
+        if (numbers[c]) {
+          const auto* d = std::get_if<double>(&v);
+          numbers[c][row] = d ? *d : std::nan("");  // a score item with no value yet
+        } else {
+          others[c].push_back(std::move(v));
+        }
+      }
+      ++row;
     };
     sample();
     std::int64_t done = 0;
     while (done + every_ms <= duration_ms) {
-      s.run_line("run " + std::to_string(every_ms));
+      s.run_for(every_ms);
       done += every_ms;
       sample();
     }
-    if (done < duration_ms) s.run_line("run " + std::to_string(duration_ms - done));
+    if (done < duration_ms) s.run_for(duration_ms - done);
   }
   py::dict out;
-  out["time"] = py::array_t<std::int64_t>(static_cast<py::ssize_t>(times.size()), times.data());
+  out["time"] = time_column;
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    const std::vector<Value>& col = rows[c];
-    const auto n = static_cast<py::ssize_t>(col.size());
+    const py::ssize_t n = rows;
     switch (columns[c].kind) {
-      case ValueKind::number: {
-        py::array_t<double> a(n);
-        auto w = a.mutable_unchecked<1>();
-        for (py::ssize_t i = 0; i < n; ++i) {
-          const auto* d = std::get_if<double>(&col[static_cast<std::size_t>(i)]);
-          w(i) = d ? *d : std::nan("");
-        }
-        out[py::str(names[c])] = a;
+      case ValueKind::number:
+        out[py::str(names[c])] = number_columns[c];
         break;
-      }
       case ValueKind::whole: {
         py::array_t<std::int64_t> a(n);
         auto w = a.mutable_unchecked<1>();
         for (py::ssize_t i = 0; i < n; ++i) {
-          const auto* d = std::get_if<std::int64_t>(&col[static_cast<std::size_t>(i)]);
+          const auto* d = std::get_if<std::int64_t>(&others[c][static_cast<std::size_t>(i)]);
           w(i) = d ? *d : 0;
         }
         out[py::str(names[c])] = a;
@@ -211,7 +234,7 @@ py::dict trace_columns(PySim& sim, const std::vector<std::string>& names, std::i
         py::array_t<bool> a(n);
         auto w = a.mutable_unchecked<1>();
         for (py::ssize_t i = 0; i < n; ++i) {
-          const auto* d = std::get_if<bool>(&col[static_cast<std::size_t>(i)]);
+          const auto* d = std::get_if<bool>(&others[c][static_cast<std::size_t>(i)]);
           w(i) = d ? *d : false;
         }
         out[py::str(names[c])] = a;
@@ -219,8 +242,9 @@ py::dict trace_columns(PySim& sim, const std::vector<std::string>& names, std::i
       }
       default: {
         py::list texts;
-        for (const Value& v : col) texts.append(py::str(plain_value_text(v)));
-        out[py::str(names[c])] = py::module_::import("numpy").attr("array")(texts, "dtype"_a = "object");
+        for (const Value& v : others[c]) texts.append(py::str(plain_value_text(v)));
+        out[py::str(names[c])] =
+            py::module_::import("numpy").attr("array")(texts, "dtype"_a = "object");
         break;
       }
     }

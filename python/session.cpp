@@ -48,15 +48,23 @@ std::string Session::run_line(std::string_view line) {
   return out_.str();
 }
 
+void Session::run_for(std::int64_t ms) { commands_->run_for(ms); }
+
 const NamedValue& Session::named(std::string_view name) {
-  const auto it = names_.find(std::string(name));
+  const auto it = names_.find(name);
   if (it != names_.end()) return it->second;
   // Bounded: a program that reads ever new spellings keeps no more than this many.
   if (names_.size() > 4096) names_.clear();
   return names_.emplace(std::string(name), find_name(name, sim_->p)).first->second;
 }
 
-Value Session::value(std::string_view name) { return named(name).read(*sim_); }
+Value Session::value(std::string_view name) {
+  const NamedValue& v = named(name);
+  // A state variable's number is read in place.
+  if (v.field)
+    if (const auto number = v.field->number()) return sim_->s.*number;
+  return v.read(*sim_);
+}
 
 std::string Session::flight_text() const {
   std::ostringstream text;

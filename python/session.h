@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -35,6 +36,8 @@ class Session {
   // Carries out one line of the script language and returns what it printed; throws
   // ScriptError with the reason when the line cannot be carried out.
   std::string run_line(std::string_view line);
+  // Runs the clock as a `run` line does, without reading one.
+  void run_for(std::int64_t ms);
 
   // The value of a name `print` takes (plain or own); throws ScriptError for an unknown one.
   Value value(std::string_view name);
@@ -56,8 +59,13 @@ class Session {
   std::unique_ptr<ScriptCommands> commands_;
   std::unique_ptr<FlightHistory> history_;
   long long line_ = 0;
-  // Names resolved before, by the spelling asked for: a read is then one call.
-  std::unordered_map<std::string, NamedValue> names_;
+  // Names resolved before, by the spelling asked for: a read is then one call, with no text
+  // made to look the spelling up.
+  struct SpellingHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, NamedValue, SpellingHash, std::equal_to<>> names_;
 };
 
 }  // namespace fd

@@ -73,7 +73,13 @@ TEST_F(Package, DependsOnTheRunTimeLibrariesItLinks) {
   for (const char* lib : {"libc6", "libstdc++6", "libgcc-s1", "libqt6core6", "libqt6gui6",
                           "libqt6widgets6", "libqt6svg6"})
     EXPECT_TRUE(libraries.contains(lib)) << lib << " in " << field("Depends");
-  EXPECT_EQ(by_name, (std::set<std::string>{"qt6-qpa-plugins", "fonts-liberation"}));
+  std::set<std::string> expected_by_name{"qt6-qpa-plugins", "fonts-liberation"};
+#ifdef FD_PYTHON_MODULE
+  // The Python module: the one version of Python it was built for, and numpy.
+  EXPECT_TRUE(libraries.contains("python3")) << field("Depends");
+  expected_by_name.insert({"python3 (<< " FD_PYTHON_VERSION ".99)", "python3-numpy"});
+#endif
+  EXPECT_EQ(by_name, expected_by_name);
   for (const std::string& d : depends) EXPECT_EQ(d.find("-dev"), std::string::npos) << d;
 }
 

@@ -20,7 +20,9 @@ def batch():
 @pytest.fixture(scope="session")
 def sweep_tool():
     """Runs flightdeck-sweep with the given arguments and returns (status, stdout, stderr)."""
-    tool = os.environ["FD_SWEEP"]
+    tool = os.environ.get("FD_SWEEP")
+    if not tool:
+        pytest.skip("flightdeck-sweep is built with the window only")
 
     def run(*args, cwd=None):
         done = subprocess.run([tool, *args], capture_output=True, text=True, cwd=cwd)
