@@ -87,7 +87,8 @@ clean:
 
 # make bench  Release build with the benchmarks, then runs them (the raster ones offscreen), and
 #             times 100 simulated hours of the window build's batch tool beside the headless one's
-#             and beside a bare kernel of the same numeric work
+#             and beside a bare kernel of the same numeric work, and the Python module's costs
+#             beside the batch tool's (bench/python/bench.py)
 # make fuzz   builds the fuzzers of the script, saved-flight and sweep-file readers with clang and
 #             runs each for FUZZ_SECONDS (FUZZERS="flight" to run only some)
 BENCH_BUILD  ?= build-bench
@@ -127,6 +128,10 @@ bench: test-deps
 	  $(HEADLESS_BENCH_BUILD)/batch/flightdeck-batch
 	bench/kernel/whole_run.sh $(BENCH_BUILD)/batch/flightdeck-batch \
 	  $(BENCH_BUILD)/bench/flightdeck-bench-kernel
+	if grep -qx 'FD_PYTHON_BUILT:INTERNAL=ON' $(BENCH_BUILD)/CMakeCache.txt; then \
+	  cmake --build $(BENCH_BUILD) -j $(JOBS) --target fd_python && \
+	  PYTHONPATH=$(BENCH_BUILD)/python /usr/bin/python3 bench/python/bench.py \
+	    $(BENCH_BUILD)/batch/flightdeck-batch; fi
 
 fuzz: test-deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++

@@ -2,10 +2,11 @@
 
 usage: PYTHONPATH=BUILD/python python3 bench/python/bench.py FLIGHTDECK_BATCH [ROUNDS]
 
-- a ten-hour flight by Sim.run against the batch tool's `run` of the same flight (CPU seconds,
-  the batch tool as a whole process, start-up included),
+- a hundred-hour flight by Sim.run against the batch tool's `run` of the same flight (CPU
+  seconds, the batch tool as a whole process, start-up included),
 - one read of a value by name (sim["altitude"]),
-- a trace of ten names at every tick over an hour against the same hour run alone,
+- a trace of ten numbers at every tick over an hour against the same hour run alone, and of
+  the same with a text (a mode letter) as an eleventh column,
 - two threads each flying their own Sim against one thread flying one (wall clock).
 """
 import os
@@ -21,7 +22,7 @@ import flightdeck
 
 HOUR = 3_600_000
 TEN_NAMES = ["altitude", "speed", "course", "bank", "vertical_speed", "angle_of_attack",
-             "altitude_setpoint", "speed_setpoint", "engine_power", "approach_letter"]
+             "altitude_setpoint", "speed_setpoint", "engine_power", "flaps"]
 
 
 def cpu_of(call):
@@ -46,10 +47,10 @@ def main():
 
     py, tool = [], []
     for _ in range(rounds):
-        py.append(cpu_of(lambda: flightdeck.Sim().run(10 * HOUR)))
-        tool.append(child_cpu_of([batch, "-"], f"run {10 * HOUR}\n"))
+        py.append(cpu_of(lambda: flightdeck.Sim().run(100 * HOUR)))
+        tool.append(child_cpu_of([batch, "-"], f"run {100 * HOUR}\n"))
     mp, mt = statistics.median(py), statistics.median(tool)
-    print(f"ten hours, CPU s (median): Sim.run {mp:.3f}, flightdeck-batch {mt:.3f}, ratio {mp / mt:.2f}")
+    print(f"100 hours, CPU s (median): Sim.run {mp:.3f}, flightdeck-batch {mt:.3f}, ratio {mp / mt:.2f}")
 
     sim = flightdeck.Sim()
     sim.run(60_000)
@@ -57,13 +58,14 @@ def main():
     reads = [timeit.timeit(lambda: sim["altitude"], number=n) / n * 1e9 for _ in range(5)]
     print(f'sim["altitude"]: {statistics.median(reads):.0f} ns a read (median of 5 x {n})')
 
-    traced, alone = [], []
-    for _ in range(rounds):
-        traced.append(cpu_of(lambda: flightdeck.Sim().trace(TEN_NAMES, HOUR, every_ms=500)))
-        alone.append(cpu_of(lambda: flightdeck.Sim().run(HOUR)))
-    mtr, mal = statistics.median(traced), statistics.median(alone)
-    print(f"an hour, CPU s (median): traced (10 names, every tick) {mtr:.4f}, run alone {mal:.4f},"
-          f" ratio {mtr / mal:.2f}")
+    for names, what in [(TEN_NAMES, "10 numbers"), (TEN_NAMES + ["approach_letter"], "and a text")]:
+        traced, alone = [], []
+        for _ in range(rounds):
+            traced.append(cpu_of(lambda: flightdeck.Sim().trace(names, HOUR, every_ms=500)))
+            alone.append(cpu_of(lambda: flightdeck.Sim().run(HOUR)))
+        mtr, mal = statistics.median(traced), statistics.median(alone)
+        print(f"an hour, CPU s (median): traced ({what}, every tick) {mtr:.4f}, run alone {mal:.4f},"
+              f" ratio {mtr / mal:.2f}")
 
     def wall_of(threads):
         sims = [flightdeck.Sim() for _ in range(threads)]
