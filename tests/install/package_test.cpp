@@ -108,6 +108,20 @@ TEST_F(Package, ProgramsRunFromThePackage) {
   }
 }
 
+#ifdef FD_PYTHON_MODULE
+// The packaged Python module imports from the unpacked tree, stripped as it is, and flies.
+TEST_F(Package, PythonModuleRunsFromThePackage) {
+  const Outcome unpack = sh("dpkg-deb -x " + quoted(deb().string()) + " pyroot", scratch_->path());
+  ASSERT_EQ(unpack.status, 0) << unpack.err;
+  const Outcome r = sh("PYTHONPATH=pyroot/usr/lib/python3/dist-packages " FD_PYTHON
+                       " -c 'import flightdeck; s = flightdeck.Sim(); s.run(60000);"
+                       " print(round(s[\"altitude\"]))'",
+                       scratch_->path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1000\n");
+}
+#endif
+
 // What a distribution asks of a package, as lintian checks it at its default level: no error and
 // no warning (the licence and changelog, the maintainer's address, the description's width, the
 // hardening of the programs, the manual pages...). `make test` installs lintian; without it the
