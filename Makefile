@@ -1,5 +1,6 @@
 # make run      install what is missing, build the three programs (the window, the batch tool,
-#               the sweep tool) in Release, start the panel (with ARGS, e.g. ARGS="--quit-after 5000")
+#               the sweep tool) and the Python module in Release, start the panel (with ARGS,
+#               e.g. ARGS="--quit-after 5000")
 # make test     the same set-up, build everything, then every test (headless), then the core
 #               tests under ASan+UBSan, then the sweep's threaded runner under TSan
 #               (FD_WERROR=ON, as CI builds, makes every warning an error in all three builds)
@@ -47,7 +48,8 @@ build: test-deps $(BUILD)/CMakeCache.txt
 
 # Only what runs and what is installed: the test programs are left to `make test`.
 programs: deps $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) \
+	  $$(grep -qx 'FD_PYTHON_BUILT:INTERNAL=ON' $(BUILD)/CMakeCache.txt && echo fd_python)
 	@scripts/link-programs.sh $(BUILD)
 
 run: programs
@@ -85,7 +87,8 @@ clean:
 
 # make bench  Release build with the benchmarks, then runs them (the raster ones offscreen), and
 #             times 100 simulated hours of the window build's batch tool beside the headless one's
-#             and beside a bare kernel of the same numeric work
+#             and beside a bare kernel of the same numeric work, and the Python module's costs
+#             beside the batch tool's (bench/python/bench.py)
 # make fuzz   builds the fuzzers of the script, saved-flight and sweep-file readers with clang and
 #             runs each for FUZZ_SECONDS (FUZZERS="flight" to run only some)
 BENCH_BUILD  ?= build-bench
@@ -125,6 +128,10 @@ bench: test-deps
 	  $(HEADLESS_BENCH_BUILD)/batch/flightdeck-batch
 	bench/kernel/whole_run.sh $(BENCH_BUILD)/batch/flightdeck-batch \
 	  $(BENCH_BUILD)/bench/flightdeck-bench-kernel
+	if grep -qx 'FD_PYTHON_BUILT:INTERNAL=ON' $(BENCH_BUILD)/CMakeCache.txt; then \
+	  cmake --build $(BENCH_BUILD) -j $(JOBS) --target fd_python && \
+	  PYTHONPATH=$(BENCH_BUILD)/python /usr/bin/python3 bench/python/bench.py \
+	    $(BENCH_BUILD)/batch/flightdeck-batch; fi
 
 fuzz: test-deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++

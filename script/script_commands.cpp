@@ -46,6 +46,9 @@ class ScriptCommands::Impl {
 
   Sim& sim() { return sim_; }
   const std::string& script_name() const { return options_.script_name; }
+  const BatchOptions& options() const { return options_; }
+  // The clock run as a `run` line runs it.
+  void run_clock(std::int64_t ms) { run_ms(ms); }
 
   void run_line(std::string_view line, long long number) {
     Lexer lexer(line);
@@ -135,6 +138,10 @@ class ScriptCommands::Impl {
   void run(Arguments& args) {
     const std::int64_t ms = parse_whole(args.next().text, 0, options_.max_run_ms, "run time in ms");
     args.done();
+    run_ms(ms);
+  }
+
+  void run_ms(std::int64_t ms) {
     Scheduler& t = sim_.p.timers;
     if (ms > Scheduler::kEndOfTime - t.now())
       throw ScriptError("the clock would pass its end, a century of flight (" +
@@ -517,6 +524,13 @@ void ScriptCommands::run_line(std::string_view line, long long number) {
   // What the line changes is the script's doing, whoever hears of it.
   const InputsBy by(impl_->sim(), location(impl_->script_name(), number));
   impl_->run_line(line, number);
+}
+
+void ScriptCommands::run_for(std::int64_t ms) {
+  if (ms < 0 || ms > impl_->options().max_run_ms)
+    throw ScriptError("the run time in ms must lie within 0 to " +
+                      std::to_string(impl_->options().max_run_ms) + ", not " + std::to_string(ms));
+  impl_->run_clock(ms);
 }
 
 void ScriptCommands::finish() {

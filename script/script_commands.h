@@ -31,6 +31,10 @@ class ScriptCommands {
   // line of the student's script).
   void run_line(std::string_view line, long long number);
 
+  // Runs the clock `ms` forward as a `run` line does, without a line to read: for a caller that
+  // samples the flight between short runs. Throws ScriptError as `run` would.
+  void run_for(std::int64_t ms);
+
   // Closes every trace still open; throws LineError when one could not be written, naming the
   // line that opened that trace.
   void finish();

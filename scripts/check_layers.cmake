@@ -12,6 +12,7 @@
 #   view/                 deck/ and below (not flights/, names/ or script/)
 #   batch/, sweep/        script/ and below
 #   app/                  view/, script/ and below
+#   python/               sweep/, script/ and below (the Python module; nothing uses it)
 # Any other top-level folder (tests/, bench/, ...) is outside the layers, and none may use it.
 #
 # Qt belongs to view/ and app/, and to the pictures modules: the files and targets listed in
@@ -31,7 +32,8 @@ endif()
 file(REAL_PATH "${ROOT}" ROOT)
 
 # panel/model before panel: the first prefix that matches names the layer.
-set(layers core autopilot approach panel/model panel deck flights names script view batch app sweep)
+set(layers core autopilot approach panel/model panel deck flights names script view batch app sweep
+    python)
 set(may_use_core core)
 set(may_use_autopilot core autopilot)
 set(may_use_approach core approach)
@@ -45,6 +47,7 @@ set(may_use_view ${may_use_deck} view)
 set(may_use_batch ${may_use_script} batch)
 set(may_use_sweep ${may_use_script} sweep)
 set(may_use_app ${may_use_script} view app)
+set(may_use_python ${may_use_script} sweep python)
 set(qt_layers view app)
 set(picture_files
     batch/pictures.cpp

@@ -24,6 +24,7 @@
 #include "sweep/progress.h"
 #include "sweep/run_flights.h"
 #include "sweep/sweep_error.h"
+#include "sweep/sweep_table.h"
 #include "sweep/table_file.h"
 
 namespace fd {
@@ -127,34 +128,13 @@ void check_output_is_not_an_input(const Options& o) {
   }
 }
 
-struct Sweep {
-  SweepPlan plan;
-  bool may_read_pictures;
-};
-
-Sweep read_sweep(const Options& o) {
-  std::string template_text = read_input(o.template_file, "a template");
-  const std::string sweep_text = read_input(o.sweep_file, "a sweep file");
-  // A value of the sweep file may stand for a word of the template.
-  const bool pictures =
-      script_may_read_pictures(template_text) || script_may_read_pictures(sweep_text);
-  ScriptTemplate script(std::move(template_text), o.template_file);
-  std::istringstream sweep(sweep_text);
-  SweepDefinition definition = read_sweep_file(sweep, o.sweep_file, &script.placeholders());
-  return {SweepPlan(std::move(script), std::move(definition), o.template_file, o.sweep_file),
-          pictures};
-}
-
-std::vector<std::string> header(const SweepPlan& plan) {
-  std::vector<std::string> fields;
-  for (const Placeholder& p : plan.placeholders()) fields.push_back(p.name);
-  for (const std::string& c : plan.collected()) fields.push_back(c);
-  fields.emplace_back("status");
-  return fields;
+SweepTable read_sweep(const Options& o) {
+  return read_sweep_table(read_input(o.template_file, "a template"), o.template_file,
+                          read_input(o.sweep_file, "a sweep file"), o.sweep_file);
 }
 
 int fly_sweep(const Options& o, const BatchOptions& options) {
-  const Sweep sweep = read_sweep(o);
+  const SweepTable sweep = read_sweep(o);
   const SweepPlan& plan = sweep.plan;
   // Flights that cannot read a picture draw none, as the headless build's.
   BatchOptions flight_options = options;
@@ -164,21 +144,16 @@ int fly_sweep(const Options& o, const BatchOptions& options) {
   if (!o.output.empty()) check_output_is_not_an_input(o);
   TableFile table(o.output);
   // A table that cannot be written is found before the flights, not after them all.
-  table.write(csv_row(header(plan)));
+  table.write(csv_row(sweep.header()));
 
   const FlightRange range = part_range(plan.count(), o.part, o.parts);
   Progress progress(range.last - range.first, isatty(STDERR_FILENO) == 1);
   progress.update(0);
-  const std::size_t columns = plan.placeholders().size() + plan.collected().size() + 1;
   run_flights(
       plan, range, o.jobs, flight_options,
       [&](std::int64_t index, const FlightResult& result) {
-        std::vector<std::string> fields = plan.values(index);
-        for (const std::string& v : result.values) fields.push_back(v);
-        fields.resize(columns - 1);
-        fields.push_back(result.status);
         // A row that cannot be written stops the sweep there, with the reason.
-        table.write(csv_row(fields));
+        table.write(csv_row(sweep.row(index, result)));
       },
       [&](std::int64_t done) { progress.update(done); });
   progress.finish();

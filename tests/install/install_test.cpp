@@ -95,6 +95,20 @@ TEST_F(Installed, BatchToolRunsTheExampleScript) {
   EXPECT_NE(installed.out.find("time=300000\n"), std::string::npos) << installed.out;
 }
 
+#ifdef FD_PYTHON_MODULE
+// The installed module imports where Debian's python3 looks for it, and flies as the batch tool.
+TEST_F(Installed, PythonModuleImportsAndFliesAsTheBatchTool) {
+  const Outcome python = in_prefix(
+      "PYTHONPATH=lib/python3/dist-packages " FD_PYTHON
+      " -c 'import flightdeck; s = flightdeck.Sim(); s.run(60000); print(s.command(\"print altitude\"), end=\"\")'");
+  ASSERT_EQ(python.status, 0) << python.err;
+  const Outcome batch = in_prefix("printf 'run 60000\\nprint altitude\\n' | bin/flightdeck-batch -");
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(python.out, batch.out);
+  EXPECT_EQ(python.out.rfind("altitude=", 0), 0u) << python.out;
+}
+#endif
+
 TEST_F(Installed, DesktopEntryValidatesAndNamesTheInstalledProgramAndIcon) {
   const Outcome r = in_prefix("desktop-file-validate share/applications/flightdeck.desktop");
   EXPECT_EQ(r.status, 0) << r.out << r.err;

@@ -73,7 +73,13 @@ TEST_F(Package, DependsOnTheRunTimeLibrariesItLinks) {
   for (const char* lib : {"libc6", "libstdc++6", "libgcc-s1", "libqt6core6", "libqt6gui6",
                           "libqt6widgets6", "libqt6svg6"})
     EXPECT_TRUE(libraries.contains(lib)) << lib << " in " << field("Depends");
-  EXPECT_EQ(by_name, (std::set<std::string>{"qt6-qpa-plugins", "fonts-liberation"}));
+  std::set<std::string> expected_by_name{"qt6-qpa-plugins", "fonts-liberation"};
+#ifdef FD_PYTHON_MODULE
+  // The Python module: the one version of Python it was built for, and numpy.
+  EXPECT_TRUE(libraries.contains("python3")) << field("Depends");
+  expected_by_name.insert({"python3 (<< " FD_PYTHON_VERSION ".99)", "python3-numpy"});
+#endif
+  EXPECT_EQ(by_name, expected_by_name);
   for (const std::string& d : depends) EXPECT_EQ(d.find("-dev"), std::string::npos) << d;
 }
 
@@ -101,6 +107,20 @@ TEST_F(Package, ProgramsRunFromThePackage) {
     EXPECT_NE(kind.out.find(", stripped"), std::string::npos) << kind.out;
   }
 }
+
+#ifdef FD_PYTHON_MODULE
+// The packaged Python module imports from the unpacked tree, stripped as it is, and flies.
+TEST_F(Package, PythonModuleRunsFromThePackage) {
+  const Outcome unpack = sh("dpkg-deb -x " + quoted(deb().string()) + " pyroot", scratch_->path());
+  ASSERT_EQ(unpack.status, 0) << unpack.err;
+  const Outcome r = sh("PYTHONPATH=pyroot/usr/lib/python3/dist-packages " FD_PYTHON
+                       " -c 'import flightdeck; s = flightdeck.Sim(); s.run(60000);"
+                       " print(round(s[\"altitude\"]))'",
+                       scratch_->path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1000\n");
+}
+#endif
 
 // What a distribution asks of a package, as lintian checks it at its default level: no error and
 // no warning (the licence and changelog, the maintainer's address, the description's width, the

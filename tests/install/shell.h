@@ -126,6 +126,16 @@ inline const std::set<std::string>& installed_files() {
       "share/doc/flightdeck/examples/bench/sweep/hour.sweep",
       "share/doc/flightdeck/examples/bench/sweep/speedup.sh",
       "share/doc/flightdeck/names",
+      "share/doc/flightdeck/docs/python.md",
+      "share/doc/flightdeck/docs/python/first_flight.py",
+      "share/doc/flightdeck/docs/python/plot_climb.py",
+      "share/doc/flightdeck/docs/python/climb.png",
+      "share/doc/flightdeck/docs/python/checkpoint.py",
+      "share/doc/flightdeck/docs/python/sweep_dask.py",
+#ifdef FD_PYTHON_MODULE
+      "lib/python3/dist-packages/" FD_PYTHON_MODULE,
+      "lib/python3/dist-packages/flightdeck.pyi",
+#endif
   };
   return files;
 }
