@@ -38,6 +38,16 @@ class Sim:
         """Releases the mouse button over a caption label."""
     def scroll(self, bar: str, value: int) -> None:
         """Moves a setpoint bar ('heading_bar', 'VScroll1' ...) as the operator does."""
+    def wind(
+        self, from_deg: float, kmh: float, layers: list[tuple[float, float, float]] = []
+    ) -> None:
+        """Sets the wind as `wind` does; layers of (altitude m, from degrees, km/h) above it."""
+    def turbulence(self, level: str, seed: Optional[int] = None) -> None:
+        """'none', 'light', 'moderate' or 'severe', with the gusts' seed if given."""
+    def fail(self, what: str, which: Optional[int] = None) -> None:
+        """Fails a part as `fail` does: fail('engine', 2), fail('ils'), fail('window', 14) ..."""
+    def repair(self, what: str = "all", which: Optional[int] = None) -> None:
+        """Repairs a part as `repair` does; 'all' by default."""
     def command(self, line: str) -> str:
         """Carries out one line of the script language and returns what it printed."""
     def run_until(self, condition: str, within: Optional[int] = 120000) -> bool:

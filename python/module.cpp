@@ -8,7 +8,9 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
+#include <vector>
 
 #include "core/name_table.h"
 #include "core/state_fields.h"
@@ -78,6 +80,20 @@ std::string name_word(const std::string& name) {
       name.find('\0') != std::string::npos)
     throw py::key_error("unknown name " + quoted_excerpt(name));
   return name;
+}
+
+// One word of a line, as a script's argument: no blanks, quotes or comment.
+std::string word(const std::string& text) {
+  if (text.empty() || text.find_first_of(" \t\r\n\"#") != std::string::npos ||
+      text.find('\0') != std::string::npos)
+    throw py::value_error("not one word: " + quoted_excerpt(text));
+  return text;
+}
+
+// A number as a script's word, finite.
+std::string number_word(double v) {
+  if (!std::isfinite(v)) throw py::value_error("a number must be finite");
+  return exact_number_text(v);
 }
 
 std::string ms_text(std::int64_t ms, const char* what) {
@@ -399,6 +415,39 @@ while it flies, so two threads each with their own Sim fly side by side.)")
              s.line("scroll " + fd::name_word(bar) + " " + std::to_string(value));
            },
            "bar"_a, "value"_a, "Moves a setpoint bar ('heading_bar', 'VScroll1' ...) as the operator does.")
+      .def("wind",
+           [](PySim& s, double from_deg, double kmh, const std::vector<std::tuple<double, double, double>>& layers) {
+             std::string line = "wind " + fd::number_word(from_deg) + " " + fd::number_word(kmh);
+             for (const auto& [altitude, from, speed] : layers)
+               line += " at " + fd::number_word(altitude) + " " + fd::number_word(from) + " " +
+                       fd::number_word(speed);
+             s.line(line);
+           },
+           "from_deg"_a, "kmh"_a, "layers"_a = std::vector<std::tuple<double, double, double>>{},
+           "Sets the wind as `wind` does: from a direction (degrees, as the map's headings) at\n"
+           "km/h, and `layers` of (altitude m, from degrees, km/h) above it. wind(0, 0) is still air.")
+      .def("turbulence",
+           [](PySim& s, const std::string& level, std::optional<std::int64_t> seed) {
+             s.line("turbulence " + fd::word(level) +
+                    (seed ? " seed " + std::to_string(*seed) : std::string()));
+           },
+           "level"_a, "seed"_a = py::none(),
+           "Sets the turbulence as `turbulence` does: 'none', 'light', 'moderate' or 'severe',\n"
+           "with the gusts' seed if given.")
+      .def("fail",
+           [](PySim& s, const std::string& what, std::optional<std::int64_t> which) {
+             s.line("fail " + fd::word(what) +
+                    (which ? " " + std::to_string(*which) : std::string()));
+           },
+           "what"_a, "which"_a = py::none(),
+           "Fails a part as `fail` does: fail('engine', 2), fail('ils'), fail('window', 14),\n"
+           "fail('flaps'), fail('gear'), fail('fuel').")
+      .def("repair",
+           [](PySim& s, const std::string& what, std::optional<std::int64_t> which) {
+             s.line("repair " + fd::word(what) +
+                    (which ? " " + std::to_string(*which) : std::string()));
+           },
+           "what"_a = "all", "which"_a = py::none(), "Repairs a part as `repair` does; 'all' by default.")
       .def("command",
            [](PySim& s, const std::string& line) { return s.line(fd::one_line(line, "a command")); },
            "line"_a,

@@ -74,6 +74,24 @@ def test_errors_are_the_batch_tools(batch):
     assert sim.time == 0  # nothing ran
 
 
+def test_weather_and_failures_are_the_script_lines(batch):
+    script = "wind 250 20 at 1500 300 60\nturbulence severe seed 3\nfail engine 1\nrun 20000\nrepair all\nrun 5000\ndump\n"
+    status, out, err = batch(script)
+    assert status == 0, err
+    sim = flightdeck.Sim()
+    sim.wind(250, 20, [(1500, 300, 60)])
+    sim.turbulence("severe", seed=3)
+    sim.fail("engine", 1)
+    sim.run(20_000)
+    sim.repair()
+    sim.run(5_000)
+    assert sim.command("dump") == out
+    with pytest.raises(flightdeck.Error):
+        sim.fail("wings")
+    with pytest.raises(ValueError, match="not one word"):
+        sim.turbulence("light seed 4")
+
+
 def test_conditions_answer_true_or_false():
     sim = flightdeck.Sim()
     assert sim.expect("altitude > 900")
@@ -116,6 +134,9 @@ MOMENTS = [
     ("in the beam", lambda s: (s.restart(3), s.run(61_500))),
     ("flaps moving", lambda s: (s.run(1_000), s.click("flaps_40_button"), s.run(700))),
     ("after a rewind", lambda s: (s.run(45_000), s.rewind(20_000))),
+    ("with wind, gusts and a failure", lambda s: (s.wind(250, 20, [(1500, 300, 60)]),
+                                                  s.turbulence("moderate", seed=7),
+                                                  s.fail("engine", 2), s.run(30_000))),
 ]
 
 
