@@ -43,6 +43,7 @@ constexpr Argument kCondition[] = {{Kind::condition, "condition", "COND"}};
 constexpr Argument kWhen[] = {{Kind::condition, "condition", "COND"},
                               {Kind::command, "command", "COMMAND", Count::one, "do"}};
 constexpr Argument kSay[] = {{Kind::text, "text", "\"TEXT\""}};
+constexpr Argument kLimit[] = {{Kind::word, "limit", "NAME"}, {Kind::value, "value", "VALUE"}};
 
 // One command a line, which the formatter would pack in columns.
 // clang-format off
@@ -126,6 +127,12 @@ constexpr std::array kTable{
                 .lesson = true, .after_do = true},
     CommandSpec{.id = Command::score, .name = "score", .arguments = {},
                 .help = "print the approach's score",
+                .lesson = true},
+    CommandSpec{.id = Command::limit, .name = "limit", .arguments = kLimit,
+                .help = "set a limit of the stabilized-approach grading",
+                .lesson = true},
+    CommandSpec{.id = Command::if_do, .name = "if", .arguments = kWhen,
+                .help = "carry out COMMAND now if COND holds",
                 .lesson = true},
 };
 // clang-format on

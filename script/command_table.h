@@ -37,6 +37,8 @@ enum class Command {
   whenever,
   say,
   score,
+  limit,
+  if_do,
 };
 
 // One argument a command takes.

@@ -260,9 +260,12 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
        {":11: expected vertical-speed limit or setpoint at 3 m/s; it was 5.0 m/s",
         ":15: expected vertical speed between 2.5 m/s and 3.2 m/s; it was 5.0 m/s"}},
       {"approach",
-       6,
-       {":19: expected speed setpoint at most 250 km/h; it was 350 km/h",
-        ":26: expected touchdown verdict \"touchdown correct\"; it was \"hard landing\""}},
+       10,
+       {":23: expected speed setpoint at most 250 km/h; it was 350 km/h",
+        ":29: expected stabilized at the gate; it was not",
+        ":39: expected gear down at touchdown; it was not",
+        ":42: expected touched down softer than a firm landing; it was not",
+        ":43: expected approach grade \"stabilized, landed in the zone\"; it was \"gear up\""}},
   };
   const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
   for (const auto& l : lessons) {
@@ -284,6 +287,59 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
                 std::to_string(l.checks) + " checks failed\n";
     EXPECT_EQ(poor.err, expected) << l.lesson;
   }
+}
+
+// The approach lesson fails each student for what an instructor would name: a landing gear up,
+// one short of the runway, an approach unstabilized at the 300 m gate; no praise for any of them.
+TEST_F(BatchExe, TheApproachLessonNamesWhyAnApproachFailed) {
+  const struct {
+    const char* student;
+    std::vector<std::string> failures;
+    const char* grade;
+  } students[] = {
+      {"gear-up",
+       {":29: expected stabilized at the gate; it was not",
+        ":39: expected gear down at touchdown; it was not"},
+       "gear up"},
+      {"short",
+       {":29: expected stabilized at the gate; it was not",
+        ":40: expected touched down on the runway; it was not",
+        ":41: expected touched down in the touchdown zone; it was not"},
+       "landed short of the runway"},
+      {"late", {":29: expected stabilized at the gate; it was not"}, "unstabilized"},
+  };
+  const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
+  const std::string lesson_path = docs + "approach.fds";
+  for (const auto& s : students) {
+    const Process p = run("--student " + quoted(docs + "approach-" + s.student + ".fds") + " " +
+                          quoted(lesson_path));
+    EXPECT_EQ(p.status, 1) << s.student << "\n" << p.err;
+    std::string expected;
+    for (const std::string& failure : s.failures)
+      expected += "flightdeck-batch: " + lesson_path + failure + "\n";
+    expected += "flightdeck-batch: " + lesson_path +
+                ":43: expected approach grade \"stabilized, landed in the zone\"; it was \"" +
+                s.grade + "\"\n";
+    expected +=
+        "flightdeck-batch: " + std::to_string(s.failures.size() + 1) + " of 10 checks failed\n";
+    EXPECT_EQ(p.err, expected) << s.student;
+    EXPECT_NE(p.out.find("approach grade: " + std::string(s.grade) + "\n"), std::string::npos)
+        << s.student;
+    EXPECT_EQ(p.out.find("well flown"), std::string::npos) << s.student;
+    EXPECT_NE(p.out.find("say: Not yet"), std::string::npos) << s.student;
+  }
+}
+
+// An input the student's script times after the lesson's clock stopped is told, not dropped.
+TEST_F(BatchExe, AStudentsInputAfterTheLessonsEndIsReported) {
+  file("lesson.fds", "run 2000\nexpect time == 2000\n");
+  file("late.fds", "run 1000\nscroll VScroll1 90\nrun 2500\nscroll VScroll6 1500\n");
+  const Process p = run("--student late.fds lesson.fds");
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.err,
+            "flightdeck-batch: late.fds:4: scroll VScroll6 1500 at 3500 ms came after the "
+            "lesson's end at 2 s: not played\n"
+            "flightdeck-batch: 1 of 1 checks passed\n");
 }
 
 TEST_F(BatchExe, StudentScriptMistakesAreReportedBeforeTheLessonRuns) {
