@@ -94,7 +94,7 @@ int run_script(std::istream& script, std::ostream& out, std::ostream& err,
     err << kProgram << ": " << place(options.script_name, check.line) << check.message << "\n";
     err.flush();
   });
-  const ScriptEnd end = run_script_to_end(script, out, reporting);
+  const ScriptEnd end = run_script_to_end(script, out, reporting, options.at_end);
   for (const std::string& note : end.notes) err << kProgram << ": " << note << "\n";
   if (end.status == 2) {
     err << kProgram << ": " << end.error << "\n";

@@ -19,6 +19,7 @@
 namespace fd {
 namespace {
 
+using testing::lines_of;
 using testing::read_file;
 
 namespace fs = std::filesystem;
@@ -266,6 +267,25 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
         ":39: expected gear down at touchdown; it was not",
         ":42: expected touched down softer than a firm landing; it was not",
         ":43: expected approach grade \"stabilized, landed in the zone\"; it was \"gear up\""}},
+      {"speed",
+       4,
+       {":11: expected autothrottle mode \"A\"; it was \"M\"",
+        ":15: expected speed between 245 km/h and 255 km/h; it was 352 km/h"}},
+      {"altitude",
+       5,
+       {":11: expected altitude mode \"A\"; it was \"M\"",
+        ":14: altitude below 805 m not reached within 180 s; it was 1013 m",
+        ":16: expected altitude between 795 m and 805 m; it was 1015 m"}},
+      {"flaps",
+       6,
+       {":12: expected speed at most 260 km/h; it was 350 km/h",
+        ":15: expected speed at most 260 km/h; it was 348 km/h",
+        ":20: expected speed between 245 km/h and 255 km/h; it was 240 km/h"}},
+      {"tower",
+       4,
+       {":17: course setpoint at 201° not reached within 60 s; it was 230.0°",
+        ":19: course between 200° and 202° not reached within 120 s; it was 230.1°",
+        ":21: expected course between 200° and 202°; it was 230.1°"}},
   };
   const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
   for (const auto& l : lessons) {
@@ -340,6 +360,67 @@ TEST_F(BatchExe, AStudentsInputAfterTheLessonsEndIsReported) {
             "flightdeck-batch: late.fds:4: scroll VScroll6 1500 at 3500 ms came after the "
             "lesson's end at 2 s: not played\n"
             "flightdeck-batch: 1 of 1 checks passed\n");
+}
+
+// The gradebook: a row a run, the header once; the date from SOURCE_DATE_EPOCH so that two books
+// compare byte for byte; ten runs side by side leave the same rows as ten one after another.
+TEST_F(BatchExe, TheGradebookKeepsARowForEachRun) {
+  const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
+  const std::string lesson = quoted(docs + "heading.fds");
+  const std::string env = "LC_ALL=C SOURCE_DATE_EPOCH=86400";
+  const Process good =
+      run("--report book.csv --student " + quoted(docs + "heading-good.fds") + " " + lesson,
+          "/dev/null", env);
+  ASSERT_EQ(good.status, 0) << good.err;
+  const Process poor = run("--report=book.csv --name \"Ann Lee\" --student " +
+                               quoted(docs + "heading-poor.fds") + " " + lesson,
+                           "/dev/null", env);
+  ASSERT_EQ(poor.status, 1) << poor.err;
+  const std::vector<std::string> rows = lines_of(read_file(dir_ / "book.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].rfind("lesson,student,date,result,checks passed,checks failed,each check,"
+                          "distance from the localizer centre line [m],",
+                          0),
+            0u)
+      << rows[0];
+  EXPECT_NE(rows[0].find(",stabilized at the gate,"), std::string::npos);
+  const std::string heading = docs + "heading.fds";
+  EXPECT_EQ(
+      rows[1].rfind(
+          heading + ",heading-good,1970-01-02,passed,7,0,line 12 passed; line 13 passed; ", 0),
+      0u)
+      << rows[1];
+  EXPECT_EQ(rows[2].rfind(heading + ",Ann Lee,1970-01-02,failed,5,2,", 0), 0u) << rows[2];
+  EXPECT_NE(rows[2].find("line 17 failed"), std::string::npos) << rows[2];
+  for (const std::string& row : rows)
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','),
+              std::count(rows[0].begin(), rows[0].end(), ','))
+        << row;
+
+  // Ten students one after another, then side by side.
+  std::string one_by_one;
+  std::string side_by_side;
+  for (int i = 0; i < 10; ++i) {
+    const std::string student = docs + (i % 2 == 0 ? "heading-good.fds" : "heading-poor.fds");
+    const auto command = [&](const std::string& book) {
+      return env + " " + quoted(FD_BATCH_EXE) + " --report " + book + " --name s" +
+             std::to_string(i) + " --student " + quoted(student) + " " + lesson +
+             " > /dev/null 2>&1";
+    };
+    one_by_one += command("one.csv") + "; ";
+    side_by_side += command("side.csv") + " & ";
+  }
+  const std::string cd = "cd " + quoted(dir_.path().string()) + " && ";
+  ASSERT_EQ(std::system((cd + one_by_one + "true").c_str()), 0);
+  ASSERT_EQ(std::system((cd + "{ " + side_by_side + "wait; }").c_str()), 0);
+  std::vector<std::string> one = lines_of(read_file(dir_ / "one.csv"));
+  std::vector<std::string> side = lines_of(read_file(dir_ / "side.csv"));
+  ASSERT_EQ(one.size(), 11u);
+  ASSERT_EQ(side.size(), 11u);
+  EXPECT_EQ(side.front(), one.front());  // the header, once, first
+  std::sort(one.begin() + 1, one.end());
+  std::sort(side.begin() + 1, side.end());
+  EXPECT_EQ(side, one);
 }
 
 TEST_F(BatchExe, StudentScriptMistakesAreReportedBeforeTheLessonRuns) {
