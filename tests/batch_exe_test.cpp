@@ -286,6 +286,13 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
        {":17: course setpoint at 201° not reached within 60 s; it was 230.0°",
         ":19: course between 200° and 202° not reached within 120 s; it was 230.1°",
         ":21: expected course between 200° and 202°; it was 230.1°"}},
+      {"stall",
+       8,
+       {":16: autothrottle mode \"A\" not reached within 10 s; it was \"M\"",
+        ":19: altitude mode \"A\" not reached within 60 s; it was \"M\"",
+        ":23: altitude above 990 m not reached within 180 s; it was 0 m",
+        ":25: expected altitude between 990 m and 1010 m; it was 0 m",
+        ":26: expected speed between 340 km/h and 360 km/h; it was 0 km/h"}},
   };
   const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
   for (const auto& l : lessons) {

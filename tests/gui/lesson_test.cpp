@@ -146,7 +146,9 @@ TEST_F(LessonInWindow, EachLessonFlownWithTheMouseIsGradedAsTheBatchToolGradesIt
       {"heading.fds", "heading-good.fds", 7, 0},       {"heading.fds", "heading-poor.fds", 7, 2},
       {"climb.fds", "climb-good.fds", 7, 0},           {"climb.fds", "climb-poor.fds", 7, 2},
       {"approach.fds", "approach-good.fds", 10, 0},    {"approach.fds", "approach-poor.fds", 10, 5},
-      {"approach.fds", "approach-gear-up.fds", 10, 3},
+      {"approach.fds", "approach-gear-up.fds", 10, 3}, {"speed.fds", "speed-good.fds", 4, 0},
+      {"speed.fds", "speed-poor.fds", 4, 2},           {"stall.fds", "stall-good.fds", 8, 0},
+      {"stall.fds", "stall-poor.fds", 8, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.student);
