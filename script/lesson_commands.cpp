@@ -93,6 +93,10 @@ LessonCommands::LessonCommands(Sim& sim, std::ostream& out, const BatchOptions& 
                                RunCommand run)
     : sim_(sim), out_(out), options_(options), run_command_(std::move(run)) {
   sim_.add_observer(this);
+  // A new script counts its own checks and grades by its own limits, whatever ran before it in
+  // the same window.
+  sim_.checks = {};
+  sim_.score.limits() = {};
 }
 
 LessonCommands::~LessonCommands() {
@@ -213,8 +217,8 @@ void LessonCommands::say(Lexer& lexer) {
 
 void LessonCommands::score(Lexer& lexer) {
   Arguments(command_spec(Command::score).arguments, lexer.words()).done();
-  // In plain words, rounded; `print` gives the exact values.
-  // The stabilized-approach grading once it has judged a gate or a touchdown.
+  // In plain words, rounded; `print` gives the exact values. The stabilized-approach grading
+  // follows once it has judged a gate or a touchdown.
   const bool graded = sim_.score.grading().graded();
   for (const ScoreItem& item : score_items()) {
     if (item.grading && !graded) continue;
