@@ -30,6 +30,7 @@ QString score_words(const Value& value) {
   if (const double* number = std::get_if<double>(&value))
     return QLocale().toString(*number, 'f', kScoreDecimals);
   if (const std::string* text = std::get_if<std::string>(&value)) return text_of(*text);
+  if (const bool* yes = std::get_if<bool>(&value)) return *yes ? QStringLiteral("yes") : "no";
   return text_of(format_value(value));
 }
 }  // namespace
@@ -94,7 +95,7 @@ QString LessonControls::show_end(ScriptPlayer::End how) {
       pane_->add(LessonPane::Tone::title, QStringLiteral("Result of %1: %2").arg(name, result));
   // The score right under the result, both in sight without scrolling; the checks follow.
   int score_lines = 0;
-  if (score_ && score_->captured()) {
+  if (score_ && (score_->captured() || score_->grading().graded())) {
     pane_->add(LessonPane::Tone::title, QStringLiteral("Approach score"));
     ++score_lines;
     for (const ScoreItem& item : score_items()) {

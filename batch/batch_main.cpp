@@ -25,6 +25,7 @@
 #include "flightdeck_version.h"
 #include "names/name_listing.h"
 #include "script/command_table.h"
+#include "script/gradebook.h"
 #include "script/mistakes.h"
 #include "script/picture_use.h"
 #include "script/student_script.h"
@@ -37,6 +38,7 @@ constexpr std::string_view kProgram = "flightdeck-batch";
 
 constexpr std::string_view kUsage =
     "Usage: flightdeck-batch [--student=STUDENT.fds] [SCRIPT]\n"
+    "       flightdeck-batch --report=FILE.csv [--name=NAME] [OPTION]... [SCRIPT]\n"
     "       flightdeck-batch --names | --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -48,6 +50,10 @@ constexpr ProgramOption kOptions[] = {
      "play FILE (run, click, press, release and scroll lines) as the "
      "student's inputs while the script runs the clock"},
     {"names", 0, "", "list every name scripts take, plain and own, and exit"},
+    {"report", 0, "FILE",
+     "append a row for this run to the gradebook FILE (CSV): lesson, student, date, "
+     "each check and the score"},
+    {"name", 0, "NAME", "the student's name in the gradebook (else the student's file name)"},
 };
 
 constexpr std::string_view kAfterOptions =
@@ -134,10 +140,22 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
           answer_without_running(words, kProgram, help, version_words(kProgram, FD_VERSION)))
     return *status;
   std::optional<std::string> student;
+  std::optional<std::string> report;
+  std::optional<std::string> name;
   for (const GivenOption& o : words.options) {
     if (o.name == "names") {
       write_name_listing(std::cout);
       return 0;
+    }
+    if (o.name == "report" || o.name == "name") {
+      std::optional<std::string>& given = o.name == "report" ? report : name;
+      if (given) {
+        std::cerr << command_line_mistake(
+            kProgram, "--" + std::string(o.name) + " is given twice: give it once");
+        return 2;
+      }
+      given = o.value;
+      continue;
     }
     if (student) {
       std::cerr << command_line_mistake(kProgram, "--student is given twice: give it once");
@@ -156,13 +174,47 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
     if (!student_script) return 2;
   }
   const std::string path = words.operands.empty() ? std::string("-") : words.operands.front();
+  // The gradebook's row, filled as the lesson grades and at its end.
+  GradebookRow row;
+  bool graded = false;
+  if (report) {
+    const std::optional<std::string> date = gradebook_date();
+    if (!date) {
+      std::cerr << "flightdeck-batch: SOURCE_DATE_EPOCH must be a whole number of seconds\n";
+      return 2;
+    }
+    row.date = *date;
+    row.lesson = path == "-" ? std::string(kStandardInputName) : path;
+    row.student = name ? *name : student ? student_name_of(*student) : std::string();
+  }
+  std::shared_ptr<LessonEvents> heard;
+  Subscription checks;
   const OptionsFor with_student = [&](bool may_read_pictures) {
     BatchOptions o = options_for(may_read_pictures);
     o.student = student_script;
     o.script_name = path == "-" ? std::string(kStandardInputName) : std::string(path);
+    if (report) {
+      if (!o.lesson) o.lesson = std::make_shared<LessonEvents>();
+      heard = o.lesson;
+      checks = heard->checked.subscribe([&row](const CheckResult& c) { row.checks.push_back(c); });
+      o.at_end = [&row, &graded](Sim& sim) {
+        row.score = sim.score;
+        row.passed = sim.checks.passed;
+        row.failed = sim.checks.failed;
+        graded = true;
+      };
+    }
     return o;
   };
-  if (path == "-") return run_standard_input(with_student);
+  const auto write_row = [&](int status) {
+    if (!report || !graded) return status;
+    if (const std::string error = append_to_gradebook(*report, row); !error.empty()) {
+      std::cerr << "flightdeck-batch: cannot write " << excerpt(*report) << ": " << error << "\n";
+      return 2;
+    }
+    return status;
+  };
+  if (path == "-") return write_row(run_standard_input(with_student));
 
   // A script file is read line by line as it runs, so its size needs no bound; only a regular
   // file is taken (a pipe comes in on standard input).
@@ -178,7 +230,7 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   std::istream in(&buffer);
   const int status = run_regular(in, info, path, with_student);
   ::close(fd);
-  return status;
+  return write_row(status);
 }
 
 }  // namespace fd

@@ -10,11 +10,22 @@
 
 namespace fd {
 
+void ApproachScore::reset() {
+  grading_.reset();
+  ApproachGrading graded = std::move(grading_);
+  *this = ApproachScore();
+  grading_ = std::move(graded);
+}
+
 void ApproachScore::after_tick(const SimState& s) {
+  grading_.after_tick(s);
   const bool engaged = s.stan_auto_reg_ILS_wysokosci == Mode::Auto;
   if (phase_ != Phase::approach) {
     if (!engaged || s.wysokosc <= 0) return;
-    reset();
+    // A new approach's score; the grading follows the whole flight.
+    ApproachGrading graded = std::move(grading_);
+    *this = ApproachScore();
+    grading_ = std::move(graded);
     phase_ = Phase::approach;
   }
   // Over the threshold the beam ends a few metres up, as the autothrottle lets go: the approach
@@ -71,6 +82,37 @@ Value verdict(const ApproachScore& a) {
 
 constexpr ValueKind kNumber = ValueKind::number;
 
+// The stabilized-approach grading: the gate's items once the gate is passed, the touchdown's
+// once on the ground.
+template <auto Member>
+Value at_gate(const ApproachScore& a) {
+  const auto& gate = a.grading().gate();
+  if (!gate) return std::monostate{};
+  return Value((*gate).*Member);
+}
+
+Value stabilized(const ApproachScore& a) {
+  const auto& gate = a.grading().gate();
+  if (!gate) return std::monostate{};
+  return gate->stabilized();
+}
+
+template <auto Member>
+Value on_the_ground(const ApproachScore& a) {
+  const auto& touchdown = a.grading().touchdown();
+  if (!touchdown) return std::monostate{};
+  return Value((*touchdown).*Member);
+}
+
+Value grade(const ApproachScore& a) {
+  if (!a.grading().graded()) return std::monostate{};
+  return std::string(a.grading().grade());
+}
+
+using Gate = ApproachGrading::Gate;
+using Touchdown = ApproachGrading::Touchdown;
+constexpr ValueKind kFlag = ValueKind::flag;
+
 constexpr std::array kItems{
     ScoreItem{"score_localizer", kNumber, &while_scored<&ApproachScore::localizer_m>},
     ScoreItem{"score_glide_path", kNumber, &while_scored<&ApproachScore::glide_path_m>},
@@ -82,6 +124,23 @@ constexpr std::array kItems{
     ScoreItem{"score_touchdown_distance", kNumber,
               &at_touchdown<&ApproachScore::touchdown_distance_m>},
     ScoreItem{"score_verdict", ValueKind::text, &verdict},
+    ScoreItem{"score_gate_localizer", kNumber, &at_gate<&Gate::localizer_dots>, true},
+    ScoreItem{"score_gate_glide_path", kNumber, &at_gate<&Gate::glide_path_dots>, true},
+    ScoreItem{"score_gate_speed", kNumber, &at_gate<&Gate::speed_kmh>, true},
+    ScoreItem{"score_gate_sink", kNumber, &at_gate<&Gate::sink_ms>, true},
+    ScoreItem{"score_on_localizer", kFlag, &at_gate<&Gate::on_localizer>, true},
+    ScoreItem{"score_on_glide_path", kFlag, &at_gate<&Gate::on_glide_path>, true},
+    ScoreItem{"score_speed_in_band", kFlag, &at_gate<&Gate::speed_in_band>, true},
+    ScoreItem{"score_gear_down", kFlag, &at_gate<&Gate::gear_down>, true},
+    ScoreItem{"score_landing_flaps", kFlag, &at_gate<&Gate::landing_flaps>, true},
+    ScoreItem{"score_sink_in_limit", kFlag, &at_gate<&Gate::sink_rate>, true},
+    ScoreItem{"score_stabilized", kFlag, &stabilized, true},
+    ScoreItem{"score_on_runway", kFlag, &on_the_ground<&Touchdown::on_runway>, true},
+    ScoreItem{"score_in_touchdown_zone", kFlag, &on_the_ground<&Touchdown::in_zone>, true},
+    ScoreItem{"score_below_firm_sink", kFlag, &on_the_ground<&Touchdown::below_firm_sink>, true},
+    ScoreItem{"score_wings_level", kFlag, &on_the_ground<&Touchdown::wings_level>, true},
+    ScoreItem{"score_landed_gear_down", kFlag, &on_the_ground<&Touchdown::gear_down>, true},
+    ScoreItem{"score_grade", ValueKind::text, &grade, true},
 };
 
 }  // namespace

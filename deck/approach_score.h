@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/sim_state.h"
+#include "deck/approach_grading.h"
 #include "deck/values.h"
 
 namespace fd {
@@ -23,7 +24,13 @@ class ApproachScore {
  public:
   // After every main tick.
   void after_tick(const SimState& s);
-  void reset() { *this = ApproachScore(); }
+  // Another flight: nothing scored or graded; the lesson's grading limits stay.
+  void reset();
+
+  // The approach graded against the stabilized-approach criteria, from the whole flight, not
+  // only from the capture.
+  const ApproachGrading& grading() const { return grading_; }
+  StabilizedLimits& limits() { return grading_.limits(); }
 
   bool captured() const { return phase_ != Phase::none; }
   bool landed() const { return phase_ == Phase::landed; }
@@ -60,6 +67,7 @@ class ApproachScore {
   double touchdown_vs_ = 0;
   double touchdown_distance_m_ = 0;
   std::string_view verdict_;
+  ApproachGrading grading_;
 };
 
 // One item of the score as scripts read it (`score_glide_path_rms`); its words for tables and
@@ -69,6 +77,8 @@ struct ScoreItem {
   ValueKind kind;
   // Empty before the beam is captured, or for a touchdown item before the touchdown.
   Value (*read)(const ApproachScore&);
+  // An item of the stabilized-approach grading rather than of the beam's score.
+  bool grading = false;
 };
 
 // Every item, in the order `score` prints them.

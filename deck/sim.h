@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,13 @@ struct Sim : SimCore {
 
   // Judged after every main tick from the state it leaves; nothing in the flight reads it.
   ApproachScore score;
+
+  // The checks a lesson has graded so far, for its own conditions (`checks_failed == 0`).
+  struct CheckCounts {
+    std::int64_t passed = 0;
+    std::int64_t failed = 0;
+  };
+  CheckCounts checks;
 
   // Whoever wants to hear of the operator's inputs (a recorder, a script being played); not
   // owned. Restarts and opened flights leave them in place.

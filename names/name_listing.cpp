@@ -97,7 +97,7 @@ void write_rows(std::ostream& out, const std::string& title, const std::vector<R
 void write_name_listing(std::ostream& out) {
   Sim sim;
   form_load(sim);
-  std::vector<Row> state, score, controls;
+  std::vector<Row> state, score, controls, checks;
   Row clock;
   for (const NameWords& w : name_table()) {
     Row r{std::string(w.plain), std::string(w.own), std::string(w.words.unit), takes_of(sim, w),
@@ -110,6 +110,8 @@ void write_name_listing(std::ostream& out) {
       score.push_back(std::move(r));
     } else if (w.own == "time") {
       clock = std::move(r);
+    } else if (w.own.starts_with("checks_")) {
+      checks.push_back(std::move(r));
     } else {
       state.push_back(std::move(r));
     }
@@ -121,6 +123,7 @@ void write_name_listing(std::ostream& out) {
   write_rows(out, "State variables", state);
   write_rows(out, "The clock", {clock});
   write_rows(out, "The approach's score (no value before the beam is captured)", score);
+  write_rows(out, "A lesson's checks so far", checks);
   write_rows(out, "The panel's controls, where they sit from its top left", controls);
 }
 

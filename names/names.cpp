@@ -228,7 +228,7 @@ std::optional<std::pair<Control, int>> member_of(std::string_view head) {
 void give_plain_words(NamedValue& v) {
   v.label = v.name;
   if (v.field != nullptr || v.name == "time" || find_score_item(v.name) != nullptr ||
-      is_ground_name(v.name)) {
+      is_ground_name(v.name) || v.name.starts_with("checks_")) {
     if (const PlainLabel* plain = state_label(v.name)) {
       v.label = std::string(plain->label);
       v.unit = std::string(plain->unit);
@@ -263,6 +263,16 @@ NamedValue resolve(std::string_view name, Panel& panel) {
     v.name = "time";
     v.kind = ValueKind::whole;
     v.read = [](Sim& sim) -> Value { return std::int64_t{sim.p.timers.now()}; };
+    return v;
+  }
+  if (name == "checks_passed" || name == "checks_failed") {
+    NamedValue v;
+    v.name = std::string(name);
+    v.kind = ValueKind::whole;
+    if (name == "checks_passed")
+      v.read = [](Sim& sim) -> Value { return sim.checks.passed; };
+    else
+      v.read = [](Sim& sim) -> Value { return sim.checks.failed; };
     return v;
   }
   if (const ScoreItem* item = find_score_item(name)) {

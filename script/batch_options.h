@@ -42,6 +42,9 @@ struct BatchOptions {
   // A scripted student whose inputs reach the panel while the script runs the clock; none when
   // null.
   std::shared_ptr<const StudentScript> student = nullptr;
+  // Handed the simulation as the script left it once every line has run (not after an error);
+  // none when empty. The gradebook reads the score and the counts of checks there.
+  std::function<void(Sim&)> at_end = nullptr;
 };
 
 }  // namespace fd

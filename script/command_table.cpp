@@ -52,6 +52,7 @@ constexpr Argument kFail[] = {{Kind::word, "failure", "NAME"},
                               {Kind::word, "argument", "ARG", Count::rest}};
 constexpr Argument kRepair[] = {{Kind::word, "failure", "NAME|all"},
                                 {Kind::word, "argument", "ARG", Count::rest}};
+constexpr Argument kLimit[] = {{Kind::word, "limit", "NAME"}, {Kind::value, "value", "VALUE"}};
 
 // One command a line, which the formatter would pack in columns.
 // clang-format off
@@ -148,6 +149,12 @@ constexpr std::array kTable{
     CommandSpec{.id = Command::repair, .name = "repair", .arguments = kRepair,
                 .help = "clear that failure, or all",
                 .recorded = true, .after_do = true},
+    CommandSpec{.id = Command::limit, .name = "limit", .arguments = kLimit,
+                .help = "set a limit of the stabilized-approach grading",
+                .lesson = true},
+    CommandSpec{.id = Command::if_do, .name = "if", .arguments = kWhen,
+                .help = "carry out COMMAND now if COND holds",
+                .lesson = true},
 };
 // clang-format on
 

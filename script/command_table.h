@@ -41,6 +41,8 @@ enum class Command {
   turbulence,
   fail,
   repair,
+  limit,
+  if_do,
 };
 
 // One argument a command takes.

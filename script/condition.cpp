@@ -347,6 +347,9 @@ std::string literal_words(const Literal& literal, const NamedValue& name) {
 }
 
 std::string comparison_words(const Condition::Node& n, const NamedValue& name) {
+  // A flag reads as what it says: "gear down at the gate", "not stabilized at the gate".
+  if (const auto* flag = std::get_if<bool>(&n.literal))
+    return (*flag == (n.op == Op::equal) ? "" : "not ") + name.label;
   const bool number = std::holds_alternative<double>(n.literal);
   std::string_view op;
   switch (n.op) {
@@ -419,6 +422,7 @@ std::string value_words(const Value& v, const NamedValue& name) {
   if (const auto* w = std::get_if<std::int64_t>(&v))
     return amount_words(static_cast<double>(*w) * reading.factor, reading.unit);
   if (std::holds_alternative<std::monostate>(v)) return "no value yet";
+  if (const auto* flag = std::get_if<bool>(&v)) return *flag ? "yes" : "no";
   // A text set by a script may be long: the remark shows its start.
   if (const auto* t = std::get_if<std::string>(&v)) return quoted_excerpt(*t);
   return format_value(v);
@@ -429,7 +433,11 @@ std::string value_words(const Value& v, const NamedValue& name) {
 std::string Condition::words() const { return node_words(*root_, names_, false); }
 
 std::string Condition::plain_values(Sim& sim) const {
-  if (names_.size() == 1) return "it was " + value_words(names_.front().read(sim), names_.front());
+  if (names_.size() == 1) {
+    const Value v = names_.front().read(sim);
+    if (const auto* flag = std::get_if<bool>(&v)) return *flag ? "it was" : "it was not";
+    return "it was " + value_words(v, names_.front());
+  }
   std::string list;
   const std::size_t listed = std::min(names_.size(), kMaxListedNames);
   for (std::size_t i = 0; i < listed; ++i) {

@@ -93,6 +93,10 @@ LessonCommands::LessonCommands(Sim& sim, std::ostream& out, const BatchOptions& 
                                RunCommand run)
     : sim_(sim), out_(out), options_(options), run_command_(std::move(run)) {
   sim_.add_observer(this);
+  // A new script counts its own checks and grades by its own limits, whatever ran before it in
+  // the same window.
+  sim_.checks = {};
+  sim_.score.limits() = {};
 }
 
 LessonCommands::~LessonCommands() {
@@ -114,6 +118,10 @@ void LessonCommands::run_line(const CommandSpec& command, Lexer& lexer, long lon
       return say(lexer);
     case Command::score:
       return score(lexer);
+    case Command::limit:
+      return limit(lexer);
+    case Command::if_do:
+      return if_do(lexer, number);
     default:
       throw std::logic_error("not a lesson line");
   }
@@ -185,6 +193,20 @@ void LessonCommands::when(Lexer& lexer, long long number, bool every_time) {
   watch();
 }
 
+void LessonCommands::if_do(Lexer& lexer, long long number) {
+  // The command follows its word, `do`, which ends the condition.
+  const Argument& action = command_spec(Command::if_do).arguments[1];
+  const Condition condition = Condition::read(lexer, std::array{action.after}, sim_.p);
+  if (condition.stop_word().empty())
+    throw mistake::missing_after(std::string(action.after) + " " + std::string(action.placeholder),
+                                 "the condition");
+  const std::string_view command = lexer.rest();
+  if (command.empty()) throw mistake::missing_after(action.what, action.after);
+  check_ahead(command, options_, sim_.p);
+  // Once, now: a line the script reaches, not one that waits.
+  if (condition.holds(sim_)) run_command_(command, number);
+}
+
 void LessonCommands::say(Lexer& lexer) {
   Arguments args(command_spec(Command::say).arguments, lexer.words());
   const std::string text = printable_text(args.next().text);
@@ -195,8 +217,11 @@ void LessonCommands::say(Lexer& lexer) {
 
 void LessonCommands::score(Lexer& lexer) {
   Arguments(command_spec(Command::score).arguments, lexer.words()).done();
-  // In plain words, rounded; `print` gives the exact values.
+  // In plain words, rounded; `print` gives the exact values. The stabilized-approach grading
+  // follows once it has judged a gate or a touchdown.
+  const bool graded = sim_.score.grading().graded();
   for (const ScoreItem& item : score_items()) {
+    if (item.grading && !graded) continue;
     const PlainLabel* words = state_label(item.name);
     const Value v = item.read(sim_.score);
     std::string shown;
@@ -204,11 +229,32 @@ void LessonCommands::score(Lexer& lexer) {
       shown = amount_words(*d, words->unit);
     else if (const auto* t = std::get_if<std::string>(&v))
       shown = *t;
+    else if (const auto* yes = std::get_if<bool>(&v))
+      shown = *yes ? "yes" : "no";
     else
       shown = "no value yet";
     out_ << words->label << ": " << shown << "\n";
   }
   if (options_.lesson) options_.lesson->scored.notify(sim_.score);
+}
+
+void LessonCommands::limit(Lexer& lexer) {
+  Arguments args(command_spec(Command::limit).arguments, lexer.words());
+  const Token& name = args.next();
+  const LimitItem* item = find_limit_item(name.text);
+  if (item == nullptr) {
+    std::string names;
+    for (const LimitItem& l : limit_items())
+      names += (names.empty() ? "" : ", ") + std::string(l.name);
+    throw ScriptError("unknown limit " + excerpt(name.text) + " (one of " + names + ")");
+  }
+  const double value = parse_number(args.next().text);
+  args.done();
+  if (!(value >= item->lowest && value <= item->highest))
+    throw ScriptError(std::string(item->name) + " must lie within " +
+                      exact_number_text(item->lowest) + " to " + exact_number_text(item->highest) +
+                      ", not " + exact_number_text(value));
+  sim_.score.limits().*(item->value) = value;
 }
 
 void LessonCommands::run_for(std::int64_t ms, long long line) {
@@ -248,6 +294,20 @@ void LessonCommands::advance_to(std::int64_t target, long long line) {
     }
     if (timers.now() >= target) return;
   }
+}
+
+std::vector<std::string> LessonCommands::unplayed_inputs() const {
+  std::vector<std::string> told;
+  if (!options_.student) return told;
+  const auto seconds = [](std::int64_t ms) {
+    return ms % 1000 == 0 ? whole_number_text(ms / 1000) + " s" : whole_number_text(ms) + " ms";
+  };
+  const std::vector<StudentInput>& inputs = options_.student->inputs;
+  for (std::size_t i = next_input_; i < inputs.size(); ++i)
+    told.push_back(place(options_.student->name, inputs[i].line) + excerpt(inputs[i].text) +
+                   " at " + seconds(inputs[i].at_ms) + " came after the lesson's end at " +
+                   seconds(student_ms_) + ": not played");
+  return told;
 }
 
 void LessonCommands::event_boundary() {
@@ -342,6 +402,7 @@ void LessonCommands::grade_waiting() {
 }
 
 void LessonCommands::grade(CheckResult check) {
+  ++(check.passed ? sim_.checks.passed : sim_.checks.failed);
   // Only what the report keeps is told: a line failing at every event is counted, not shown.
   if (report_.add(std::move(check)) && options_.lesson)
     options_.lesson->checked.notify(report_.checks.back());

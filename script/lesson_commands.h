@@ -60,6 +60,9 @@ class LessonCommands final : public InputObserver {
   void clear_conditions();
 
   const LessonReport& report() const { return report_; }
+  // The scripted student's inputs that the lesson's clock never reached, one message each
+  // ("poor.fds:7: ..."): an input after the lesson's end is told, never dropped unseen.
+  std::vector<std::string> unplayed_inputs() const;
   // True while the command of a `when` or `whenever` line runs: its inputs are the script's.
   bool acting() const { return acting_; }
 
@@ -75,6 +78,8 @@ class LessonCommands final : public InputObserver {
   void when(Lexer& lexer, long long number, bool every_time);
   void say(Lexer& lexer);
   void score(Lexer& lexer);
+  void limit(Lexer& lexer);
+  void if_do(Lexer& lexer, long long number);
 
   // After each event the clock runs.
   void event_boundary();

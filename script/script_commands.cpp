@@ -118,6 +118,8 @@ class ScriptCommands::Impl {
       case Command::whenever:
       case Command::say:
       case Command::score:
+      case Command::limit:
+      case Command::if_do:
         break;  // the lesson's
       case Command::wind:
       case Command::turbulence:
@@ -547,6 +549,10 @@ void ScriptCommands::hand_time_to(TimeKeeper& keeper) {
 void ScriptCommands::end_run_until() { impl_->lesson.end_run_until(); }
 
 const LessonReport& ScriptCommands::report() const { return impl_->lesson.report(); }
+
+std::vector<std::string> ScriptCommands::unplayed_inputs() const {
+  return impl_->lesson.unplayed_inputs();
+}
 
 bool ScriptCommands::acting() const { return impl_->lesson.acting(); }
 

@@ -4,7 +4,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "deck/sim.h"
 #include "script/batch_options.h"
@@ -48,6 +50,8 @@ class ScriptCommands {
 
   // Every graded line so far (`expect`, `run until … within`, a `when` whose command failed).
   const LessonReport& report() const;
+  // A scripted student's inputs after the lesson's end, one message each.
+  std::vector<std::string> unplayed_inputs() const;
   // True while the command of a `when` or `whenever` line runs, from inside the clock's advance:
   // the inputs heard then are the script's own.
   bool acting() const;

@@ -78,6 +78,7 @@ ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const Batch
   if (at_end) at_end(runner->sim);
   ScriptEnd end;
   end.report = runner->commands.report();
+  end.notes = runner->commands.unplayed_inputs();
   if (!end.report.passed()) end.status = 1;
   return end;
 }
@@ -93,7 +94,8 @@ int run_script(std::istream& script, std::ostream& out, std::ostream& err,
     err << kProgram << ": " << place(options.script_name, check.line) << check.message << "\n";
     err.flush();
   });
-  const ScriptEnd end = run_script_to_end(script, out, reporting);
+  const ScriptEnd end = run_script_to_end(script, out, reporting, options.at_end);
+  for (const std::string& note : end.notes) err << kProgram << ": " << note << "\n";
   if (end.status == 2) {
     err << kProgram << ": " << end.error << "\n";
   } else if (end.report.total() > 0) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "deck/sim.h"
 #include "script/batch_options.h"
@@ -16,6 +17,8 @@ struct ScriptEnd {
   int status = 0;
   std::string error;
   LessonReport report = {};
+  // What the run tells beside its checks: a scripted student's inputs it never played.
+  std::vector<std::string> notes = {};
 };
 
 // Runs a script of the batch language against a fresh simulation, writing its output to `out`.

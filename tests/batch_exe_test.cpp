@@ -19,6 +19,7 @@
 namespace fd {
 namespace {
 
+using testing::lines_of;
 using testing::read_file;
 
 namespace fs = std::filesystem;
@@ -260,9 +261,38 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
        {":11: expected vertical-speed limit or setpoint at 3 m/s; it was 5.0 m/s",
         ":15: expected vertical speed between 2.5 m/s and 3.2 m/s; it was 5.0 m/s"}},
       {"approach",
+       10,
+       {":23: expected speed setpoint at most 250 km/h; it was 350 km/h",
+        ":29: expected stabilized at the gate; it was not",
+        ":39: expected gear down at touchdown; it was not",
+        ":42: expected touched down softer than a firm landing; it was not",
+        ":43: expected approach grade \"stabilized, landed in the zone\"; it was \"gear up\""}},
+      {"speed",
+       4,
+       {":11: expected autothrottle mode \"A\"; it was \"M\"",
+        ":15: expected speed between 245 km/h and 255 km/h; it was 352 km/h"}},
+      {"altitude",
+       5,
+       {":11: expected altitude mode \"A\"; it was \"M\"",
+        ":14: altitude below 805 m not reached within 180 s; it was 1013 m",
+        ":16: expected altitude between 795 m and 805 m; it was 1015 m"}},
+      {"flaps",
        6,
-       {":19: expected speed setpoint at most 250 km/h; it was 350 km/h",
-        ":26: expected touchdown verdict \"touchdown correct\"; it was \"hard landing\""}},
+       {":12: expected speed at most 260 km/h; it was 350 km/h",
+        ":15: expected speed at most 260 km/h; it was 348 km/h",
+        ":20: expected speed between 245 km/h and 255 km/h; it was 240 km/h"}},
+      {"tower",
+       4,
+       {":17: course setpoint at 201° not reached within 60 s; it was 230.0°",
+        ":19: course between 200° and 202° not reached within 120 s; it was 230.1°",
+        ":21: expected course between 200° and 202°; it was 230.1°"}},
+      {"stall",
+       8,
+       {":16: autothrottle mode \"A\" not reached within 10 s; it was \"M\"",
+        ":19: altitude mode \"A\" not reached within 60 s; it was \"M\"",
+        ":23: altitude above 990 m not reached within 180 s; it was 0 m",
+        ":25: expected altitude between 990 m and 1010 m; it was 0 m",
+        ":26: expected speed between 340 km/h and 360 km/h; it was 0 km/h"}},
   };
   const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
   for (const auto& l : lessons) {
@@ -284,6 +314,120 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
                 std::to_string(l.checks) + " checks failed\n";
     EXPECT_EQ(poor.err, expected) << l.lesson;
   }
+}
+
+// The approach lesson fails each student for what an instructor would name: a landing gear up,
+// one short of the runway, an approach unstabilized at the 300 m gate; no praise for any of them.
+TEST_F(BatchExe, TheApproachLessonNamesWhyAnApproachFailed) {
+  const struct {
+    const char* student;
+    std::vector<std::string> failures;
+    const char* grade;
+  } students[] = {
+      {"gear-up",
+       {":29: expected stabilized at the gate; it was not",
+        ":39: expected gear down at touchdown; it was not"},
+       "gear up"},
+      {"short",
+       {":29: expected stabilized at the gate; it was not",
+        ":40: expected touched down on the runway; it was not",
+        ":41: expected touched down in the touchdown zone; it was not"},
+       "landed short of the runway"},
+      {"late", {":29: expected stabilized at the gate; it was not"}, "unstabilized"},
+  };
+  const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
+  const std::string lesson_path = docs + "approach.fds";
+  for (const auto& s : students) {
+    const Process p = run("--student " + quoted(docs + "approach-" + s.student + ".fds") + " " +
+                          quoted(lesson_path));
+    EXPECT_EQ(p.status, 1) << s.student << "\n" << p.err;
+    std::string expected;
+    for (const std::string& failure : s.failures)
+      expected += "flightdeck-batch: " + lesson_path + failure + "\n";
+    expected += "flightdeck-batch: " + lesson_path +
+                ":43: expected approach grade \"stabilized, landed in the zone\"; it was \"" +
+                s.grade + "\"\n";
+    expected +=
+        "flightdeck-batch: " + std::to_string(s.failures.size() + 1) + " of 10 checks failed\n";
+    EXPECT_EQ(p.err, expected) << s.student;
+    EXPECT_NE(p.out.find("approach grade: " + std::string(s.grade) + "\n"), std::string::npos)
+        << s.student;
+    EXPECT_EQ(p.out.find("well flown"), std::string::npos) << s.student;
+    EXPECT_NE(p.out.find("say: Not yet"), std::string::npos) << s.student;
+  }
+}
+
+// An input the student's script times after the lesson's clock stopped is told, not dropped.
+TEST_F(BatchExe, AStudentsInputAfterTheLessonsEndIsReported) {
+  file("lesson.fds", "run 2000\nexpect time == 2000\n");
+  file("late.fds", "run 1000\nscroll VScroll1 90\nrun 2500\nscroll VScroll6 1500\n");
+  const Process p = run("--student late.fds lesson.fds");
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.err,
+            "flightdeck-batch: late.fds:4: scroll VScroll6 1500 at 3500 ms came after the "
+            "lesson's end at 2 s: not played\n"
+            "flightdeck-batch: 1 of 1 checks passed\n");
+}
+
+// The gradebook: a row a run, the header once; the date from SOURCE_DATE_EPOCH so that two books
+// compare byte for byte; ten runs side by side leave the same rows as ten one after another.
+TEST_F(BatchExe, TheGradebookKeepsARowForEachRun) {
+  const std::string docs = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
+  const std::string lesson = quoted(docs + "heading.fds");
+  const std::string env = "LC_ALL=C SOURCE_DATE_EPOCH=86400";
+  const Process good =
+      run("--report book.csv --student " + quoted(docs + "heading-good.fds") + " " + lesson,
+          "/dev/null", env);
+  ASSERT_EQ(good.status, 0) << good.err;
+  const Process poor = run("--report=book.csv --name \"Ann Lee\" --student " +
+                               quoted(docs + "heading-poor.fds") + " " + lesson,
+                           "/dev/null", env);
+  ASSERT_EQ(poor.status, 1) << poor.err;
+  const std::vector<std::string> rows = lines_of(read_file(dir_ / "book.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].rfind("lesson,student,date,result,checks passed,checks failed,each check,"
+                          "distance from the localizer centre line [m],",
+                          0),
+            0u)
+      << rows[0];
+  EXPECT_NE(rows[0].find(",stabilized at the gate,"), std::string::npos);
+  const std::string heading = docs + "heading.fds";
+  EXPECT_EQ(
+      rows[1].rfind(
+          heading + ",heading-good,1970-01-02,passed,7,0,line 12 passed; line 13 passed; ", 0),
+      0u)
+      << rows[1];
+  EXPECT_EQ(rows[2].rfind(heading + ",Ann Lee,1970-01-02,failed,5,2,", 0), 0u) << rows[2];
+  EXPECT_NE(rows[2].find("line 17 failed"), std::string::npos) << rows[2];
+  for (const std::string& row : rows)
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','),
+              std::count(rows[0].begin(), rows[0].end(), ','))
+        << row;
+
+  // Ten students one after another, then side by side.
+  std::string one_by_one;
+  std::string side_by_side;
+  for (int i = 0; i < 10; ++i) {
+    const std::string student = docs + (i % 2 == 0 ? "heading-good.fds" : "heading-poor.fds");
+    const auto command = [&](const std::string& book) {
+      return env + " " + quoted(FD_BATCH_EXE) + " --report " + book + " --name s" +
+             std::to_string(i) + " --student " + quoted(student) + " " + lesson +
+             " > /dev/null 2>&1";
+    };
+    one_by_one += command("one.csv") + "; ";
+    side_by_side += command("side.csv") + " & ";
+  }
+  const std::string cd = "cd " + quoted(dir_.path().string()) + " && ";
+  ASSERT_EQ(std::system((cd + one_by_one + "true").c_str()), 0);
+  ASSERT_EQ(std::system((cd + "{ " + side_by_side + "wait; }").c_str()), 0);
+  std::vector<std::string> one = lines_of(read_file(dir_ / "one.csv"));
+  std::vector<std::string> side = lines_of(read_file(dir_ / "side.csv"));
+  ASSERT_EQ(one.size(), 11u);
+  ASSERT_EQ(side.size(), 11u);
+  EXPECT_EQ(side.front(), one.front());  // the header, once, first
+  std::sort(one.begin() + 1, one.end());
+  std::sort(side.begin() + 1, side.end());
+  EXPECT_EQ(side, one);
 }
 
 TEST_F(BatchExe, StudentScriptMistakesAreReportedBeforeTheLessonRuns) {

@@ -69,7 +69,12 @@ TEST(Names, KindIsWhatTheValueHolds) {
   for (const ScoreItem& item : score_items()) {
     const NamedValue v = find_name(item.name, sim.p);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(v.read(sim))) << item.name;
-    EXPECT_EQ(v.kind, item.name == "score_verdict" ? ValueKind::text : ValueKind::number);
+    const bool text = item.name == "score_verdict" || item.name == "score_grade";
+    const ValueKind expected = text ? ValueKind::text
+                               : item.grading && item.name.find("gate_") == std::string_view::npos
+                                   ? ValueKind::flag
+                                   : ValueKind::number;
+    EXPECT_EQ(v.kind, expected) << item.name;
   }
 }
 

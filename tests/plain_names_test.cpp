@@ -129,7 +129,8 @@ TEST(PlainNames, ConditionsTakePlainNames) {
   std::string checks;
   int count = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (values[i].empty()) continue;  // no value yet: every comparison is false
+    if (values[i].empty()) continue;                      // no value yet: every comparison is false
+    if (names[i].plain.starts_with("checks_")) continue;  // they move as these checks are graded
     checks += "expect " + names[i].plain + " == " + values[i] + "\n";
     ++count;
   }
@@ -137,7 +138,7 @@ TEST(PlainNames, ConditionsTakePlainNames) {
   const testing::Outcome o = testing::run(kFlight + checks);
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "flightdeck-batch: " + std::to_string(count) + " of " + std::to_string(count) +
-                      " checks passed\n");
+                       " checks passed\n");
 }
 
 // A trace by plain names writes them in its header and the rows a trace by own names writes.

@@ -143,9 +143,12 @@ TEST_F(LessonInWindow, EachLessonFlownWithTheMouseIsGradedAsTheBatchToolGradesIt
     int failed;
   };
   const Case cases[] = {
-      {"heading.fds", "heading-good.fds", 7, 0},   {"heading.fds", "heading-poor.fds", 7, 2},
-      {"climb.fds", "climb-good.fds", 7, 0},       {"climb.fds", "climb-poor.fds", 7, 2},
-      {"approach.fds", "approach-good.fds", 6, 0}, {"approach.fds", "approach-poor.fds", 6, 2},
+      {"heading.fds", "heading-good.fds", 7, 0},       {"heading.fds", "heading-poor.fds", 7, 2},
+      {"climb.fds", "climb-good.fds", 7, 0},           {"climb.fds", "climb-poor.fds", 7, 2},
+      {"approach.fds", "approach-good.fds", 10, 0},    {"approach.fds", "approach-poor.fds", 10, 5},
+      {"approach.fds", "approach-gear-up.fds", 10, 3}, {"speed.fds", "speed-good.fds", 4, 0},
+      {"speed.fds", "speed-poor.fds", 4, 2},           {"stall.fds", "stall-good.fds", 8, 0},
+      {"stall.fds", "stall-poor.fds", 8, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.student);
@@ -181,15 +184,16 @@ TEST_F(LessonInWindow, EachLessonFlownWithTheMouseIsGradedAsTheBatchToolGradesIt
               state);
     if (std::string(c.lesson) != "approach.fds") continue;
 
-    EXPECT_TRUE(pane().lines().contains("✓ line 18: stan_auto_reg_ILS_wysokosci == \"A\""))
+    EXPECT_TRUE(pane().lines().contains("✓ line 22: stan_auto_reg_ILS_wysokosci == \"A\""))
         << pane().lines().join('\n').toStdString();
     // The batch tool's `score` says the same score in plain words, rounded.
     for (const ScoreItem& item : score_items()) {
       const PlainLabel* words = state_label(item.name);
       const Value v = item.read(sim->score);
-      const std::string shown = std::holds_alternative<double>(v)
-                                    ? amount_words(std::get<double>(v), words->unit)
-                                    : std::get<std::string>(v);
+      const std::string shown =
+          std::holds_alternative<double>(v) ? amount_words(std::get<double>(v), words->unit)
+          : std::holds_alternative<bool>(v) ? (std::get<bool>(v) ? "yes" : "no")
+                                            : std::get<std::string>(v);
       const std::string line = std::string(words->label) + ": " + shown;
       EXPECT_NE(std::find(batch.output.begin(), batch.output.end(), line), batch.output.end())
           << line;
