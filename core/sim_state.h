@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/gain_overrides.h"
 #include "core/modes.h"
 #include "core/row_text.h"
 #include "core/setpoints.h"
@@ -149,6 +150,10 @@ struct SimState {
   // by their bars' names: VScroll3.value, VScroll5.min and VScroll5.max.
   int throttle_lever = 0;
   SetpointRange vertical_range = kVerticalFull;
+
+  // The student's gains in place of the laws' own (`tune`); they outlive a restart, and a saved
+  // flight keeps them in a section of its own.
+  GainOverrides tuning;
 };
 
 }  // namespace fd

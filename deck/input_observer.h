@@ -27,6 +27,7 @@ struct OperatorInput {
     rewind,   // back to the latest mark at least back_ms before the time it came at
     set,      // the state variable `name` given `text`, a value as a script writes it
     fire,     // Timer n's handler run once by hand, the clock standing
+    tune,     // the student's gain n (core/gain_overrides.h) given `text`, or cleared when empty
   };
   Kind kind = Kind::click_label1;
   int n = 0;

@@ -6,6 +6,7 @@
 
 #include "deck/approach_score.h"
 #include "deck/input_observer.h"
+#include "deck/loop_responses.h"
 #include "deck/sim_core.h"
 
 namespace fd {
@@ -21,6 +22,9 @@ struct Sim : SimCore {
 
   // Judged after every main tick from the state it leaves; nothing in the flight reads it.
   ApproachScore score;
+  // Each loop's answer to its latest setpoint step, measured after every main tick; nothing in
+  // the flight reads it either.
+  LoopResponses responses;
 
   // Whoever wants to hear of the operator's inputs (a recorder, a script being played); not
   // owned. Restarts and opened flights leave them in place.

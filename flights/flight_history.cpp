@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "deck/gain_inputs.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
 
@@ -36,6 +37,8 @@ void carry_out(Sim& sim, const OperatorInput& in) {
       return click_label3(sim);
     case Kind::scroll:
       return operator_scroll(sim, in.n, in.value);
+    case Kind::tune:
+      return carry_out_tune(sim, in);
     // A restart, an opened flight or a rewind starts the log over; a step is the clock's; a
     // value set and a handler run by hand are logged as such (note_set, fire_by_hand).
     case Kind::restart:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "autopilot/law_gains.h"
 #include "core/name_table.h"
 #include "deck/approach_score.h"
 #include "deck/script_error.h"
@@ -200,6 +201,13 @@ int control_number(std::string_view word, Control family) {
 
 namespace {
 
+// The gain a name such as "gain_altitude_kp" stands for.
+std::optional<std::size_t> gain_value_slot(std::string_view name) {
+  for (std::size_t i = 0; i < kGainSlotCount; ++i)
+    if (gain_value_name(gain_slots()[i]) == name) return i;
+  return std::nullopt;
+}
+
 // The control and member a canonical name such as "Etykietka[1]" or "VScroll3" stands for.
 std::optional<std::pair<Control, int>> member_of(std::string_view head) {
   const auto open = head.find('[');
@@ -219,7 +227,8 @@ std::optional<std::pair<Control, int>> member_of(std::string_view head) {
 // it shows (a caption, a bar's value).
 void give_plain_words(NamedValue& v) {
   v.label = v.name;
-  if (v.field != nullptr || v.name == "time" || find_score_item(v.name) != nullptr) {
+  if (v.field != nullptr || v.name == "time" || find_score_item(v.name) != nullptr ||
+      gain_value_slot(v.name) || find_response_name(v.name)) {
     if (const PlainLabel* plain = state_label(v.name)) {
       v.label = std::string(plain->label);
       v.unit = std::string(plain->unit);
@@ -261,6 +270,23 @@ NamedValue resolve(std::string_view name, Panel& panel) {
     v.name = std::string(item->name);
     v.kind = item->kind;
     v.read = [item](Sim& sim) { return item->read(sim.score); };
+    return v;
+  }
+  if (const auto response = find_response_name(name)) {
+    NamedValue v;
+    v.name = std::string(name);
+    v.kind = response_figures()[response->second].kind;
+    v.read = [loop = response->first, figure = response->second](Sim& sim) -> Value {
+      const StepMeter* meter = sim.responses.latest(loop);
+      if (!meter) return std::monostate{};
+      return response_figures()[figure].read(*meter);
+    };
+    return v;
+  }
+  if (const auto slot = gain_value_slot(name)) {
+    NamedValue v;
+    v.name = std::string(name);
+    v.read = [slot = *slot](Sim& sim) -> Value { return gain_in_force(sim.s, slot); };
     return v;
   }
   const auto dot = name.find('.');

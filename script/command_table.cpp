@@ -43,6 +43,12 @@ constexpr Argument kCondition[] = {{Kind::condition, "condition", "COND"}};
 constexpr Argument kWhen[] = {{Kind::condition, "condition", "COND"},
                               {Kind::command, "command", "COMMAND", Count::one, "do"}};
 constexpr Argument kSay[] = {{Kind::text, "text", "\"TEXT\""}};
+constexpr Argument kTune[] = {{Kind::word, "loop", "LOOP"},
+                              {Kind::word, "parameter", "PARAM"},
+                              {Kind::value, "value", "VALUE"}};
+constexpr Argument kLoop[] = {{Kind::word, "loop", "LOOP"}};
+constexpr Argument kUntune[] = {{Kind::word, "loop", "LOOP", Count::optional},
+                                {Kind::word, "parameter", "PARAM", Count::optional}};
 
 // One command a line, which the formatter would pack in columns.
 // clang-format off
@@ -127,6 +133,14 @@ constexpr std::array kTable{
     CommandSpec{.id = Command::score, .name = "score", .arguments = {},
                 .help = "print the approach's score",
                 .lesson = true},
+    CommandSpec{.id = Command::tune, .name = "tune", .arguments = kTune,
+                .help = "give a loop's gain your own value: tune altitude kp 0.8",
+                .recorded = true},
+    CommandSpec{.id = Command::untune, .name = "untune", .arguments = kUntune,
+                .help = "give the gains back to the laws: all, a loop's, or one",
+                .recorded = true},
+    CommandSpec{.id = Command::response, .name = "response", .arguments = kLoop,
+                .help = "print how a loop answered its latest setpoint step"},
 };
 // clang-format on
 

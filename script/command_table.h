@@ -37,6 +37,9 @@ enum class Command {
   whenever,
   say,
   score,
+  tune,
+  untune,
+  response,
 };
 
 // One argument a command takes.
