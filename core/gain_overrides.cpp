@@ -1,8 +1,9 @@
 #include "core/gain_overrides.h"
 
+#include <charconv>
 #include <vector>
 
-#include "core/state_ranges.h"
+#include "core/gain_ranges.h"
 #include "core/text_codec.h"
 
 namespace fd {
@@ -36,6 +37,13 @@ constexpr GainSlot kSlots[] = {
      "vertical-speed hold's integral time"},
 };
 static_assert(std::size(kSlots) == kGainSlotCount);
+
+// A range's end as a person writes it: 100000, not 1e+05.
+std::string plain_number(double v) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+  return std::string(text, end.ptr);
+}
 
 std::string listed(const std::vector<std::string_view>& words) {
   std::string text;
@@ -81,6 +89,10 @@ std::string gain_value_name(const GainSlot& slot) {
   return "gain_" + std::string(slot.loop_name) + "_" + std::string(slot.param_name);
 }
 
+std::string gain_range_text(const GainSlot& slot) {
+  return plain_number(slot.lowest) + " to " + plain_number(slot.highest);
+}
+
 std::optional<double> GainOverrides::get(TunedLoop loop, GainParam param) const {
   const auto slot = find_gain_slot(loop, param);
   return slot ? value[*slot] : std::nullopt;
@@ -96,8 +108,7 @@ std::string gain_refusal(const GainOverrides& overrides, std::size_t slot, doubl
   const GainSlot& g = kSlots[slot];
   const std::string name = std::string(g.loop_name) + " " + std::string(g.param_name);
   if (!(value >= g.lowest && value <= g.highest))
-    return name + " must lie within " + range_text({g.lowest, g.highest}) + ", not " +
-           exact_number_text(value);
+    return name + " must lie within " + gain_range_text(g) + ", not " + exact_number_text(value);
   // The other end of the same loop's output, where the student set it.
   const GainParam other = g.param == GainParam::min ? GainParam::max : GainParam::min;
   if (g.param != GainParam::min && g.param != GainParam::max) return {};

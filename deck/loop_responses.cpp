@@ -104,6 +104,13 @@ void LoopResponses::after_tick(const SimState& s, std::int64_t now_ms) {
   }
 }
 
+void LoopResponses::watch_from(const SimState& s, std::int64_t now_ms) {
+  for (std::size_t i = 0; i < watch_.size(); ++i) {
+    const Reading r = read_loop(s, i);
+    watch_[i] = {r.setpoint, r.value, now_ms, std::nullopt};
+  }
+}
+
 const StepMeter* LoopResponses::latest(std::size_t loop) const {
   return watch_.at(loop).meter ? &*watch_[loop].meter : nullptr;
 }

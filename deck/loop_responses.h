@@ -31,8 +31,10 @@ std::optional<std::size_t> find_response_loop(std::string_view name);
 class LoopResponses {
  public:
   void after_tick(const SimState& s, std::int64_t now_ms);
-  // A flight opened or started again: no step yet.
+  // A flight opened or started again: no step yet, the setpoints as they stand now the ones a
+  // step is taken from, so that a step before the first tick is measured too.
   void reset() { *this = {}; }
+  void watch_from(const SimState& s, std::int64_t now_ms);
   // The latest step's measure, or null before any.
   const StepMeter* latest(std::size_t loop) const;
 

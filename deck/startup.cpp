@@ -53,6 +53,7 @@ void form_load(Sim& sim) {
 void form_activate(Sim& sim) {
   sim.p.form.width_twips = kActivatedWidthTwips;
   sim.p.form.height_twips = kActivatedHeightTwips;
+  sim.responses.watch_from(sim.s, sim.p.timers.now());
   chart_clearing(sim);
 }
 

@@ -29,6 +29,7 @@ void apply_flight(Sim& sim, const FlightRecord& r) {
   // A flight opened or started again is another flight: its approach has not been scored.
   sim.score.reset();
   sim.responses.reset();
+  sim.responses.watch_from(r.s, r.time);
   p.form = r.form;
   p.okno = r.okno;
   p.etykietka = r.etykietka;

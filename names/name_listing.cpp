@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/gain_overrides.h"
+#include "core/gain_ranges.h"
 #include "core/name_table.h"
 #include "core/state_fields.h"
 #include "core/state_ranges.h"
@@ -65,7 +66,7 @@ std::string takes_of(Sim& sim, const NameWords& w) {
   for (const GainSlot& g : gain_slots())
     if (gain_value_name(g) == w.own)
       return "read only; tune " + std::string(g.loop_name) + " " + std::string(g.param_name) +
-             " takes " + range_text({g.lowest, g.highest});
+             " takes " + gain_range_text(g);
   return "read only";
 }
 

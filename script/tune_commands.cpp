@@ -1,8 +1,8 @@
 #include "script/tune_commands.h"
 
 #include "core/gain_overrides.h"
+#include "core/gain_ranges.h"
 #include "core/name_table.h"
-#include "core/state_ranges.h"
 #include "deck/gain_inputs.h"
 #include "deck/script_error.h"
 #include "script/mistakes.h"
@@ -35,7 +35,7 @@ void tune_command(Sim& sim, Arguments& args) {
   if (value.quoted()) throw mistake::holds_number(name);
   const double v = parse_number(value.text);
   if (!(v >= g.lowest && v <= g.highest))
-    throw mistake::out_of_range(name, range_text({g.lowest, g.highest}), value.text);
+    throw mistake::out_of_range(name, gain_range_text(g), value.text);
   const std::string why = operator_tune(sim, slot, v);
   if (!why.empty()) throw ScriptError(why);
 }

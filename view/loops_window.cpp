@@ -1,9 +1,9 @@
 #include "view/loops_window.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 namespace fd {
 
@@ -22,9 +22,16 @@ LoopsWindow::LoopsWindow(Sim& sim, QWidget* parent)
     : QWidget(parent, Qt::Window), sim_(sim), stack_(new ChartStack(LoopHistory::layout(), this)) {
   setWindowTitle("Loops");
   setObjectName(QStringLiteral("loops"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(stack_);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(stack_, 1);
+  // The student's gains beside the charts they shape.
+  tuning_ = new TuningPanel(sim_, this);
+  row->addWidget(tuning_);
+  // The window itself holds the focus as it opens, so that the instructor's keys work there at
+  // once; Tab moves into the panel.
+  setFocusPolicy(Qt::StrongFocus);
+  setFocus();
   QSize size = kSize;
   if (const QScreen* s = screen())
     size = size.boundedTo(s->availableGeometry().size() - kFrameRoom);
@@ -84,6 +91,7 @@ void LoopsWindow::redraw() {
   stack_->show_data(
       charts, std::pair{std::max(first_s, now_s - span_s), std::max(now_s, first_s + span_s)});
   stack_->align_time_axes();
+  tuning_->refresh();
 }
 
 LoopsWindow* show_loops_window(Sim& sim, QWidget* parent) {

@@ -136,7 +136,8 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
   tracing_ = new StatusPart(line_font(false, true), Gives::after_message, this);
   playing_ = new StatusPart(line_font(false, true), Gives::after_message, this);
   message_ = new StatusPart(line_font(), Gives::first, this);
-  for (StatusPart* part : {state_, clock_, speed_, recording_, tracing_, playing_})
+  tuned_ = new StatusPart(line_font(false, true), Gives::after_message, this);
+  for (StatusPart* part : {state_, clock_, speed_, recording_, tracing_, playing_, tuned_})
     row->addWidget(part);
   row->addWidget(message_, 1);
   row->addStretch(0);
@@ -195,6 +196,8 @@ void StatusLine::show_status(const StationStatus& status) {
           : (status.lesson ? QStringLiteral("LESSON ") : QStringLiteral("PLAY ")) + status.playing,
       kText, kPlayingBadge);
   message_->show_text(status.message, status.message_is_error ? kErrorText : kDimText);
+  tuned_->show_text(status.tuned.isEmpty() ? QString() : status.tuned.toUpper(), kText,
+                    kTracingBadge);
 }
 
 QString StatusLine::clock_text() const { return clock_->text(); }
@@ -204,6 +207,7 @@ QString StatusLine::recording_text() const { return recording_->text(); }
 QString StatusLine::tracing_text() const { return tracing_->text(); }
 QString StatusLine::playing_text() const { return playing_->text(); }
 QString StatusLine::message_text() const { return message_->text(); }
+QString StatusLine::tuned_text() const { return tuned_->text(); }
 
 QRect StatusLine::part_room(Part part) const {
   const StatusPart* parts[] = {state_, clock_, speed_, recording_, tracing_, playing_, message_};

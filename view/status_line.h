@@ -21,6 +21,7 @@ struct StationStatus {
   bool lesson = false;  // the script played is a lesson, which the user flies
   QString message;      // the latest news: a play that ended, a file that failed
   bool message_is_error = false;
+  QString tuned;  // the student's gains in force ("tuned: altitude kp"), while any is
 
   bool operator==(const StationStatus&) const = default;
 };
@@ -45,6 +46,7 @@ class StatusLine final : public QWidget {
   QString tracing_text() const;
   QString playing_text() const;
   QString message_text() const;
+  QString tuned_text() const;
 
   // Where each part lies in the line (empty while hidden), and the width it takes to show its
   // whole text: a part narrower than that is cut with an ellipsis, its text in its tooltip.
@@ -70,6 +72,7 @@ class StatusLine final : public QWidget {
   StatusPart* tracing_;
   StatusPart* playing_;
   StatusPart* message_;
+  StatusPart* tuned_;
   QToolButton* menu_button_;
 };
 
