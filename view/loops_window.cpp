@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace fd {
@@ -25,9 +27,18 @@ LoopsWindow::LoopsWindow(Sim& sim, QWidget* parent)
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(stack_, 1);
-  // The student's gains beside the charts they shape.
+  // The student's gains beside the charts they shape; on a window too low for all its rows the
+  // panel scrolls, so that it never holds the window taller than the user leaves it.
   tuning_ = new TuningPanel(sim_, this);
-  row->addWidget(tuning_);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(tuning_);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setFixedWidth(tuning_->sizeHint().width() +
+                        scroll->verticalScrollBar()->sizeHint().width());
+  row->addWidget(scroll);
   // The window itself holds the focus as it opens, so that the instructor's keys work there at
   // once; Tab moves into the panel.
   setFocusPolicy(Qt::StrongFocus);

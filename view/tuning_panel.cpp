@@ -71,6 +71,8 @@ TuningPanel::TuningPanel(Sim& sim, QWidget* parent) : QWidget(parent), sim_(sim)
   responses_ = new QLabel(this);
   responses_->setObjectName(QStringLiteral("responses"));
   responses_->setTextFormat(Qt::PlainText);
+  // A response's line wraps in the panel's width rather than widening it.
+  responses_->setWordWrap(true);
   grid->addWidget(responses_, row++, 0, 1, 3);
   grid->setRowStretch(row, 1);
   refresh();
