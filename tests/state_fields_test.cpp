@@ -29,9 +29,10 @@ constexpr std::size_t member_count() {
     return sizeof...(Members);
 }
 
-// Beside the listed variables the record holds the two diagnostics tables and the two bar
-// settings (throttle_lever, vertical_range).
-constexpr std::size_t kUnlistedMembers = 4;
+// Beside the listed variables the record holds the two diagnostics tables, the two bar
+// settings (throttle_lever, vertical_range) and the student's gains (tuning), which a saved
+// flight keeps in a section of its own.
+constexpr std::size_t kUnlistedMembers = 5;
 
 TEST(StateFields, EveryMemberOfTheRecordIsListedOnce) {
   std::set<std::string_view> names;
