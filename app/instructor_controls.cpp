@@ -27,6 +27,7 @@
 #include "view/loops_window.h"
 #include "view/status_line.h"
 #include "view/timeline.h"
+#include "view/tuning_panel.h"
 
 namespace fd {
 
@@ -184,6 +185,7 @@ void InstructorControls::show_state() {
   status.message = message_;
   status.message_is_error = message_is_error_;
   if (conditions_) status.conditions = conditions_->status();
+  status.tuned = tuning_words(sim_.s.tuning);
   station_.status_line().show_status(status);
   if (timeline_) {
     std::vector<std::int64_t> marks;

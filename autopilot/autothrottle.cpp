@@ -16,7 +16,6 @@ constexpr double kHighSpeedDerivativeWeight = 5;
 constexpr double kHighSpeedKp = 0.7;
 constexpr double kLowSpeedDerivativeWeight = 3;
 constexpr double kLowSpeedKp = 4;
-constexpr double kTi_steps = 15;
 
 // The engines close half of the gap to the target power per step.
 constexpr double kSpoolUpDivisor = 2;
@@ -27,15 +26,19 @@ void spool_toward(SimState& s, double command_pct) {
 }
 
 void automatic_throttle(SimState& s, double derivative_weight) {
-  const SpeedLawTerms t =
-      speed_law({.setpoint_kmh = s.predkosc_wartosc_zadana,
-                 .speed_kmh = kKmhPerMps * s.V,
-                 .bank_deg = s.dk,
-                 .kp = s.Kp_regulatora_predkosci,
-                 .ti_steps = s.Ti_regulatora_predkosci,
-                 .derivative_weight = derivative_weight,
-                 .last_output_pct = s.Wy_reg_predkosci},
-                s.wy_I_regulatora_predkosci, s.uchyb_stary_reg_predkosci, kTimeStep_steps);
+  const SpeedLawTerms t = speed_law(
+      {.setpoint_kmh = s.predkosc_wartosc_zadana,
+       .speed_kmh = kKmhPerMps * s.V,
+       .bank_deg = s.dk,
+       .kp = s.Kp_regulatora_predkosci,
+       .ti_steps = s.Ti_regulatora_predkosci,
+       .derivative_weight = derivative_weight,
+       .last_output_pct = s.Wy_reg_predkosci,
+       .command_min_pct =
+           s.tuning.get_or(TunedLoop::speed, GainParam::min, speed_law_detail::kCommandMin_pct),
+       .command_max_pct =
+           s.tuning.get_or(TunedLoop::speed, GainParam::max, speed_law_detail::kCommandMax_pct)},
+      s.wy_I_regulatora_predkosci, s.uchyb_stary_reg_predkosci, kTimeStep_steps);
   s.Kp_regulatora_predkosci = t.kp;
   s.dodatek_dk = t.bank_compensation_pct;
   s.Wy_reg_predkosci = t.output_pct;
@@ -45,14 +48,23 @@ void automatic_throttle(SimState& s, double derivative_weight) {
 }
 }  // namespace
 
+double autothrottle_law_kp(double speed_mps) {
+  return speed_mps < kLowSpeedLimit_mps ? kLowSpeedKp : kHighSpeedKp;
+}
+
 void autothrottle_step(SimState& s) {
   double derivative_weight = kHighSpeedDerivativeWeight;
-  s.Ti_regulatora_predkosci = kTi_steps;
+  s.Ti_regulatora_predkosci = kAutothrottleTi_steps;
   s.Kp_regulatora_predkosci = kHighSpeedKp;
   if (s.V < kLowSpeedLimit_mps) {
     derivative_weight = kLowSpeedDerivativeWeight;
     s.Kp_regulatora_predkosci = kLowSpeedKp;
   }
+  // The student's gains, where set, in place of those the law just wrote.
+  s.Kp_regulatora_predkosci =
+      s.tuning.get_or(TunedLoop::speed, GainParam::kp, s.Kp_regulatora_predkosci);
+  s.Ti_regulatora_predkosci =
+      s.tuning.get_or(TunedLoop::speed, GainParam::ti, s.Ti_regulatora_predkosci);
 
   if (s.stan_auto_reg_ILS_wysokosci == Mode::Auto && s.wysokosc < kIlsLetGoAltitude_m) {
     s.stan_auto_reg_prekosci = Mode::Manual;

@@ -26,7 +26,19 @@ void split_over_ailerons(SimState& s) {
 }
 }  // namespace
 
+void write_heading_start_gains(SimState& s) {
+  s.Ti_regulatora_kursu = kHeadingStartTi_ticks;
+  s.Kp_regulatora_kursu = kHeadingStartKp;
+  apply_heading_overrides(s);
+}
+
+void apply_heading_overrides(SimState& s) {
+  if (const auto kp = s.tuning.get(TunedLoop::heading, GainParam::kp)) s.Kp_regulatora_kursu = *kp;
+  if (const auto ti = s.tuning.get(TunedLoop::heading, GainParam::ti)) s.Ti_regulatora_kursu = *ti;
+}
+
 void heading_step(SimState& s) {
+  apply_heading_overrides(s);
   if (s.stan_auto_reg_kursu == Mode::Auto) {
     const HeadingLawTerms t = heading_law({.setpoint_deg = s.kurs_wartosc_zadana,
                                            .course_deg = s.kurs,

@@ -4,6 +4,16 @@
 
 namespace fd {
 
+namespace speed_law_detail {
+// Well below the setpoint the gain grows with the error.
+constexpr double kGainScheduleStep_kmh = 10;
+constexpr double kErrorClamp_kmh = 30;
+constexpr double kCommandMin_pct = 0;
+constexpr double kCommandMax_pct = 100;
+// Extra throttle per degree of bank, for the drag of the turn.
+constexpr double kBankCompensation_pct_per_deg = 0.3;
+}  // namespace speed_law_detail
+
 // The autothrottle's law, position form with a difference term and a bank compensation: the
 // throttle command (0 to 100 %) for a speed error.
 struct SpeedLawInputs {
@@ -14,6 +24,9 @@ struct SpeedLawInputs {
   double ti_steps = 0;
   double derivative_weight = 0;
   double last_output_pct = 0;
+  // The command's limits; the integral stops at either.
+  double command_min_pct = speed_law_detail::kCommandMin_pct;
+  double command_max_pct = speed_law_detail::kCommandMax_pct;
 };
 
 struct SpeedLawTerms {
@@ -24,16 +37,6 @@ struct SpeedLawTerms {
   double bank_compensation_pct = 0;
   double output_pct = 0;  // clamped to 0 .. 100
 };
-
-namespace speed_law_detail {
-// Well below the setpoint the gain grows with the error.
-constexpr double kGainScheduleStep_kmh = 10;
-constexpr double kErrorClamp_kmh = 30;
-constexpr double kCommandMin_pct = 0;
-constexpr double kCommandMax_pct = 100;
-// Extra throttle per degree of bank, for the drag of the turn.
-constexpr double kBankCompensation_pct_per_deg = 0.3;
-}  // namespace speed_law_detail
 
 // `integral` and `last_error_kmh` are the law's own memory (wy_I_regulatora_predkosci and
 // uchyb_stary_reg_predkosci).
@@ -47,15 +50,15 @@ inline SpeedLawTerms speed_law(const SpeedLawInputs& in, double& integral, doubl
   if (e > kErrorClamp_kmh) e = kErrorClamp_kmh;
   if (e < -kErrorClamp_kmh) e = -kErrorClamp_kmh;
   t.proportional = e * t.kp;
-  if (in.last_output_pct >= kCommandMax_pct || in.last_output_pct <= kCommandMin_pct) e = 0;
+  if (in.last_output_pct >= in.command_max_pct || in.last_output_pct <= in.command_min_pct) e = 0;
   integral += dt_steps * e / in.ti_steps;
   t.integral = integral;
   t.difference = in.derivative_weight * (e - last_error_kmh) / dt_steps;
   last_error_kmh = e;
   t.bank_compensation_pct = kBankCompensation_pct_per_deg * std::fabs(in.bank_deg);
   t.output_pct = t.proportional + integral + t.difference + t.bank_compensation_pct;
-  if (t.output_pct >= kCommandMax_pct) t.output_pct = kCommandMax_pct;
-  if (t.output_pct <= kCommandMin_pct) t.output_pct = kCommandMin_pct;
+  if (t.output_pct >= in.command_max_pct) t.output_pct = in.command_max_pct;
+  if (t.output_pct <= in.command_min_pct) t.output_pct = in.command_min_pct;
   return t;
 }
 

@@ -7,8 +7,6 @@ namespace fd {
 
 namespace {
 constexpr double kTimeStep_ticks = 1;
-constexpr double kKp_deg_per_kN = 0.0001;
-constexpr double kTi_ticks = 200;
 constexpr double kNewtonsPerKilonewton = 1000;
 
 void publish(SimState& s, const TrimLawTerms& t) {
@@ -24,13 +22,18 @@ void publish(SimState& s, const TrimLawTerms& t) {
 }  // namespace
 
 void trim_step(SimState& s) {
-  s.Kp_regulatora_trymu = kKp_deg_per_kN;
-  s.Ti_regulatora_trymu = kTi_ticks;
-  const TrimLawTerms t = trim_law({.excess_lift_kN = s.dFnosnej / kNewtonsPerKilonewton,
-                                   .kp_deg_per_kN = s.Kp_regulatora_trymu,
-                                   .ti_ticks = s.Ti_regulatora_trymu,
-                                   .last_output_deg = s.Wy_reg_trymu},
-                                  s.wy_I_regulatora_trymu, kTimeStep_ticks);
+  s.Kp_regulatora_trymu = s.tuning.get_or(TunedLoop::trim, GainParam::kp, kTrimKp_deg_per_kN);
+  s.Ti_regulatora_trymu = s.tuning.get_or(TunedLoop::trim, GainParam::ti, kTrimTi_ticks);
+  const TrimLawTerms t = trim_law(
+      {.excess_lift_kN = s.dFnosnej / kNewtonsPerKilonewton,
+       .kp_deg_per_kN = s.Kp_regulatora_trymu,
+       .ti_ticks = s.Ti_regulatora_trymu,
+       .last_output_deg = s.Wy_reg_trymu,
+       .min_angle_deg =
+           s.tuning.get_or(TunedLoop::trim, GainParam::min, trim_law_detail::kMinAngle_deg),
+       .max_angle_deg =
+           s.tuning.get_or(TunedLoop::trim, GainParam::max, trim_law_detail::kMaxAngle_deg)},
+      s.wy_I_regulatora_trymu, kTimeStep_ticks);
   s.Kp_regulatora_trymu = t.kp;
   s.Wy_reg_trymu = t.angle_deg;
   s.kat_natarcia = s.Wy_reg_trymu;

@@ -7,10 +7,6 @@ namespace fd {
 
 namespace {
 constexpr double kTimeStep_ticks = 1;
-constexpr double kAltitudeKp = 1.6;
-constexpr double kAltitudeTi_ticks = 13;
-constexpr double kVerticalSpeedKp = 2.3;
-constexpr double kVerticalSpeedTi_ticks = 3;
 
 // Half-width of the altitude band in which the limiter waits.
 constexpr double kBand_m = 50;
@@ -60,8 +56,9 @@ void switch_limiter_range_by_altitude_error(SimState& s, LimiterDisplay& limiter
 }  // namespace
 
 void altitude_step(SimState& s) {
-  s.Kp_regulatora_wysokosci = kAltitudeKp;
-  s.Ti_regulatora_wysokosci = kAltitudeTi_ticks;
+  s.Kp_regulatora_wysokosci = s.tuning.get_or(TunedLoop::altitude, GainParam::kp, kAltitudeKp);
+  s.Ti_regulatora_wysokosci =
+      s.tuning.get_or(TunedLoop::altitude, GainParam::ti, kAltitudeTi_ticks);
   const IncrementLawTerms t = increment_law(
       s.wysokosc_wartosc_zadana - s.wysokosc, s.Kp_regulatora_wysokosci, s.Ti_regulatora_wysokosci,
       s.wy_I_regulatora_wysokosci, s.uchyb_stary_regulatora_wysokosci, kTimeStep_ticks);
@@ -70,8 +67,10 @@ void altitude_step(SimState& s) {
 }
 
 void vertical_speed_step(SimState& s, LimiterDisplay& limiter) {
-  s.Kp_regulatora_opadania = kVerticalSpeedKp;
-  s.Ti_regulatora_opadania = kVerticalSpeedTi_ticks;
+  s.Kp_regulatora_opadania =
+      s.tuning.get_or(TunedLoop::vertical_speed, GainParam::kp, kVerticalSpeedKp);
+  s.Ti_regulatora_opadania =
+      s.tuning.get_or(TunedLoop::vertical_speed, GainParam::ti, kVerticalSpeedTi_ticks);
   // The error is taken before any flip of the limiter and kept for this step.
   s.uchyb_regulatora_opadania = s.opadanie_wartosc_zadana - s.Vpionowa;
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/conditions.h"
+#include "core/gain_overrides.h"
 #include "core/modes.h"
 #include "core/row_text.h"
 #include "core/setpoints.h"
@@ -153,6 +154,9 @@ struct SimState {
 
   // The instructor's wind, turbulence and failures (core/conditions.h); none set by default.
   Conditions conditions;
+  // The student's gains in place of the laws' own (`tune`); they outlive a restart, and a saved
+  // flight keeps them in a section of its own.
+  GainOverrides tuning;
 };
 
 }  // namespace fd

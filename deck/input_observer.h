@@ -29,6 +29,7 @@ struct OperatorInput {
     fire,     // Timer n's handler run once by hand, the clock standing
     // The instructor's wind, turbulence or failure line `text` (core/condition_lines.h).
     conditions,
+    tune,     // the student's gain n (core/gain_overrides.h) given `text`, or cleared when empty
   };
   Kind kind = Kind::click_label1;
   int n = 0;

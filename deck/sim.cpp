@@ -18,6 +18,7 @@ void main_tick_event(Sim& sim) {
   main_tick(sim);
   keep_in_state_ranges(sim.s);
   sim.score.after_tick(sim.s);
+  sim.responses.after_tick(sim.s, sim.p.timers.now());
 }
 void roll_right_event(Sim& sim) { roll_right_step(sim.s); }
 void roll_left_event(Sim& sim) { roll_left_step(sim.s); }

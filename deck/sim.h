@@ -7,6 +7,7 @@
 
 #include "deck/approach_score.h"
 #include "deck/input_observer.h"
+#include "deck/loop_responses.h"
 #include "deck/sim_core.h"
 
 namespace fd {
@@ -22,6 +23,9 @@ struct Sim : SimCore {
 
   // Judged after every main tick from the state it leaves; nothing in the flight reads it.
   ApproachScore score;
+  // Each loop's answer to its latest setpoint step, measured after every main tick; nothing in
+  // the flight reads it either.
+  LoopResponses responses;
 
   // The checks a lesson has graded so far, for its own conditions (`checks_failed == 0`).
   struct CheckCounts {

@@ -1,5 +1,6 @@
 #include "deck/startup.h"
 
+#include "autopilot/heading.h"
 #include "deck/steps.h"
 #include "panel/model/controls.h"
 
@@ -28,8 +29,7 @@ void form_load(Sim& sim) {
   s.dk = 0;
   s.xp = p.surface(ctl::kMap).width_px() / 2.0;
   s.yp = p.surface(ctl::kMap).height_px() / 2.0;
-  s.Ti_regulatora_kursu = 800;
-  s.Kp_regulatora_kursu = 2;
+  write_heading_start_gains(s);
   s.stan_auto_reg_kursu = Mode::Auto;
   s.stan_auto_regulatora_opadania = Mode::Waiting;
   s.stan_auto_regulatora_wysokosci = Mode::Auto;
@@ -53,6 +53,7 @@ void form_load(Sim& sim) {
 void form_activate(Sim& sim) {
   sim.p.form.width_twips = kActivatedWidthTwips;
   sim.p.form.height_twips = kActivatedHeightTwips;
+  sim.responses.watch_from(sim.s, sim.p.timers.now());
   chart_clearing(sim);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/gain_overrides.h"
 #include "core/text_codec.h"
 #include "flights/flight_conditions.h"
 #include "flights/flight_schema.h"
@@ -39,6 +40,12 @@ class Lines {
   std::string_view rest_;
 };
 
+// "tune.altitude.kp": a gain the student set (core/gain_overrides.h).
+std::string tuned_gain_name(std::size_t slot) {
+  const GainSlot& g = gain_slots()[slot];
+  return "tune." + std::string(g.loop_name) + "." + std::string(g.param_name);
+}
+
 }  // namespace
 
 void write_flight(std::ostream& out, const FlightRecord& record) {
@@ -56,6 +63,10 @@ void write_flight(std::ostream& out, const FlightRecord& record) {
           << row_text(p.pixels, static_cast<std::size_t>(y) * p.width, p.width) << '\n';
   }
   write_condition_lines(out, record.s.conditions);
+  // The student's gains, only those set: a flight without them saves as it always did.
+  for (std::size_t i = 0; i < kGainSlotCount; ++i)
+    if (const auto& v = record.s.tuning.value[i])
+      out << tuned_gain_name(i) << '=' << number_text(*v) << '\n';
   out << kEnd << '\n';
 }
 
@@ -96,6 +107,7 @@ std::string read_flight(std::string_view text, FlightRecord& record) {
   std::set<std::string, std::less<>> known;
   for (const FlightField& f : flight_fields(record)) known.insert(f.name);
   for (std::size_t n = 1; n < record.picture.size(); ++n) known.insert(picture_image_name(n));
+  for (std::size_t i = 0; i < kGainSlotCount; ++i) known.insert(tuned_gain_name(i));
   const auto is_known = [&](std::string_view name) {
     if (known.contains(name) || is_condition_line_name(name)) return true;
     for (std::size_t n = 1; n < record.picture.size(); ++n)
@@ -149,6 +161,23 @@ std::string read_flight(std::string_view text, FlightRecord& record) {
   for (std::size_t n = 0; n < kMaxConditionLines && values.contains(condition_line_name(n)); ++n) {
     Reason why = take(condition_line_name(n), [&](std::string_view t) {
       return read_condition_line(t, record.s.conditions);
+    });
+    if (!why.empty()) return why;
+  }
+  // The student's gains, each optional, in their order (so that a lower limit is checked
+  // against the upper one read before it is not: the upper comes after).
+  record.s.tuning = {};
+  for (std::size_t i = 0; i < kGainSlotCount; ++i) {
+    const auto it = values.find(tuned_gain_name(i));
+    if (it == values.end()) continue;
+    Reason why = take(it->first, [&](std::string_view t) -> Reason {
+      double v = 0;
+      Reason bad = read_number(t, v);
+      if (!bad.empty()) return bad;
+      bad = gain_refusal(record.s.tuning, i, v);
+      if (!bad.empty()) return bad;
+      record.s.tuning.value[i] = v;
+      return {};
     });
     if (!why.empty()) return why;
   }

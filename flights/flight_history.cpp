@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/condition_lines.h"
+#include "deck/gain_inputs.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
 
@@ -40,6 +41,8 @@ void carry_out(Sim& sim, const OperatorInput& in) {
     case Kind::conditions:
       apply_condition_line(sim.s.conditions, in.text);
       return;
+    case Kind::tune:
+      return carry_out_tune(sim, in);
     // A restart, an opened flight or a rewind starts the log over; a step is the clock's; a
     // value set and a handler run by hand are logged as such (note_set, fire_by_hand).
     case Kind::restart:

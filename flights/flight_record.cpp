@@ -28,6 +28,8 @@ void apply_flight(Sim& sim, const FlightRecord& r) {
   sim.s = r.s;
   // A flight opened or started again is another flight: its approach has not been scored.
   sim.score.reset();
+  sim.responses.reset();
+  sim.responses.watch_from(r.s, r.time);
   p.form = r.form;
   p.okno = r.okno;
   p.etykietka = r.etykietka;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/gain_overrides.h"
+#include "core/gain_ranges.h"
 #include "core/name_table.h"
 #include "core/state_fields.h"
 #include "core/state_ranges.h"
@@ -61,6 +63,10 @@ std::string takes_of(Sim& sim, const NameWords& w) {
     return "";
   }
   if (w.own == "time") return "0 and up";
+  for (const GainSlot& g : gain_slots())
+    if (gain_value_name(g) == w.own)
+      return "read only; tune " + std::string(g.loop_name) + " " + std::string(g.param_name) +
+             " takes " + gain_range_text(g);
   return "read only";
 }
 
@@ -97,7 +103,7 @@ void write_rows(std::ostream& out, const std::string& title, const std::vector<R
 void write_name_listing(std::ostream& out) {
   Sim sim;
   form_load(sim);
-  std::vector<Row> state, score, controls, checks;
+  std::vector<Row> state, score, gains, responses, controls, checks;
   Row clock;
   for (const NameWords& w : name_table()) {
     Row r{std::string(w.plain), std::string(w.own), std::string(w.words.unit), takes_of(sim, w),
@@ -108,6 +114,10 @@ void write_name_listing(std::ostream& out) {
       controls.push_back(std::move(r));
     } else if (w.own.starts_with("score_")) {
       score.push_back(std::move(r));
+    } else if (w.own.starts_with("response_")) {
+      responses.push_back(std::move(r));
+    } else if (w.own.starts_with("gain_")) {
+      gains.push_back(std::move(r));
     } else if (w.own == "time") {
       clock = std::move(r);
     } else if (w.own.starts_with("checks_")) {
@@ -124,6 +134,10 @@ void write_name_listing(std::ostream& out) {
   write_rows(out, "The clock", {clock});
   write_rows(out, "The approach's score (no value before the beam is captured)", score);
   write_rows(out, "A lesson's checks so far", checks);
+  write_rows(out, "The loops' gains in force: the student's (tune) where set, else the law's",
+             gains);
+  write_rows(out, "The loops' answers to their latest setpoint step (no value before one)",
+             responses);
   write_rows(out, "The panel's controls, where they sit from its top left", controls);
 }
 

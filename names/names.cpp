@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "autopilot/law_gains.h"
 #include "core/name_table.h"
 #include "core/weather.h"
 #include "deck/approach_score.h"
@@ -208,6 +209,13 @@ bool is_ground_name(std::string_view name) {
   return name == kGroundSpeedName || name == kDriftAngleName;
 }
 
+// The gain a name such as "gain_altitude_kp" stands for.
+std::optional<std::size_t> gain_value_slot(std::string_view name) {
+  for (std::size_t i = 0; i < kGainSlotCount; ++i)
+    if (gain_value_name(gain_slots()[i]) == name) return i;
+  return std::nullopt;
+}
+
 // The control and member a canonical name such as "Etykietka[1]" or "VScroll3" stands for.
 std::optional<std::pair<Control, int>> member_of(std::string_view head) {
   const auto open = head.find('[');
@@ -228,7 +236,8 @@ std::optional<std::pair<Control, int>> member_of(std::string_view head) {
 void give_plain_words(NamedValue& v) {
   v.label = v.name;
   if (v.field != nullptr || v.name == "time" || find_score_item(v.name) != nullptr ||
-      is_ground_name(v.name) || v.name.starts_with("checks_")) {
+      is_ground_name(v.name) || v.name.starts_with("checks_") || gain_value_slot(v.name) ||
+      find_response_name(v.name)) {
     if (const PlainLabel* plain = state_label(v.name)) {
       v.label = std::string(plain->label);
       v.unit = std::string(plain->unit);
@@ -289,6 +298,23 @@ NamedValue resolve(std::string_view name, Panel& panel) {
       v.read = [](Sim& sim) -> Value { return ground_speed_kmh(sim.s); };
     else
       v.read = [](Sim& sim) -> Value { return drift_angle_deg(sim.s); };
+    return v;
+  }
+  if (const auto response = find_response_name(name)) {
+    NamedValue v;
+    v.name = std::string(name);
+    v.kind = response_figures()[response->second].kind;
+    v.read = [loop = response->first, figure = response->second](Sim& sim) -> Value {
+      const StepMeter* meter = sim.responses.latest(loop);
+      if (!meter) return std::monostate{};
+      return response_figures()[figure].read(*meter);
+    };
+    return v;
+  }
+  if (const auto slot = gain_value_slot(name)) {
+    NamedValue v;
+    v.name = std::string(name);
+    v.read = [slot = *slot](Sim& sim) -> Value { return gain_in_force(sim.s, slot); };
     return v;
   }
   const auto dot = name.find('.');

@@ -53,6 +53,12 @@ constexpr Argument kFail[] = {{Kind::word, "failure", "NAME"},
 constexpr Argument kRepair[] = {{Kind::word, "failure", "NAME|all"},
                                 {Kind::word, "argument", "ARG", Count::rest}};
 constexpr Argument kLimit[] = {{Kind::word, "limit", "NAME"}, {Kind::value, "value", "VALUE"}};
+constexpr Argument kTune[] = {{Kind::word, "loop", "LOOP"},
+                              {Kind::word, "parameter", "PARAM"},
+                              {Kind::value, "value", "VALUE"}};
+constexpr Argument kLoop[] = {{Kind::word, "loop", "LOOP"}};
+constexpr Argument kUntune[] = {{Kind::word, "loop", "LOOP", Count::optional},
+                                {Kind::word, "parameter", "PARAM", Count::optional}};
 
 // One command a line, which the formatter would pack in columns.
 // clang-format off
@@ -155,6 +161,14 @@ constexpr std::array kTable{
     CommandSpec{.id = Command::if_do, .name = "if", .arguments = kWhen,
                 .help = "carry out COMMAND now if COND holds",
                 .lesson = true},
+    CommandSpec{.id = Command::tune, .name = "tune", .arguments = kTune,
+                .help = "give a loop's gain your own value: tune altitude kp 0.8",
+                .recorded = true},
+    CommandSpec{.id = Command::untune, .name = "untune", .arguments = kUntune,
+                .help = "give the gains back to the laws: all, a loop's, or one",
+                .recorded = true},
+    CommandSpec{.id = Command::response, .name = "response", .arguments = kLoop,
+                .help = "print how a loop answered its latest setpoint step"},
 };
 // clang-format on
 

@@ -43,6 +43,9 @@ enum class Command {
   repair,
   limit,
   if_do,
+  tune,
+  untune,
+  response,
 };
 
 // One argument a command takes.

@@ -30,6 +30,7 @@
 #include "script/lesson_commands.h"
 #include "script/lexer.h"
 #include "script/mistakes.h"
+#include "script/tune_commands.h"
 
 namespace fd {
 
@@ -112,6 +113,12 @@ class ScriptCommands::Impl {
         return trace_off(args);
       case Command::plot:
         return plot(args);
+      case Command::tune:
+        return tune_command(sim_, args);
+      case Command::untune:
+        return untune_command(sim_, args);
+      case Command::response:
+        return response_command(sim_, args, out_);
       case Command::run_until:
       case Command::expect:
       case Command::when:

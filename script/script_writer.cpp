@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/gain_overrides.h"
 #include "core/text_codec.h"
 #include "panel/model/control_names.h"
 #include "panel/model/controls.h"
@@ -75,8 +76,17 @@ std::string input_line(const OperatorInput& in) {
       return fire_line(in.n, 1);
     case Kind::conditions:
       return in.text;
+    case Kind::tune:
+      return tune_line(in);
   }
   return {};
+}
+
+std::string tune_line(const OperatorInput& in) {
+  const GainSlot& g = gain_slots()[static_cast<std::size_t>(in.n)];
+  const std::vector<std::string> words{std::string(g.loop_name), std::string(g.param_name)};
+  if (in.text.empty()) return command_line(Command::untune, words);
+  return command_line(Command::tune, {words[0], words[1], in.text});
 }
 
 std::string fire_line(int timer, std::int64_t count) {

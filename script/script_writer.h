@@ -24,6 +24,8 @@ std::string command_line(Command command, const std::vector<std::string>& argume
 std::string input_line(const OperatorInput& input);
 // `tick [COUNT]` for the main tick, `fire TimerN [COUNT]` for another timer.
 std::string fire_line(int timer, std::int64_t count);
+// `tune LOOP PARAM VALUE`, or `untune LOOP PARAM` for a gain given back.
+std::string tune_line(const OperatorInput& input);
 // `restart`, or `restart N`.
 std::string restart_line(std::optional<int> preset);
 // `load "PATH"`, the path made absolute.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "deck/gain_inputs.h"
 #include "deck/inputs.h"
 #include "deck/startup.h"
 #include "flights/flight_file.h"
@@ -83,6 +84,18 @@ const std::vector<std::pair<const char*, Session>> kSessions = {
        sim.p.timers.advance(0);  // the window resumes at once: the rest of the instant runs
        click_display_window(sim, ctl::kSpeedLetter);
        sim.p.timers.advance(777);
+     }},
+    {"the student's gains tuned, kept over a restart and given back",
+     [](Sim& sim) {
+       sim.p.timers.advance(1500);
+       ASSERT_EQ(operator_tune(sim, *find_gain_slot(TunedLoop::altitude, GainParam::kp), 0.7), "");
+       operator_scroll(sim, ctl::kAltitudeBar, 1300);
+       sim.p.timers.advance(4000);
+       ASSERT_EQ(operator_tune(sim, *find_gain_slot(TunedLoop::heading, GainParam::ti), 90), "");
+       operator_restart(sim, 2);
+       sim.p.timers.advance(2200);
+       operator_untune_loop(sim, "altitude");
+       sim.p.timers.advance(900);
      }},
     {"restarts with and without a preset, and a preset label",
      [](Sim& sim) {
@@ -257,6 +270,9 @@ TEST(SessionRecorder, WritesTheTablesRecordedCommands) {
   for (const char* line :
        {"wind 270 20 at 1000 300 40", "turbulence light seed 3", "fail engine 1", "repair all"})
     inputs.push_back({.kind = Kind::conditions, .text = line});
+  // The student's gain given, and given back.
+  inputs.push_back({.kind = Kind::tune, .n = 11, .text = "20"});
+  inputs.push_back({.kind = Kind::tune, .n = 11});
   std::vector<std::string> lines;
   for (const OperatorInput& input : inputs) lines.push_back(input_line(input));
   for (const std::string& run : run_lines(kMaxRunMs + 1)) lines.push_back(run);

@@ -30,8 +30,9 @@ constexpr std::size_t member_count() {
 }
 
 // Beside the listed variables the record holds the two diagnostics tables, the two bar
-// settings (throttle_lever, vertical_range) and the instructor's conditions.
-constexpr std::size_t kUnlistedMembers = 5;
+// settings (throttle_lever, vertical_range), the instructor's conditions and the student's gains
+// (tuning), which a saved flight keeps in sections of their own.
+constexpr std::size_t kUnlistedMembers = 6;
 
 TEST(StateFields, EveryMemberOfTheRecordIsListedOnce) {
   std::set<std::string_view> names;

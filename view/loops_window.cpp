@@ -1,9 +1,11 @@
 #include "view/loops_window.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 namespace fd {
 
@@ -22,9 +24,25 @@ LoopsWindow::LoopsWindow(Sim& sim, QWidget* parent)
     : QWidget(parent, Qt::Window), sim_(sim), stack_(new ChartStack(LoopHistory::layout(), this)) {
   setWindowTitle("Loops");
   setObjectName(QStringLiteral("loops"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(stack_);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(stack_, 1);
+  // The student's gains beside the charts they shape; on a window too low for all its rows the
+  // panel scrolls, so that it never holds the window taller than the user leaves it.
+  tuning_ = new TuningPanel(sim_, this);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(tuning_);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setFixedWidth(tuning_->sizeHint().width() +
+                        scroll->verticalScrollBar()->sizeHint().width());
+  row->addWidget(scroll);
+  // The window itself holds the focus as it opens, so that the instructor's keys work there at
+  // once; Tab moves into the panel.
+  setFocusPolicy(Qt::StrongFocus);
+  setFocus();
   QSize size = kSize;
   if (const QScreen* s = screen())
     size = size.boundedTo(s->availableGeometry().size() - kFrameRoom);
@@ -84,6 +102,7 @@ void LoopsWindow::redraw() {
   stack_->show_data(
       charts, std::pair{std::max(first_s, now_s - span_s), std::max(now_s, first_s + span_s)});
   stack_->align_time_axes();
+  tuning_->refresh();
 }
 
 LoopsWindow* show_loops_window(Sim& sim, QWidget* parent) {

@@ -7,6 +7,7 @@
 #include "deck/sim.h"
 #include "panel/loop_series.h"
 #include "view/loop_charts.h"
+#include "view/tuning_panel.h"
 
 namespace fd {
 
@@ -27,10 +28,11 @@ class LoopsWindow final : public QWidget {
 
   const LoopHistory& history() const { return history_; }
   ChartStack& charts() const { return *stack_; }
+  TuningPanel& tuning() const { return *tuning_; }
 
   static constexpr int kRedraw_ms = 250;
   // The size it opens at, unless the screen is smaller.
-  static constexpr QSize kSize{900, 680};
+  static constexpr QSize kSize{1180, 680};
 
  protected:
   // Where and how large the user leaves it is kept for the next time it opens.
@@ -41,6 +43,7 @@ class LoopsWindow final : public QWidget {
   Sim& sim_;
   LoopHistory history_;
   ChartStack* stack_;
+  TuningPanel* tuning_ = nullptr;
   QTimer redraw_timer_;
   int sampler_ = 0;
   bool changed_ = false;

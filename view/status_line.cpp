@@ -137,7 +137,9 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
   playing_ = new StatusPart(line_font(false, true), Gives::after_message, this);
   message_ = new StatusPart(line_font(), Gives::first, this);
   conditions_ = new StatusPart(line_font(false, true), Gives::after_message, this);
-  for (StatusPart* part : {state_, clock_, speed_, recording_, tracing_, playing_, conditions_})
+  tuned_ = new StatusPart(line_font(false, true), Gives::after_message, this);
+  for (StatusPart* part :
+       {state_, clock_, speed_, recording_, tracing_, playing_, conditions_, tuned_})
     row->addWidget(part);
   row->addWidget(message_, 1);
   row->addStretch(0);
@@ -198,6 +200,8 @@ void StatusLine::show_status(const StationStatus& status) {
   message_->show_text(status.message, status.message_is_error ? kErrorText : kDimText);
   // The instructor's alone: the student's panel shows nothing of them.
   conditions_->show_text(status.conditions, kDarkText, kAmber);
+  tuned_->show_text(status.tuned.isEmpty() ? QString() : status.tuned.toUpper(), kText,
+                    kTracingBadge);
 }
 
 QString StatusLine::clock_text() const { return clock_->text(); }
@@ -208,6 +212,7 @@ QString StatusLine::tracing_text() const { return tracing_->text(); }
 QString StatusLine::playing_text() const { return playing_->text(); }
 QString StatusLine::message_text() const { return message_->text(); }
 QString StatusLine::conditions_text() const { return conditions_->text(); }
+QString StatusLine::tuned_text() const { return tuned_->text(); }
 
 QRect StatusLine::part_room(Part part) const {
   const StatusPart* parts[] = {state_,   clock_,   speed_,   recording_,

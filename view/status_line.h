@@ -22,6 +22,7 @@ struct StationStatus {
   QString message;      // the latest news: a play that ended, a file that failed
   bool message_is_error = false;
   QString conditions;  // the instructor's wind, turbulence and failures in force
+  QString tuned;  // the student's gains in force ("tuned: altitude kp"), while any is
 
   bool operator==(const StationStatus&) const = default;
 };
@@ -47,6 +48,7 @@ class StatusLine final : public QWidget {
   QString playing_text() const;
   QString message_text() const;
   QString conditions_text() const;
+  QString tuned_text() const;
 
   // Where each part lies in the line (empty while hidden), and the width it takes to show its
   // whole text: a part narrower than that is cut with an ellipsis, its text in its tooltip.
@@ -73,6 +75,7 @@ class StatusLine final : public QWidget {
   StatusPart* playing_;
   StatusPart* message_;
   StatusPart* conditions_;
+  StatusPart* tuned_;
   QToolButton* menu_button_;
 };
 

@@ -141,5 +141,22 @@ TEST(RunFlights, CollectsEveryNameByEitherSpelling) {
     EXPECT_EQ(r.values[own.size() + i], r.values[i]) << plain[i] << " against " << own[i];
 }
 
+// A gain is a placeholder like any value: each flight flies on its own, and collects it.
+TEST(RunFlights, SweepsALoopsGain) {
+  ScriptTemplate t("tune altitude kp ${kp}\nscroll VScroll6 1200\nrun 20000\n", "t.fds");
+  std::istringstream in("kp = [0.4, 1.6, 3.2]\ncollect = gain_altitude_kp, altitude\n");
+  SweepDefinition definition = read_sweep_file(in, "s.sweep", &t.placeholders());
+  const SweepPlan plan(std::move(t), std::move(definition), "t.fds", "s.sweep");
+  std::vector<std::string> altitudes;
+  for (std::int64_t i = 0; i < plan.count(); ++i) {
+    const FlightResult r = fly(plan.script(i), plan.collected(), {});
+    ASSERT_EQ(r.status, "ok");
+    EXPECT_EQ(r.values[0], (std::vector<std::string>{"0.4", "1.6", "3.2"})[i]);
+    altitudes.push_back(r.values[1]);
+  }
+  EXPECT_NE(altitudes[0], altitudes[1]);
+  EXPECT_NE(altitudes[1], altitudes[2]);
+}
+
 }  // namespace
 }  // namespace fd
