@@ -48,6 +48,12 @@ class Sim:
         """Fails a part as `fail` does: fail('engine', 2), fail('ils'), fail('window', 14) ..."""
     def repair(self, what: str = "all", which: Optional[int] = None) -> None:
         """Repairs a part as `repair` does; 'all' by default."""
+    def tune(self, loop: str, param: str, value: float) -> None:
+        """Gives a loop's gain the student's own value as `tune` does."""
+    def untune(self, loop: Optional[str] = None, param: Optional[str] = None) -> None:
+        """Gives the gains back to the laws as `untune` does: all, a loop's, or one."""
+    def response(self, loop: str) -> dict[str, Value]:
+        """How a loop answered its latest setpoint step, as `response` prints it."""
     def command(self, line: str) -> str:
         """Carries out one line of the script language and returns what it printed."""
     def run_until(self, condition: str, within: Optional[int] = 120000) -> bool:

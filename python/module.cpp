@@ -448,6 +448,36 @@ while it flies, so two threads each with their own Sim fly side by side.)")
                     (which ? " " + std::to_string(*which) : std::string()));
            },
            "what"_a = "all", "which"_a = py::none(), "Repairs a part as `repair` does; 'all' by default.")
+      .def("tune",
+           [](PySim& s, const std::string& loop, const std::string& param, double value) {
+             s.line("tune " + fd::word(loop) + " " + fd::word(param) + " " + fd::number_word(value));
+           },
+           "loop"_a, "param"_a, "value"_a,
+           "Gives a loop's gain the student's own value as `tune` does: tune('altitude', 'kp', 0.8).")
+      .def("untune",
+           [](PySim& s, std::optional<std::string> loop, std::optional<std::string> param) {
+             if (param && !loop) throw py::value_error("untune names a parameter of a loop");
+             s.line("untune" + (loop ? " " + fd::word(*loop) : std::string()) +
+                    (param ? " " + fd::word(*param) : std::string()));
+           },
+           "loop"_a = py::none(), "param"_a = py::none(),
+           "Gives the gains back to the laws as `untune` does: all, a loop's, or one.")
+      .def("response",
+           [](PySim& s, const std::string& loop) {
+             PySim::Use u(s);
+             const std::string prefix = "response_" + fd::word(loop) + "_";
+             py::dict d;
+             for (const fd::NameWords& w : fd::name_table())
+               if (w.own.starts_with(prefix))
+                 d[py::str(std::string(w.own.substr(prefix.size())))] =
+                     fd::to_python(s.session().value(w.own));
+             if (d.empty()) throw py::value_error("no loop " + fd::quoted_excerpt(loop) + " answers steps");
+             return d;
+           },
+           "loop"_a,
+           "How a loop answered its latest setpoint step, as `response` prints it: step,\n"
+           "rise_time, overshoot, settling_time, steady_state_error, peak_output, saturated,\n"
+           "settled (None before any step).")
       .def("command",
            [](PySim& s, const std::string& line) { return s.line(fd::one_line(line, "a command")); },
            "line"_a,
@@ -506,11 +536,30 @@ while it flies, so two threads each with their own Sim fly side by side.)")
       .def(py::pickle(
           [](PySim& s) {
             PySim::Use u(s);
-            return py::make_tuple(py::bytes(s.session().flight_text()));
+            // The saved flight, the count of lines read and the `when` lines still waiting.
+            const fd::Session::Lines lines = s.session().lines();
+            py::list in_force;
+            for (const fd::ConditionInForce& c : lines.in_force)
+              in_force.append(py::make_tuple(c.text, c.line, c.held,
+                                             c.saved_at_ms ? py::object(py::int_(*c.saved_at_ms)) : py::object(py::none())));
+            return py::make_tuple(py::bytes(s.session().flight_text()), lines.read, in_force);
           },
           [](const py::tuple& t) {
-            if (t.size() != 1) throw std::runtime_error("not a pickled Sim");
-            return fd::from_text(t[0].cast<std::string>());
+            if (t.size() != 1 && t.size() != 3) throw std::runtime_error("not a pickled Sim");
+            std::unique_ptr<PySim> sim = fd::from_text(t[0].cast<std::string>());
+            if (t.size() == 3) {
+              fd::Session::Lines lines{.read = t[1].cast<long long>(), .in_force = {}};
+              for (const py::handle& h : t[2].cast<py::list>()) {
+                const auto c = h.cast<py::tuple>();
+                lines.in_force.push_back(
+                    {.text = c[0].cast<std::string>(), .line = c[1].cast<long long>(),
+                     .held = c[2].cast<bool>(),
+                     .saved_at_ms = c[3].is_none() ? std::nullopt
+                                                   : std::optional(c[3].cast<std::int64_t>())});
+              }
+              sim->session().take_lines(lines);
+            }
+            return sim;
           }));
 
   py::register_exception<fd::SweepError>(m, "SweepError", PyExc_ValueError);

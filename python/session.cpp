@@ -72,6 +72,13 @@ std::string Session::flight_text() const {
   return text.str();
 }
 
+Session::Lines Session::lines() const { return {line_, commands_->conditions_in_force()}; }
+
+void Session::take_lines(const Lines& lines) {
+  commands_->reinstate(lines.in_force);
+  line_ = lines.read;
+}
+
 std::int64_t Session::now_ms() const { return sim_->p.timers.now(); }
 
 const LessonReport& Session::report() const { return commands_->report(); }

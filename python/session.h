@@ -13,6 +13,7 @@
 #include "deck/sim.h"
 #include "names/names.h"
 #include "script/batch_options.h"
+#include "script/condition_in_force.h"
 #include "script/lesson_report.h"
 
 namespace fd {
@@ -29,6 +30,17 @@ class Session {
   // `flight_text` put in place of it (throws ScriptError with the reason it was refused).
   explicit Session(std::optional<int> preset = std::nullopt,
                    std::optional<std::string_view> flight_text = std::nullopt);
+
+  // What a copy of this session needs beyond its saved flight: the lines it has read, and the
+  // `when` and `whenever` lines in force.
+  struct Lines {
+    long long read = 0;
+    std::vector<ConditionInForce> in_force;
+  };
+  Lines lines() const;
+  // Carries `lines` into this session, fresh from the same saved flight: the copy's next line
+  // has the original's next number, and its lines in force fire when the original's would.
+  void take_lines(const Lines& lines);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -310,6 +310,24 @@ std::vector<std::string> LessonCommands::unplayed_inputs() const {
   return told;
 }
 
+std::vector<ConditionInForce> LessonCommands::in_force() const {
+  std::vector<ConditionInForce> lines;
+  for (const auto& [id, c] : conditionals_)
+    lines.push_back({std::string(c.every_time ? "whenever " : "when ") + c.condition.text() +
+                         " do " + c.command,
+                     c.line, c.held, c.saved_at_ms});
+  return lines;
+}
+
+void LessonCommands::seen_as(const ConditionInForce& original) {
+  if (conditionals_.empty()) return;
+  Conditional& c = conditionals_.rbegin()->second;
+  // It is checked at the next look whatever changed: as the original would be if a name it
+  // reads changed, and with the same answer as the original's last one if none did.
+  c.held = original.held;
+  c.saved_at_ms = original.saved_at_ms;
+}
+
 void LessonCommands::event_boundary() {
   // The `when` and `whenever` lines in the order written, then the waiting `run until`: of
   // them, those that read a name that changed since they were last checked.

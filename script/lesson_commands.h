@@ -15,6 +15,7 @@
 #include "script/batch_options.h"
 #include "script/command_table.h"
 #include "script/condition.h"
+#include "script/condition_in_force.h"
 #include "script/condition_watch.h"
 #include "script/lesson_report.h"
 #include "script/lexer.h"
@@ -58,6 +59,11 @@ class LessonCommands final : public InputObserver {
 
   // The `when` and `whenever` lines in force end (the end of a script).
   void clear_conditions();
+
+  // The lines in force, in the order written.
+  std::vector<ConditionInForce> in_force() const;
+  // The line read last (by `when`) takes what the original saw.
+  void seen_as(const ConditionInForce& original);
 
   const LessonReport& report() const { return report_; }
   // The scripted student's inputs that the lesson's clock never reached, one message each

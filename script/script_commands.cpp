@@ -542,6 +542,17 @@ void ScriptCommands::run_for(std::int64_t ms) {
   impl_->run_clock(ms);
 }
 
+std::vector<ConditionInForce> ScriptCommands::conditions_in_force() const {
+  return impl_->lesson.in_force();
+}
+
+void ScriptCommands::reinstate(const std::vector<ConditionInForce>& lines) {
+  for (const ConditionInForce& line : lines) {
+    run_line(line.text, line.line);
+    impl_->lesson.seen_as(line);
+  }
+}
+
 void ScriptCommands::finish() {
   impl_->lesson.clear_conditions();
   impl_->finish();

@@ -10,6 +10,7 @@
 
 #include "deck/sim.h"
 #include "script/batch_options.h"
+#include "script/condition_in_force.h"
 #include "script/lesson_report.h"
 #include "script/time_keeper.h"
 
@@ -36,6 +37,12 @@ class ScriptCommands {
   // Runs the clock `ms` forward as a `run` line does, without a line to read: for a caller that
   // samples the flight between short runs. Throws ScriptError as `run` would.
   void run_for(std::int64_t ms);
+
+  // The `when` and `whenever` lines in force, to be carried into a copy of the flight; and
+  // reading them again there, each on its line and with what it saw, so that the copy's lines
+  // fire when the original's would.
+  std::vector<ConditionInForce> conditions_in_force() const;
+  void reinstate(const std::vector<ConditionInForce>& lines);
 
   // Closes every trace still open; throws LineError when one could not be written, naming the
   // line that opened that trace.

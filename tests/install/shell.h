@@ -168,6 +168,8 @@ inline const std::set<std::string>& installed_files() {
       "share/doc/flightdeck/docs/python/climb.png",
       "share/doc/flightdeck/docs/python/checkpoint.py",
       "share/doc/flightdeck/docs/python/sweep_dask.py",
+      "share/doc/flightdeck/docs/python/gain_study.py",
+      "share/doc/flightdeck/docs/python/gain_study.png",
 #ifdef FD_PYTHON_MODULE
       "lib/python3/dist-packages/" FD_PYTHON_MODULE,
       "lib/python3/dist-packages/flightdeck.pyi",

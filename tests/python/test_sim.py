@@ -134,6 +134,12 @@ MOMENTS = [
     ("in the beam", lambda s: (s.restart(3), s.run(61_500))),
     ("flaps moving", lambda s: (s.run(1_000), s.click("flaps_40_button"), s.run(700))),
     ("after a rewind", lambda s: (s.run(45_000), s.rewind(20_000))),
+    ("a when pending", lambda s: (s.command('when altitude > 1050 do say "passing 1050 m"'),
+                                  s.command('whenever bank < -5 do print time'),
+                                  s.scroll("altitude_bar", 1100), s.scroll("heading_bar", 90),
+                                  s.run(5_000))),
+    ("tuned", lambda s: (s.tune("altitude", "kp", 0.8), s.scroll("altitude_bar", 1040),
+                         s.run(12_000))),
     ("with wind, gusts and a failure", lambda s: (s.wind(250, 20, [(1500, 300, 60)]),
                                                   s.turbulence("moderate", seed=7),
                                                   s.fail("engine", 2), s.run(30_000))),
@@ -151,11 +157,18 @@ def test_copies_fly_on_byte_identically(moment):
     ]
     for c in copies:
         assert c.save() == original.save()
-    original.run(120_000)
+    # What the flight prints on the way (a `when` line's words) is the same too.
+    printed = original.command("run 120000")
     for c in copies:
-        c.run(120_000)
+        assert c.command("run 120000") == printed
         assert c.save() == original.save()
         assert c.command("dump") == original.command("dump")
+        # A mistake names the same line as the original's would.
+        with pytest.raises(flightdeck.Error) as raised:
+            c.command("jump")
+        with pytest.raises(flightdeck.Error) as expected:
+            original.command("jump")
+        assert str(raised.value) == str(expected.value)
 
 
 def test_save_and_load_a_file(tmp_path):
