@@ -182,6 +182,12 @@ inline const std::set<std::string>& installed_files() {
       "share/doc/flightdeck/docs/python/sweep_dask.py",
       "share/doc/flightdeck/docs/python/gain_study.py",
       "share/doc/flightdeck/docs/python/gain_study.png",
+      "share/doc/flightdeck/docs/tuning/step.fds",
+      "share/doc/flightdeck/docs/tuning/overshoot.sweep",
+      "share/doc/flightdeck/docs/tuning/overshoot.png",
+      "share/doc/flightdeck/examples/docs/tuning/step.fds",
+      "share/doc/flightdeck/examples/docs/tuning/overshoot.sweep",
+      "share/doc/flightdeck/examples/docs/tuning/run.sh",
 #ifdef FD_PYTHON_MODULE
       "lib/python3/dist-packages/" FD_PYTHON_MODULE,
       "lib/python3/dist-packages/flightdeck.pyi",
