@@ -163,10 +163,10 @@ constexpr std::array kTable{
                 .lesson = true},
     CommandSpec{.id = Command::tune, .name = "tune", .arguments = kTune,
                 .help = "give a loop's gain your own value: tune altitude kp 0.8",
-                .recorded = true},
+                .recorded = true, .by_student = true},
     CommandSpec{.id = Command::untune, .name = "untune", .arguments = kUntune,
                 .help = "give the gains back to the laws: all, a loop's, or one",
-                .recorded = true},
+                .recorded = true, .by_student = true},
     CommandSpec{.id = Command::response, .name = "response", .arguments = kLoop,
                 .help = "print how a loop answered its latest setpoint step"},
 };

@@ -286,6 +286,9 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
        {":17: course setpoint at 201° not reached within 60 s; it was 230.0°",
         ":19: course between 200° and 202° not reached within 120 s; it was 230.1°",
         ":21: expected course between 200° and 202°; it was 230.1°"}},
+      {"tuning",
+       13,
+       {":31: expected altitude hold's overshoot, % of the step below 10%; it was 30.4%"}},
       {"stall",
        8,
        {":16: autothrottle mode \"A\" not reached within 10 s; it was \"M\"",
@@ -437,8 +440,8 @@ TEST_F(BatchExe, StudentScriptMistakesAreReportedBeforeTheLessonRuns) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err,
-            "flightdeck-batch: bad.fds:2: a student's script takes run, click, press, release or "
-            "scroll, not set\n");
+            "flightdeck-batch: bad.fds:2: a student's script takes run, click, press, release, "
+            "scroll, tune or untune, not set\n");
   const Process missing = run("--student nowhere.fds lesson.fds");
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err.rfind("flightdeck-batch: cannot read nowhere.fds: ", 0), 0u) << missing.err;
