@@ -32,7 +32,7 @@ constexpr QColor kFailed{200, 0, 0};
 
 const QRectF kMapArea{60, 60, 560, 250};
 const QRectF kProfileArea{60, 360, 560, 190};
-const QRectF kTimeArea{60, 600, 560, 160};
+const QRectF kTimeArea{60, 610, 560, 150};
 constexpr double kListLeft = 660;
 
 QFont font(int size_pt, bool bold = false) {
@@ -95,6 +95,21 @@ void polyline(QPainter& p, const std::vector<QPointF>& points, const QColor& col
   p.drawPath(path);
 }
 
+// Moments a few seconds apart (the gear and the flaps right after the capture) would hide each
+// other: each dot moves down below any it would cover.
+QPointF clear_of(std::vector<QPointF>& placed, QPointF at) {
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const QPointF& q : placed)
+      if (std::abs(q.x() - at.x()) < 14 && std::abs(q.y() - at.y()) < 14) {
+        at.setY(q.y() + 15);
+        moved = true;
+      }
+  }
+  placed.push_back(at);
+  return at;
+}
+
 // A moment's numbered dot, the number the list on the right explains.
 void moment_dot(QPainter& p, QPointF at, int n) {
   p.setPen(QPen(kPaper, 1));
@@ -147,7 +162,9 @@ void draw_map(QPainter& p, const DebriefData& f, const Scale& x, const Scale& y)
   for (const DebriefSample& s : f.samples) track.emplace_back(x(s.map_x), y(s.map_y));
   polyline(p, track, kTrack, 2);
   int n = 0;
-  for (const DebriefMoment& m : f.moments) moment_dot(p, {x(m.map_x), y(m.map_y)}, ++n);
+  std::vector<QPointF> placed;
+  for (const DebriefMoment& m : f.moments)
+    moment_dot(p, clear_of(placed, {x(m.map_x), y(m.map_y)}), ++n);
   p.restore();
   // A scale bar of one kilometre.
   const double km_px = x(1000 / kMetresPerMapPixel) - x(0);
@@ -163,7 +180,8 @@ void draw_profile(QPainter& p, const DebriefData& f, const Scale& x) {
   double top = 1000;
   for (const DebriefSample& s : f.samples) top = std::max(top, s.altitude_m);
   top = std::ceil(top * 1.1 / 100) * 100;
-  const Scale y{0, top, kProfileArea.bottom(), kProfileArea.top()};
+  // The ground a little above the frame, so that touchdown shows whole.
+  const Scale y{-top * 0.05, top, kProfileArea.bottom(), kProfileArea.top()};
   value_ticks(p, kProfileArea, y, 0, top, false, kInk);
   p.save();
   p.setClipRect(kProfileArea);
@@ -176,12 +194,32 @@ void draw_profile(QPainter& p, const DebriefData& f, const Scale& x) {
   p.drawLine(threshold, QPointF(x(kBeamFarEndX_px), y(glide_slope_altitude(kBeamFarEndX_px))));
   p.fillRect(QRectF(QPointF(x(kRunwayLeftX_px), y(0) - 4), QPointF(x(kBeamOriginX_px), y(0))),
              kDebriefRunway);
+  // The height by which the approach must be stabilized.
+  p.setPen(QPen(kMoment, 1, Qt::DotLine));
+  p.drawLine(QPointF(kProfileArea.left(), y(300)), QPointF(kProfileArea.right(), y(300)));
+  p.setFont(font(8));
+  p.drawText(QPointF(kProfileArea.right() - 70, y(300) - 3), "300 m gate");
   std::vector<QPointF> track;
   for (const DebriefSample& s : f.samples) track.emplace_back(x(s.map_x), y(s.altitude_m));
   polyline(p, track, kTrack, 2);
   int n = 0;
-  for (const DebriefMoment& m : f.moments) moment_dot(p, {x(m.map_x), y(m.altitude_m)}, ++n);
+  std::vector<QPointF> placed;
+  for (const DebriefMoment& m : f.moments)
+    moment_dot(p, clear_of(placed, {x(m.map_x), y(m.altitude_m)}), ++n);
   p.restore();
+  // Distance from the threshold along the bottom, in kilometres: the map's own scale.
+  p.setFont(font(8));
+  p.setPen(kInk);
+  const double km_lo = (x.from_lo - kBeamOriginX_px) * kMetresPerMapPixel / 1000;
+  const double km_hi = (x.from_hi - kBeamOriginX_px) * kMetresPerMapPixel / 1000;
+  const double step = round_step(km_hi - km_lo, 8);
+  for (double km = std::ceil(km_lo / step) * step; km <= km_hi + 1e-6; km += step) {
+    const double px = x(kBeamOriginX_px + km * 1000 / kMetresPerMapPixel);
+    p.drawText(QRectF(px - 30, kProfileArea.bottom() + 2, 60, 14), Qt::AlignCenter,
+               number(std::abs(km) < 1e-9 ? 0 : km));
+  }
+  p.drawText(QRectF(kProfileArea.left(), kProfileArea.bottom() + 14, kProfileArea.width(), 14),
+             Qt::AlignCenter, "distance from the threshold (km)");
 }
 
 void draw_time(QPainter& p, const DebriefData& f) {
@@ -233,10 +271,11 @@ void draw_time(QPainter& p, const DebriefData& f) {
   polyline(p, speed, kSpeed, 1.5);
   polyline(p, sink, kSink, 1.5);
   int n = 0;
+  std::vector<QPointF> placed;
   for (const DebriefMoment& m : f.moments) {
     p.setPen(QPen(kMoment, 1, Qt::DashLine));
     p.drawLine(QPointF(t(m.time_s), kTimeArea.top()), QPointF(t(m.time_s), kTimeArea.bottom()));
-    moment_dot(p, {t(m.time_s), kTimeArea.top() + 10}, ++n);
+    moment_dot(p, clear_of(placed, {t(m.time_s), kTimeArea.top() + 10}), ++n);
   }
   p.restore();
 }
