@@ -119,6 +119,7 @@ inline const std::set<std::string>& installed_files() {
       "share/doc/flightdeck/docs/lessons/stall.fds",
       "share/doc/flightdeck/docs/lessons/stall-good.fds",
       "share/doc/flightdeck/docs/lessons/stall-poor.fds",
+      "share/doc/flightdeck/docs/lessons/debrief.png",
       "share/doc/flightdeck/bench/README.md",
       "share/doc/flightdeck/bench/sweep/speedup.sh",
       "share/applications/flightdeck.desktop",
