@@ -9,7 +9,6 @@
 #include <iostream>
 #include <vector>
 
-#include "app/debrief_dialog.h"
 #include "app/file_names.h"
 #include "app/instructor_menu.h"
 #include "app/lesson_controls.h"
@@ -33,7 +32,6 @@ namespace fd {
 namespace {
 const QString kFlightFilter = QStringLiteral("Saved flights (*.flight);;All files (*)");
 const QString kTraceFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
-const QString kPictureFilter = QStringLiteral("Pictures (*.png *.svg)");
 const QString kScriptFilter = QStringLiteral("Scripts (*.fds);;All files (*)");
 const QString kLessonFilter = QStringLiteral("Lessons (*.fds);;All files (*)");
 // How often a trace's rows are pushed to the file, in wall time.
@@ -89,10 +87,6 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
     return ask_save_path(&station_, QStringLiteral("Trace the loops"), kTraceFilter,
                          QStringLiteral("csv"));
   };
-  ask_debrief_path = [this] {
-    return ask_save_path(&station_, QStringLiteral("Save the debrief"), kPictureFilter,
-                         QStringLiteral("png"));
-  };
   ask_lesson_path = [this] {
     return ask_open_path(&station_, QStringLiteral("Play a lesson"), kLessonFilter);
   };
@@ -147,7 +141,6 @@ void InstructorControls::connect_menu() {
       start_trace();
   });
   on(menu_->lesson, [this] { play_lesson(); });
-  on(menu_->debrief, [this] { show_debrief(); });
   on(menu_->whole, [this] { show_whole_panel(menu_->whole->isChecked()); });
   on(menu_->loops, [this] { show_loops(); });
   on(menu_->quit, [this] { quit(); });
@@ -472,13 +465,6 @@ void InstructorControls::play_ended(ScriptPlayer::End how) {
   const bool lesson = player_->mode() == ScriptPlayer::Mode::lesson;
   recording_.note(ends_line(play_kind(*player_), player_->path()));
   tell(lesson ? lessons_->show_end(how) : play_end(*player_, how), failed);
-  if (lesson) menu_->debrief->setEnabled(true);
-}
-
-void InstructorControls::show_debrief() {
-  if (lessons_->player() == nullptr) return;
-  DebriefDialog dialog(&station_, lessons_->player()->debrief(), ask_debrief_path, report);
-  dialog.exec();
 }
 
 bool InstructorControls::play_lesson(QString path) {

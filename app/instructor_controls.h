@@ -105,8 +105,6 @@ class InstructorControls final : public QObject, public InputObserver {
   LessonPane& lesson_pane() const;
   // The lesson played last, if any.
   ScriptPlayer* lesson() const;
-  // Shows the debrief picture of the lesson played last, which can be saved from there.
-  void show_debrief();
 
   // A line for the status line: news, or an error (drawn red).
   void tell(const QString& message, bool error = false);
@@ -127,7 +125,6 @@ class InstructorControls final : public QObject, public InputObserver {
   std::function<QString()> ask_record_path;
   std::function<QString()> ask_trace_path;
   std::function<QString()> ask_lesson_path;
-  std::function<QString()> ask_debrief_path;
 
   void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
 

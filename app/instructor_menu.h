@@ -55,7 +55,6 @@ class InstructorMenu final : public QObject {
   QAction* record;
   QAction* trace;
   QAction* lesson;
-  QAction* debrief;  // enabled once a lesson has ended
   QAction* whole;
   QAction* loops;
   QAction* quit;

@@ -185,10 +185,9 @@ TEST_F(InstructorTest, TheMenuOpensWhereNoControlIsAndNeverForAControl) {
   }
   QStringList entries;
   for (QAction* a : controls->menu()->actions()) entries << a->text();
-  EXPECT_EQ(
-      entries.join("|"),
-      "Pause|Step|Faster|Slower|Speed||Restart|Presets|Clear maps|Rewind||"
-      "Open flight…|Save flight…|Record…|Trace…|Lesson…|Debrief…||Map and profile|Loops||Quit");
+  EXPECT_EQ(entries.join("|"),
+            "Pause|Step|Faster|Slower|Speed||Restart|Presets|Clear maps|Rewind||"
+            "Open flight…|Save flight…|Record…|Trace…|Lesson…||Map and profile|Loops||Quit");
   // Every entry with a key shows it beside its name.
   for (QAction* a : controls->menu()->actions()) {
     if (!a->shortcut().isEmpty()) {

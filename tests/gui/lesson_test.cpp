@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QImage>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/debrief_dialog.h"
 #include "app/script_player.h"
 #include "core/name_table.h"
 #include "deck/approach_score.h"
@@ -22,7 +20,6 @@
 #include "script/student_script.h"
 #include "station_fixture.h"
 #include "tests/support/files.h"
-#include "view/debrief_picture.h"
 #include "view/lesson_pane.h"
 
 namespace fd {
@@ -186,26 +183,6 @@ TEST_F(LessonInWindow, EachLessonFlownWithTheMouseIsGradedAsTheBatchToolGradesIt
                                        batch.output.end()),
               state);
     if (std::string(c.lesson) != "approach.fds") continue;
-
-    // The debrief: the same checks, the moments the student earned, a menu entry that shows it
-    // and a dialog that saves it.
-    const DebriefData flight = lesson()->debrief();
-    EXPECT_EQ(flight.checks.size(), static_cast<std::size_t>(c.checks));
-    std::vector<std::string> moments;
-    for (const DebriefMoment& m : flight.moments) moments.push_back(m.what);
-    const bool gear_down = sim->s.stan_podwozia >= 100;  // lowered and never raised again
-    EXPECT_EQ(std::count(moments.begin(), moments.end(), "gear down"), gear_down ? 1 : 0);
-    EXPECT_EQ(std::count(moments.begin(), moments.end(), "touchdown"), 1);
-    const QList<QAction*> items = controls->menu()->actions();
-    const auto debrief = std::find_if(items.begin(), items.end(),
-                                      [](QAction* a) { return a->text() == "Debrief…"; });
-    ASSERT_NE(debrief, items.end());
-    EXPECT_TRUE((*debrief)->isEnabled());
-    const QString saved = dir.filePath("debrief.png");
-    DebriefDialog dialog(
-        nullptr, flight, [&] { return saved; }, [](const QString&) {});
-    EXPECT_TRUE(dialog.save());
-    EXPECT_EQ(QImage(saved).size(), QSize(kDebriefWidth, kDebriefHeight));
 
     EXPECT_TRUE(pane().lines().contains("✓ line 22: stan_auto_reg_ILS_wysokosci == \"A\""))
         << pane().lines().join('\n').toStdString();
