@@ -5,6 +5,7 @@
 
 #include "core/name_table.h"
 #include "script/mistakes.h"
+#include "view/debrief_picture.h"
 #include "view/loop_charts.h"
 #include "view/recording_surface.h"
 #include "view/snapshot.h"
@@ -45,10 +46,12 @@ LessonControls::~LessonControls() = default;
 
 ScriptPlayer* LessonControls::load(const std::string& native, std::string& error) {
   if (player_) player_->stop();
-  auto player = std::make_unique<ScriptPlayer>(
-      sim_, station_.panel(), clock_, std::cout, std::cerr,
-      BatchOptions{.surfaces = make_recording_surface, .snapshot = snapshot_png, .plot = plot_file},
-      ScriptPlayer::Mode::lesson);
+  auto player = std::make_unique<ScriptPlayer>(sim_, station_.panel(), clock_, std::cout, std::cerr,
+                                               BatchOptions{.surfaces = make_recording_surface,
+                                                            .snapshot = snapshot_png,
+                                                            .plot = plot_file,
+                                                            .debrief = debrief_file},
+                                               ScriptPlayer::Mode::lesson);
   if (!player->load(native)) {
     error = player->failure();
     return nullptr;

@@ -23,6 +23,7 @@
 #include "flights/flight_history.h"
 #include "panel/linux_joystick.h"
 #include "panel/model/observers.h"
+#include "view/debrief_picture.h"
 #include "view/loop_charts.h"
 #include "view/panel_window.h"
 #include "view/recording_surface.h"
@@ -165,7 +166,8 @@ int run_window(int argc, char** argv) {
   fd::ScriptPlayer player(sim, window, clock, std::cout, std::cerr,
                           {.surfaces = fd::make_recording_surface,
                            .snapshot = fd::snapshot_png,
-                           .plot = fd::plot_file});
+                           .plot = fd::plot_file,
+                           .debrief = fd::debrief_file});
   if (!o.play.empty()) {
     if (!player.load(o.play)) return 2;
     instructor.follow(player);

@@ -69,6 +69,8 @@ class ScriptPlayer final : public QObject, public InputObserver, private TimeKee
   LessonEvents& lesson_events() const { return *options_.lesson; }
   // Every graded line so far.
   const LessonReport& report() const { return commands_.report(); }
+  // The flight since the lesson began, with its checks, for the debrief picture.
+  DebriefData debrief() const { return commands_.debrief(); }
 
   // Wall time one slice of a repeating line may take before the window's turn.
   static constexpr std::int64_t kSlice_ms = WallClock::kSlice_ms;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "batch/batch_main.h"
+#include "view/debrief_picture.h"
 #include "view/loop_charts.h"
 #include "view/recording_surface.h"
 #include "view/snapshot.h"
@@ -36,7 +37,10 @@ int batch_main_with_pictures(int argc, char** argv) {
     if (!may_read_pictures) return {};
     app = std::make_unique<QApplication>(qt_argc, argv);
     // A script seldom reads a picture, so the pictures draw only when one is read.
-    return {.surfaces = make_recording_surface, .snapshot = snapshot_png, .plot = plot_file};
+    return {.surfaces = make_recording_surface,
+            .snapshot = snapshot_png,
+            .plot = plot_file,
+            .debrief = debrief_file};
   });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deck/sim.h"
+#include "panel/debrief_data.h"
 #include "panel/plot_series.h"
 #include "script/lesson_report.h"
 #include "script/mistakes.h"
@@ -29,6 +30,9 @@ struct BatchOptions {
   // Draws a stack of charts sharing the time axis into a PNG or SVG file (by the name's end);
   // returns an error text, empty on success. Empty when the tool was built without the window.
   std::function<std::string(const std::vector<PlotChart>& charts, const std::string& path)> plot;
+  // Draws the debrief of the flight so far into a PNG or SVG file (by the name's end); returns
+  // an error text, empty on success. Empty when the tool was built without the window.
+  std::function<std::string(const DebriefData& flight, const std::string& path)> debrief;
   // The largest `run` time and `tick`/`fire` count one line may ask for; a fuzzer may lower
   // them to keep every input quick.
   std::int64_t max_run_ms = kMaxRunMs;

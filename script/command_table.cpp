@@ -37,6 +37,7 @@ constexpr Argument kTracePlain[] = {{Kind::path, "file name", "PATH.csv"},
 constexpr Argument kTraceOff[] = {{Kind::path, "file name", "PATH.csv", Count::optional}};
 constexpr Argument kPlot[] = {{Kind::path, "file name", "PATH.png"},
                               {Kind::name, "name", "NAME", Count::one_or_more}};
+constexpr Argument kDebrief[] = {{Kind::path, "file name", "PATH.png"}};
 constexpr Argument kRunUntil[] = {{Kind::condition, "condition", "COND"},
                                   {Kind::whole, "time in ms", "MS", Count::optional, "within"}};
 constexpr Argument kCondition[] = {{Kind::condition, "condition", "COND"}};
@@ -124,6 +125,9 @@ constexpr std::array kTable{
                 .writes_files = true, .after_do = true},
     CommandSpec{.id = Command::plot, .name = "plot", .arguments = kPlot,
                 .help = "draw traced values into a PNG or SVG file; / starts a chart",
+                .writes_files = true, .reads_pictures = true},
+    CommandSpec{.id = Command::debrief, .name = "debrief", .arguments = kDebrief,
+                .help = "draw the flight so far with the lesson's checks into a PNG or SVG file",
                 .writes_files = true, .reads_pictures = true},
     CommandSpec{.id = Command::run_until, .name = "run until", .arguments = kRunUntil,
                 .help = "run the clock until COND holds; not within MS fails",

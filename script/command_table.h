@@ -31,6 +31,7 @@ enum class Command {
   trace_plain,
   trace_off,
   plot,
+  debrief,
   run_until,
   expect,
   when,

@@ -27,6 +27,7 @@
 #include "panel/plot_series.h"
 #include "script/arguments.h"
 #include "script/command_table.h"
+#include "script/debrief_recorder.h"
 #include "script/lesson_commands.h"
 #include "script/lexer.h"
 #include "script/mistakes.h"
@@ -41,7 +42,10 @@ class ScriptCommands::Impl {
         out_(out),
         options_(options),
         lesson(sim, out, options,
-               [this](std::string_view command, long long number) { run_line(command, number); }) {}
+               [this](std::string_view command, long long number) { run_line(command, number); }) {
+    // Sampling costs the clock a little: only a run that may draw a debrief pays it.
+    if (options_.debrief) recorder_ = std::make_unique<DebriefRecorder>(sim_);
+  }
 
   TimeKeeper* keeper = nullptr;  // none: the commands run the clock themselves
 
@@ -119,6 +123,8 @@ class ScriptCommands::Impl {
         return untune_command(sim_, args);
       case Command::response:
         return response_command(sim_, args, out_);
+      case Command::debrief:
+        return debrief(args);
       case Command::run_until:
       case Command::expect:
       case Command::when:
@@ -464,7 +470,26 @@ class ScriptCommands::Impl {
     if (!error.empty()) throw ScriptError(error);
   }
 
+  // The flight so far with the lesson's kept checks, drawn by the window build.
+  void debrief(Arguments& args) {
+    const Token& path = args.next();
+    args.done();
+    if (path.text.size() < 5 || !(path.text.ends_with(".png") || path.text.ends_with(".svg")))
+      throw ScriptError("a debrief is written to a .png or .svg file, not " +
+                        quoted_excerpt(path.text));
+    if (!options_.debrief || !recorder_) throw ScriptError("debrief needs the window build");
+    const std::string error = options_.debrief(debrief_data(), path.text);
+    if (!error.empty()) throw ScriptError(error);
+  }
+
  public:
+  DebriefData debrief_data() const {
+    if (!recorder_) return {};
+    DebriefData flight = recorder_->data();
+    for (const CheckResult& c : lesson.report().checks) flight.checks.push_back({c.passed, c.what});
+    return flight;
+  }
+
   // Closes every trace still open; throws ScriptError when one could not be written.
   void finish() { close_all(true); }
 
@@ -515,7 +540,8 @@ class ScriptCommands::Impl {
   const BatchOptions& options_;
   std::vector<std::unique_ptr<Trace>> traces_;  // the traces a plot may still read
   std::vector<OpenTrace> open_traces_;
-  std::size_t kept_for_plots_ = 0;  // at least what the traces keep for plots
+  std::size_t kept_for_plots_ = 0;             // at least what the traces keep for plots
+  std::unique_ptr<DebriefRecorder> recorder_;  // the flight since the script began
 
  public:
   LessonCommands lesson;  // run until, expect, when, whenever, say, score
@@ -567,6 +593,8 @@ void ScriptCommands::hand_time_to(TimeKeeper& keeper) {
 void ScriptCommands::end_run_until() { impl_->lesson.end_run_until(); }
 
 const LessonReport& ScriptCommands::report() const { return impl_->lesson.report(); }
+
+DebriefData ScriptCommands::debrief() const { return impl_->debrief_data(); }
 
 std::vector<std::string> ScriptCommands::unplayed_inputs() const {
   return impl_->lesson.unplayed_inputs();

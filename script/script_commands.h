@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "deck/sim.h"
+#include "panel/debrief_data.h"
 #include "script/batch_options.h"
 #include "script/condition_in_force.h"
 #include "script/lesson_report.h"
@@ -59,6 +60,9 @@ class ScriptCommands {
   const LessonReport& report() const;
   // A scripted student's inputs after the lesson's end, one message each.
   std::vector<std::string> unplayed_inputs() const;
+  // The flight since the script began with every kept check, for a debrief picture; empty
+  // when the options draw none.
+  DebriefData debrief() const;
   // True while the command of a `when` or `whenever` line runs, from inside the clock's advance:
   // the inputs heard then are the script's own.
   bool acting() const;

@@ -128,6 +128,7 @@ inline const std::set<std::string>& installed_files() {
       "share/doc/flightdeck/docs/lessons/tuning.fds",
       "share/doc/flightdeck/docs/lessons/tuning-good.fds",
       "share/doc/flightdeck/docs/lessons/tuning-poor.fds",
+      "share/doc/flightdeck/docs/lessons/debrief.png",
       "share/doc/flightdeck/bench/README.md",
       "share/doc/flightdeck/bench/sweep/speedup.sh",
       "share/applications/flightdeck.desktop",
