@@ -19,6 +19,7 @@
 #include "deck/script_error.h"
 #include "flights/flight_file.h"
 #include "core/user_file.h"
+#include "python/column_memory.h"
 #include "python/session.h"
 #include "sweep/csv.h"
 #include "sweep/flight.h"
@@ -163,6 +164,15 @@ py::dict lines_to_dict(const std::string& printed) {
 }
 
 
+// A column whose memory comes from, and goes back to, the memory kept between traces.
+template <class T>
+py::array_t<T> kept_column(py::ssize_t rows) {
+  void* block = ColumnMemory::shared().take(static_cast<std::size_t>(rows) * sizeof(T));
+  py::capsule owner(block, [](void* b) { ColumnMemory::shared().give_back(b); });
+  return py::array_t<T>({rows}, {static_cast<py::ssize_t>(sizeof(T))}, static_cast<T*>(block),
+                        owner);
+}
+
 // The columns of a trace, one value a row, as the batch tool's trace would write them.
 py::dict trace_columns(PySim& sim, const std::vector<std::string>& names, std::int64_t duration_ms,
                        std::int64_t every_ms) {
@@ -181,7 +191,7 @@ py::dict trace_columns(PySim& sim, const std::vector<std::string>& names, std::i
   // Numbers go straight into the arrays handed back, made before the flight with room for
   // every row; everything else is kept as values and turned into arrays afterwards.
   const auto rows = static_cast<py::ssize_t>(duration_ms / every_ms) + 1;
-  py::array_t<std::int64_t> time_column(rows);
+  py::array_t<std::int64_t> time_column = kept_column<std::int64_t>(rows);
   std::int64_t* times = time_column.mutable_data();
   std::vector<py::array_t<double>> number_columns(columns.size());
   std::vector<double*> numbers(columns.size(), nullptr);
@@ -190,7 +200,7 @@ py::dict trace_columns(PySim& sim, const std::vector<std::string>& names, std::i
   std::vector<std::vector<Value>> others(columns.size());
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (columns[c].kind == ValueKind::number) {
-      number_columns[c] = py::array_t<double>(rows);
+      number_columns[c] = kept_column<double>(rows);
       numbers[c] = number_columns[c].mutable_data();
       if (columns[c].field) in_place[c] = columns[c].field->number();
     } else {
@@ -237,7 +247,7 @@ py::dict trace_columns(PySim& sim, const std::vector<std::string>& names, std::i
         out[py::str(names[c])] = number_columns[c];
         break;
       case ValueKind::whole: {
-        py::array_t<std::int64_t> a(n);
+        py::array_t<std::int64_t> a = kept_column<std::int64_t>(n);
         auto w = a.mutable_unchecked<1>();
         for (py::ssize_t i = 0; i < n; ++i) {
           const auto* d = std::get_if<std::int64_t>(&others[c][static_cast<std::size_t>(i)]);
@@ -247,7 +257,7 @@ py::dict trace_columns(PySim& sim, const std::vector<std::string>& names, std::i
         break;
       }
       case ValueKind::flag: {
-        py::array_t<bool> a(n);
+        py::array_t<bool> a = kept_column<bool>(n);
         auto w = a.mutable_unchecked<1>();
         for (py::ssize_t i = 0; i < n; ++i) {
           const auto* d = std::get_if<bool>(&others[c][static_cast<std::size_t>(i)]);

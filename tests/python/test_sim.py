@@ -127,6 +127,19 @@ def test_trace_equals_the_batch_tools_trace(batch, tmp_path):
             assert [repr(float(v)) for v in got] == [repr(float(v)) for v in read], name
 
 
+def test_traces_reusing_memory_keep_their_own_values():
+    names = ["altitude", "speed", "approach_letter", "VScroll1.value", "gear_down"]
+    first = flightdeck.Sim().trace(names, 60_000)
+    kept = {k: v.copy() for k, v in first.items()}
+    del first  # its columns' memory goes to the next traces
+    short = flightdeck.Sim().trace(names, 30_000)
+    again = flightdeck.Sim().trace(names, 60_000)
+    for k, v in kept.items():
+        assert again[k].tolist() == v.tolist(), k
+        assert short[k].tolist() == v[: len(short[k])].tolist(), k
+    assert len(short["time"]) == 61
+
+
 # Moments of a flight at which a copy must fly on exactly as the original.
 MOMENTS = [
     ("start", lambda s: None),
