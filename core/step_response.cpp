@@ -37,7 +37,11 @@ void StepMeter::sample(std::int64_t at_ms, double value, double output, bool sat
   if (!crossed10_s_ && p1 >= kLowFraction) crossed10_s_ = crossing_s(t0, p0, t1, p1, kLowFraction);
   if (crossed10_s_ && !figures_.rise_time_s && p1 >= kHighFraction)
     figures_.rise_time_s = crossing_s(t0, p0, t1, p1, kHighFraction) - *crossed10_s_;
-  if (step != 0) figures_.overshoot_pct = std::fmax(figures_.overshoot_pct, (p1 - 1) * 100);
+  if (step != 0 && p1 > 1 && (p1 - 1) * 100 > figures_.overshoot_pct) {
+    figures_.overshoot_pct = (p1 - 1) * 100;
+    peak_s_ = t1;
+    peak_value_ = value;
+  }
 
   const double e0 = last_value_ - to_;
   const double e1 = value - to_;

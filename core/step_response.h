@@ -40,6 +40,14 @@ class StepMeter {
   const StepFigures& figures() const { return figures_; }
   double band() const { return band_; }
   std::int64_t started_ms() const { return start_ms_; }
+  double from() const { return from_; }
+  double to() const { return to_; }
+  // When the value first crossed 10 % of the step, in seconds after it: where the rise began.
+  std::optional<double> rise_started_s() const { return crossed10_s_; }
+  // When the value went furthest past the new setpoint, in seconds after the step, and that
+  // value; none while it has not passed it.
+  std::optional<double> peak_s() const { return peak_s_; }
+  double peak_value() const { return peak_value_; }
 
  private:
   double from_ = 0;
@@ -51,6 +59,8 @@ class StepMeter {
   std::optional<double> crossed10_s_;
   std::optional<std::int64_t> in_band_since_ms_;
   std::optional<double> entered_band_s_;
+  std::optional<double> peak_s_;
+  double peak_value_ = 0;
   StepFigures figures_;
 };
 

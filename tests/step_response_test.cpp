@@ -74,6 +74,9 @@ TEST(StepMeter, FirstOrderLagGivesItsClosedFormFigures) {
     ASSERT_TRUE(f.rise_time_s);
     EXPECT_NEAR(*f.rise_time_s, c.tau_s * std::log(9.0), 0.005);
     EXPECT_EQ(f.overshoot_pct, 0);
+    EXPECT_FALSE(m.peak_s());  // never past the setpoint
+    ASSERT_TRUE(m.rise_started_s());
+    EXPECT_NEAR(*m.rise_started_s(), c.tau_s * std::log(10.0 / 9.0), 0.005);
     ASSERT_TRUE(f.settling_time_s);
     EXPECT_NEAR(*f.settling_time_s, c.tau_s * std::log(std::fabs(step) / c.band), 0.005);
     // The measure ends at the first sample the hold after the first sample in the band.
@@ -100,6 +103,12 @@ TEST(StepMeter, SecondOrderSystemGivesItsDampingsOvershoot) {
     const StepFigures& f = m.figures();
     const double overshoot = 100 * std::exp(-zeta * std::numbers::pi / std::sqrt(1 - zeta * zeta));
     EXPECT_NEAR(f.overshoot_pct, overshoot, 0.01);
+    // The peak, where the chart marks the overshoot: at half the damped period, to a sample (50 ms).
+    ASSERT_TRUE(m.peak_s());
+    EXPECT_NEAR(*m.peak_s(), std::numbers::pi / wd, 0.05);
+    EXPECT_DOUBLE_EQ(m.peak_value(), y(*m.peak_s()));
+    ASSERT_TRUE(m.rise_started_s());
+    EXPECT_NEAR(*m.rise_started_s(), first_crossing(unit, 0.1), 0.002);
     ASSERT_TRUE(f.rise_time_s);
     EXPECT_NEAR(*f.rise_time_s, first_crossing(unit, 0.9) - first_crossing(unit, 0.1), 0.002);
     ASSERT_TRUE(f.settling_time_s);

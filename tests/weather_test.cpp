@@ -131,6 +131,57 @@ TEST(Wind, PureHeadwindChangesGroundSpeedByTheWindAndNothingElse) {
   }
 }
 
+// On the localizer the track stays on the runway's course and the nose points into the wind:
+// the aircraft crabs by asin(crosswind / true airspeed), the crosswind taken square to the
+// track. Measured tick by tick on the map over the last minute of a crosswind approach, the
+// nose's direction drawn as the map draws it.
+TEST(Wind, OnTheLocalizerTheAircraftCrabsIntoTheCrosswind) {
+  for (const double kmh : {15.0, 25.0}) {
+    SCOPED_TRACE(kmh);
+    std::string script =
+        "restart 4\nset xp 200\nset yp 272\nset kurs 270\nscroll VScroll1 270\n"
+        "set wysokosc 700\nscroll VScroll6 700\nwind 0 " +
+        std::to_string(kmh) +
+        "\nwhen stan_wiazki_ILS == \"Wiązka aktywna\" do click Okno_wyswietlania 4\n"
+        "run 2000\nscroll VScroll4 250\nrun 1000\nscroll VScroll1 330\n"
+        "run until stan_auto_reg_ILS_wysokosci == \"A\" within 180000\nrun 60000\n";
+    constexpr int kTicks = 120;
+    for (int i = 0; i <= kTicks; ++i)
+      script += "print kurs drogaX drogaY Vpozioma wysokosc\nrun 500\n";
+    const Outcome o = run(script);
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<Values> ticks;
+    for (const std::string& line : lines_of(o.out)) {
+      if (line.starts_with("kurs=")) ticks.emplace_back();
+      if (!ticks.empty()) {
+        const auto eq = line.find('=');
+        ticks.back()[line.substr(0, eq)] = line.substr(eq + 1);
+      }
+    }
+    ASSERT_EQ(ticks.size(), kTicks + 1u);
+    const double wind_mps = kmh / kKmhPerMps;
+    int measured = 0;
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+      const Values& a = ticks[i - 1];
+      const Values& b = ticks[i];
+      if (number(b, "wysokosc") < 30) break;  // the flare and the ground are another matter
+      const double east = number(b, "drogaX") - number(a, "drogaX");
+      const double north = number(b, "drogaY") - number(a, "drogaY");
+      const double heading = number(b, "kurs");
+      const double track = heading + angle_from_heading(heading, east, north);
+      // The localizer holds the track within a few degrees of the runway's 270.
+      ASSERT_NEAR(track, 270, 3) << "tick " << i;
+      // The wind from the north, square to the track's own direction.
+      const double crosswind = wind_mps * std::cos(rad(track - 270));
+      const double crab = -angle_from_heading(heading, east, north);
+      EXPECT_NEAR(crab, std::asin(crosswind / number(b, "Vpozioma")) * kDegPerRad, 0.01)
+          << "tick " << i;
+      ++measured;
+    }
+    EXPECT_GT(measured, 60);
+  }
+}
+
 TEST(Wind, LayersGoLinearlyBetweenTheirAltitudes) {
   Conditions c;
   ASSERT_EQ(apply_condition_line(c, "wind 270 36 at 1000 270 72 at 2000 90 36"), "");

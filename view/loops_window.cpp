@@ -21,7 +21,10 @@ QPointer<LoopsWindow>& open_window() {
 }  // namespace
 
 LoopsWindow::LoopsWindow(Sim& sim, QWidget* parent)
-    : QWidget(parent, Qt::Window), sim_(sim), stack_(new ChartStack(LoopHistory::layout(), this)) {
+    : QWidget(parent, Qt::Window),
+      sim_(sim),
+      stack_(new ChartStack(LoopHistory::layout(), this)),
+      marks_(*stack_) {
   setWindowTitle("Loops");
   setObjectName(QStringLiteral("loops"));
   auto* row = new QHBoxLayout(this);
@@ -99,8 +102,9 @@ void LoopsWindow::redraw() {
   const double first_s = charts.front().lines.front().time_s.empty()
                              ? now_s
                              : charts.front().lines.front().time_s.front();
-  stack_->show_data(
-      charts, std::pair{std::max(first_s, now_s - span_s), std::max(now_s, first_s + span_s)});
+  const std::pair shown{std::max(first_s, now_s - span_s), std::max(now_s, first_s + span_s)};
+  stack_->show_data(charts, shown);
+  marks_.show(sim_.responses, shown.first, shown.second);
   stack_->align_time_axes();
   tuning_->refresh();
 }

@@ -7,16 +7,18 @@
 #include "deck/sim.h"
 #include "panel/loop_series.h"
 #include "view/loop_charts.h"
+#include "view/response_marks.h"
 #include "view/tuning_panel.h"
 
 namespace fd {
 
 // "Loops": the last few minutes of the speed, altitude, course and angle-of-attack loops as
-// charts sharing the time axis. It samples the simulation at every main-tick instant of the
-// virtual clock while it exists, whatever the clock's speed, and redraws a few times a second of
-// wall time. Deleting it stops the sampling, so a closed window costs the panel nothing. Escape
-// closes it. It opens at a size that fits a 1366 x 768 screen the first time, then where and
-// as large as the user last left it (kept in the user's settings).
+// charts sharing the time axis, each loop's latest step response marked on its chart. It samples
+// the simulation at every main-tick instant of the virtual clock while it exists, whatever the
+// clock's speed, and redraws a few times a second of wall time. Deleting it stops the sampling, so
+// a closed window costs the panel nothing. Escape closes it. It opens at a size that fits a 1366 x
+// 768 screen the first time, then where and as large as the user last left it (kept in the user's
+// settings).
 class LoopsWindow final : public QWidget {
  public:
   // With a parent it is a window of the parent's: it closes and goes with it.
@@ -29,6 +31,7 @@ class LoopsWindow final : public QWidget {
   const LoopHistory& history() const { return history_; }
   ChartStack& charts() const { return *stack_; }
   TuningPanel& tuning() const { return *tuning_; }
+  const ResponseMarks& marks() const { return marks_; }
 
   static constexpr int kRedraw_ms = 250;
   // The size it opens at, unless the screen is smaller.
@@ -44,6 +47,7 @@ class LoopsWindow final : public QWidget {
   LoopHistory history_;
   ChartStack* stack_;
   TuningPanel* tuning_ = nullptr;
+  ResponseMarks marks_;
   QTimer redraw_timer_;
   int sampler_ = 0;
   bool changed_ = false;

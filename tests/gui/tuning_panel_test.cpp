@@ -92,6 +92,34 @@ TEST_F(TuningPanelTest, TheMouseTunesAndTheStepsAreListed) {
     testing::keep_picture(image, out, "FD_TUNING_PNG");
 }
 
+// Each loop's latest step is marked on its chart with the meter's own figures: a low gain swings
+// the altitude past its setpoint, and the peak, the rise's end and the settling are labelled.
+TEST_F(TuningPanelTest, TheChartsMarkTheLatestStep) {
+  auto loops = std::make_unique<LoopsWindow>(*sim);
+  loops->resize(LoopsWindow::kSize);
+  loops->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(loops.get()));
+  EXPECT_TRUE(loops->marks().labels().isEmpty());  // no step yet
+  sim->s.tuning.value[slot(TunedLoop::altitude, GainParam::kp)] = 0.8;
+  operator_scroll(*sim, ctl::kAltitudeBar, 1100);
+  run(60000);
+  loops->redraw();
+  const StepMeter* m = sim->responses.latest(*find_response_loop("altitude"));
+  ASSERT_NE(m, nullptr);
+  const StepFigures& f = m->figures();
+  ASSERT_GT(f.overshoot_pct, 1);
+  ASSERT_TRUE(f.rise_time_s && f.settling_time_s);
+  const QStringList labels = loops->marks().labels();
+  EXPECT_EQ(labels,
+            QStringList{"altitude step: rise " + QString::number(*f.rise_time_s, 'f', 1) +
+                        " s, overshoot " + QString::number(f.overshoot_pct, 'f', 0) +
+                        " %, settled " + QString::number(*f.settling_time_s, 'f', 1) + " s"});
+  QCoreApplication::processEvents();
+  const QImage image = loops->grab().toImage();
+  if (const char* out = std::getenv("FD_MARKS_PNG"))
+    testing::keep_picture(image, out, "FD_MARKS_PNG");
+}
+
 TEST(TuningWords, TheStatusLineNamesTheGainsTuned) {
   GainOverrides none;
   EXPECT_EQ(tuning_words(none), "");
