@@ -1,5 +1,6 @@
 #include "core/gain_overrides.h"
 
+#include <array>
 #include <charconv>
 #include <vector>
 
@@ -93,9 +94,24 @@ std::string gain_range_text(const GainSlot& slot) {
   return plain_number(slot.lowest) + " to " + plain_number(slot.highest);
 }
 
+namespace {
+constexpr std::size_t kLoopCount = static_cast<std::size_t>(TunedLoop::vertical_speed) + 1;
+constexpr std::size_t kParamCount = static_cast<std::size_t>(GainParam::max) + 1;
+constexpr std::size_t kNoSlot = kGainSlotCount;
+
+// Each loop's parameter's slot, looked up once when compiled: the laws ask at every run.
+constexpr auto kSlotOf = [] {
+  std::array<std::array<std::size_t, kParamCount>, kLoopCount> of{};
+  for (auto& loop : of) loop.fill(kNoSlot);
+  for (std::size_t i = 0; i < kGainSlotCount; ++i)
+    of[static_cast<std::size_t>(kSlots[i].loop)][static_cast<std::size_t>(kSlots[i].param)] = i;
+  return of;
+}();
+}  // namespace
+
 std::optional<double> GainOverrides::get(TunedLoop loop, GainParam param) const {
-  const auto slot = find_gain_slot(loop, param);
-  return slot ? value[*slot] : std::nullopt;
+  const std::size_t slot = kSlotOf[static_cast<std::size_t>(loop)][static_cast<std::size_t>(param)];
+  return slot == kNoSlot ? std::nullopt : value[slot];
 }
 
 bool GainOverrides::any() const {

@@ -1,7 +1,7 @@
 #include "core/state_ranges.h"
 
 #include <algorithm>
-#include <vector>
+#include <cmath>
 
 #include "core/state_fields.h"
 #include "core/text_codec.h"
@@ -31,11 +31,13 @@ constexpr Entry kRanges[] = {
 
 }  // namespace
 
-ValueRange state_range(std::string_view name) {
+constexpr ValueRange range_of(std::string_view name) {
   for (const Entry& e : kRanges)
     if (e.name == name) return e.range;
   return kWide;
 }
+
+ValueRange state_range(std::string_view name) { return range_of(name); }
 
 bool in_state_range(std::string_view name, double value) {
   const ValueRange r = state_range(name);
@@ -59,32 +61,33 @@ std::string range_text(ValueRange range) {
 
 std::string state_range_text(std::string_view name) { return range_text(state_range(name)); }
 
-}  // namespace fd
-
-namespace fd {
-
 namespace {
-
-struct BoundedNumber {
-  double SimState::*member;
-  ValueRange range;
-};
-
-const std::vector<BoundedNumber>& bounded_numbers() {
-  static const std::vector<BoundedNumber> numbers = [] {
-    std::vector<BoundedNumber> all;
-    for (const StateField& f : state_fields())
-      if (const auto m = f.number()) all.push_back({m, state_range(f.name)});
-    return all;
-  }();
-  return numbers;
+constexpr bool wide(std::string_view name) {
+  const ValueRange r = range_of(name);
+  return r.low == kWide.low && r.high == kWide.high;
 }
-
 }  // namespace
 
 void keep_in_state_ranges(SimState& s) {
-  for (const BoundedNumber& n : bounded_numbers())
-    s.*n.member = std::clamp(s.*n.member, n.range.low, n.range.high);
+  // The clock calls this after every main tick and autothrottle step. Nearly every number's
+  // range is the wide one, which only a number grown out of bounds leaves: one branch-free pass
+  // finds the largest size (a NaN passes by, as clamping leaves it alone), and only when it is
+  // too large are they clamped. The few with ranges of their own are clamped every time.
+  double largest = 0;
+#define FD_SIZE(name) \
+  if constexpr (wide(#name)) largest = std::max(largest, std::fabs(s.name));
+#define FD_NOT_A_NUMBER(...)
+  FD_STATE_VARIABLES(FD_SIZE, FD_NOT_A_NUMBER, FD_NOT_A_NUMBER)
+#undef FD_SIZE
+  const bool grown = largest > kWide.high;
+#define FD_KEEP(name)                                                       \
+  if constexpr (constexpr ValueRange range = range_of(#name); !wide(#name)) \
+    s.name = std::clamp(s.name, range.low, range.high);                     \
+  else if (grown)                                                           \
+    s.name = std::clamp(s.name, range.low, range.high);
+  FD_STATE_VARIABLES(FD_KEEP, FD_NOT_A_NUMBER, FD_NOT_A_NUMBER)
+#undef FD_KEEP
+#undef FD_NOT_A_NUMBER
 }
 
 }  // namespace fd
