@@ -90,4 +90,8 @@ void keep_in_state_ranges(SimState& s) {
 #undef FD_NOT_A_NUMBER
 }
 
+void keep_in_wide_range(SimState& s, std::span<double SimState::*const> numbers) {
+  for (const auto n : numbers) s.*n = std::clamp(s.*n, kWide.low, kWide.high);
+}
+
 }  // namespace fd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,7 @@ std::string state_range_text(std::string_view name);
 // flight saved can be opened again; from values within their ranges the model stays finite.
 // An ordinary flight never comes near a bound, and is not changed.
 void keep_in_state_ranges(SimState& s);
+// The same for the numbers given only, each of which must have the wide range.
+void keep_in_wide_range(SimState& s, std::span<double SimState::*const> numbers);
 
 }  // namespace fd

@@ -26,7 +26,7 @@ void gear_event(Sim& sim) { gear_motion_step(sim); }
 void flap_event(Sim& sim) { flap_motion_step(sim); }
 void autothrottle_event(Sim& sim) {
   autothrottle_step(sim.s);
-  keep_in_state_ranges(sim.s);
+  keep_in_wide_range(sim.s, kAutothrottleNumbers);
 }
 // Without a joystick there is nothing to ask: the event ends at one test.
 void joystick_event(Sim& sim) {

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "autopilot/autothrottle.h"
 #include "core/state_fields.h"
 
 namespace fd {
@@ -71,6 +72,46 @@ TEST(StateRanges, AStateWithinItsRangesIsLeftAsItWas) {
   const SimState before = s;
   keep_in_state_ranges(s);
   for (const auto m : numbers()) EXPECT_EQ(s.*m, before.*m);
+}
+
+// After the autothrottle the clock keeps only the numbers it writes within their ranges: from
+// states of every kind (engaged or not, on the approach or not, engines failed, the student's
+// gains), any number the step changes must be on that list, and each listed one has the wide
+// range.
+TEST(StateRanges, TheAutothrottleWritesOnlyTheNumbersItLists) {
+  const auto listed = [](double SimState::*m) {
+    return std::find(kAutothrottleNumbers.begin(), kAutothrottleNumbers.end(), m) !=
+           kAutothrottleNumbers.end();
+  };
+  for (const StateField& f : state_fields())
+    if (const auto m = f.number(); m && listed(m)) {
+      const ValueRange r = state_range(f.name);
+      EXPECT_EQ(r.low, -kMaxStateMagnitude) << f.name;
+      EXPECT_EQ(r.high, kMaxStateMagnitude) << f.name;
+    }
+  std::mt19937 pick(3);
+  std::uniform_real_distribution<double> number(-500, 1500);
+  for (int round = 0; round < 400; ++round) {
+    SimState s;
+    for (const auto m : numbers()) s.*m = number(pick);
+    s.Ti_regulatora_predkosci = 1 + round % 20;
+    s.stan_auto_reg_prekosci = round % 2 ? Mode::Auto : Mode::Manual;
+    s.stan_auto_reg_ILS_wysokosci = round % 3 ? Mode::Manual : Mode::Auto;
+    s.conditions.failures.engine_left = round % 5 == 0;
+    s.conditions.failures.fuel_exhaustion = round % 7 == 0;
+    s.conditions.failures.starved = round % 14 == 0;
+    if (round % 4 == 0)
+      for (std::size_t g = 0; g < s.tuning.value.size(); ++g)
+        s.tuning.value[g] = gain_slots()[g].lowest + 0.5;
+    const SimState before = s;
+    autothrottle_step(s);
+    for (const StateField& f : state_fields()) {
+      const auto m = f.number();
+      if (!m || listed(m)) continue;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(s.*m), std::bit_cast<std::uint64_t>(before.*m))
+          << f.name << " changed by the autothrottle, not on its list";
+    }
+  }
 }
 
 }  // namespace
