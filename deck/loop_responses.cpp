@@ -44,8 +44,11 @@ Reading read_loop(const SimState& s, std::size_t loop) {
               std::fabs(s.Wy_reg_kursu) >= s.ogranicznik_przechylu};
     }
     case kSpeed: {
-      const double lowest = gain_in_force(s, *find_gain_slot(TunedLoop::speed, GainParam::min));
-      const double highest = gain_in_force(s, *find_gain_slot(TunedLoop::speed, GainParam::max));
+      // Read after every tick: the slots are found once.
+      static const std::size_t kMinSlot = *find_gain_slot(TunedLoop::speed, GainParam::min);
+      static const std::size_t kMaxSlot = *find_gain_slot(TunedLoop::speed, GainParam::max);
+      const double lowest = gain_in_force(s, kMinSlot);
+      const double highest = gain_in_force(s, kMaxSlot);
       return {s.predkosc_wartosc_zadana, kKmhPerMps * s.V, s.Wy_reg_predkosci,
               s.Wy_reg_predkosci <= lowest || s.Wy_reg_predkosci >= highest};
     }
