@@ -130,7 +130,7 @@ void ResponseMarks::show(const LoopResponses& responses, double first_s, double 
     // time never print over each other, and the entry is never clipped at the chart's edge.
     QStringList figures;
     if (risen) figures << "rise " + seconds(*f.rise_time_s);
-    if (peaked) figures << "overshoot " + QString::number(f.overshoot_pct, 'f', 0) + " %";
+    if (peaked) figures << "overshoot " + QString::number(f.overshoot_pct, 'f', 1) + " %";
     if (settled) figures << "settled " + seconds(*f.settling_time_s);
     const QString label =
         QString::fromUtf8(response_loops()[l].name.data(),

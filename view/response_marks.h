@@ -17,7 +17,7 @@ class ChartStack;
 // response itself: the settling band around the new setpoint (dotted), where the rise from 10 to
 // 90 % ended (a triangle), the peak past the setpoint (a circle) and where the value came into
 // the band to stay (a square), the latest of them named in the chart's legend with the figures
-// ("altitude step: rise 8.2 s, overshoot 12 %, settled 31.5 s").
+// ("altitude step: rise 8.2 s, overshoot 12.0 %, settled 31.5 s").
 class ResponseMarks {
  public:
   explicit ResponseMarks(ChartStack& stack);

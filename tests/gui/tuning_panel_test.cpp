@@ -112,7 +112,7 @@ TEST_F(TuningPanelTest, TheChartsMarkTheLatestStep) {
   const QStringList labels = loops->marks().labels();
   EXPECT_EQ(labels,
             QStringList{"altitude step: rise " + QString::number(*f.rise_time_s, 'f', 1) +
-                        " s, overshoot " + QString::number(f.overshoot_pct, 'f', 0) +
+                        " s, overshoot " + QString::number(f.overshoot_pct, 'f', 1) +
                         " %, settled " + QString::number(*f.settling_time_s, 'f', 1) + " s"});
   QCoreApplication::processEvents();
   const QImage image = loops->grab().toImage();
