@@ -503,6 +503,7 @@ void LessonCommands::move_back() {
   line_ = line;
   report_.rewind_to(at->report);
   sim_.checks = at->checks;
+  if (options_.lesson) options_.lesson->moved_back.notify(report_.checks.size());
   clock_end_.reset();
   moved_back_ = MovedBack{at->line, at->clock_end};
   resumed_end_ = at->clock_end;

@@ -20,12 +20,25 @@ void LessonMarks::note(const FlightHistory::Mark& mark, LessonPosition position,
     return std::any_of(kept.begin(), kept.end(),
                        [&](const FlightHistory::Mark& m) { return same(m, n.mark); });
   };
-  while (!noted_.empty() && !in_history(noted_.front())) noted_.pop_front();
-  noted_.push_back({mark, std::move(position)});
+  while (!noted_.empty() && !in_history(noted_.front())) pop_front();
+  std::size_t bytes =
+      sizeof(Noted) + position.report.not_kept.size() * sizeof(LessonReport::NotKept);
+  for (const ConditionInForce& c : position.in_force) bytes += sizeof(c) + c.text.size();
+  noted_.push_back({mark, std::move(position), bytes});
+  bytes_ += bytes;
+  while (bytes_ > kMaxBytes && noted_.size() > 1) pop_front();
+}
+
+void LessonMarks::pop_front() {
+  bytes_ -= noted_.front().bytes;
+  noted_.pop_front();
 }
 
 std::optional<LessonPosition> LessonMarks::back_to(const FlightHistory::Mark& mark) {
-  while (!noted_.empty() && !same(noted_.back().mark, mark)) noted_.pop_back();
+  while (!noted_.empty() && !same(noted_.back().mark, mark)) {
+    bytes_ -= noted_.back().bytes;
+    noted_.pop_back();
+  }
   if (noted_.empty()) return std::nullopt;
   return noted_.back().position;
 }
@@ -37,7 +50,12 @@ long long LessonMarks::earliest_line(long long now) const {
 }
 
 void LessonMarks::forget_before(long long line) {
-  std::erase_if(noted_, [line](const Noted& n) { return n.position.line < line; });
+  while (!noted_.empty() && noted_.front().position.line < line) pop_front();
+  std::erase_if(noted_, [&](const Noted& n) {
+    if (n.position.line >= line) return false;
+    bytes_ -= n.bytes;
+    return true;
+  });
 }
 
 }  // namespace fd

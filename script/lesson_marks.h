@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -28,6 +29,11 @@ struct LessonPosition {
 // The lesson's position at every mark the flight's history keeps, dropped with the marks.
 class LessonMarks {
  public:
+  // What the positions may hold together: a lesson keeps a few kB a mark, but a thousand long
+  // `when` lines in force would make each mark megabytes. Past it the oldest positions go, and
+  // a rewind that far back moves the flight without the lesson.
+  static constexpr std::size_t kMaxBytes = 32 << 20;
+
   // Notes `position` at `mark`, just taken; `kept` is the history's marks, so that what it has
   // dropped (too old, or before a restart) goes here too.
   void note(const FlightHistory::Mark& mark, LessonPosition position,
@@ -45,8 +51,11 @@ class LessonMarks {
   struct Noted {
     FlightHistory::Mark mark;
     LessonPosition position;
+    std::size_t bytes = 0;
   };
+  void pop_front();
   std::deque<Noted> noted_;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace fd

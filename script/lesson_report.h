@@ -124,6 +124,9 @@ struct LessonEvents {
   // A `score` line, with the approach's score as it stands (its items: score_items()); the batch
   // tool prints them anyway.
   Observers<const ApproachScore&> scored;
+  // The student's rewind took the lesson back with the flight: of the checks told so far, only
+  // the first `kept` stand; the others were undone.
+  Observers<std::size_t> moved_back;
 };
 
 }  // namespace fd

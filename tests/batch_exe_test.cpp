@@ -390,6 +390,19 @@ TEST_F(BatchExe, AStudentWhoRewindsAndThenFliesWellPasses) {
                        ":13: expected bank limit at most 15°; it was 30.0°\n" + good.err);
   // What the lesson said up to the rewind, then all of it again as the good student hears it.
   EXPECT_TRUE(p.out.ends_with(good.out)) << p.out;
+  // The gradebook's row holds the checks that stand, as the good student's does.
+  const std::string env = "SOURCE_DATE_EPOCH=0";
+  ASSERT_EQ(run("--report rewound.csv --name x --student rewound.fds " + quoted(lesson),
+                "/dev/null", env)
+                .status,
+            0);
+  ASSERT_EQ(run("--report good.csv --name x --student " +
+                    quoted(std::string(FD_SOURCE_DIR) + "/docs/lessons/heading-good.fds") + " " +
+                    quoted(lesson),
+                "/dev/null", env)
+                .status,
+            0);
+  EXPECT_EQ(read_file(dir_ / "rewound.csv"), read_file(dir_ / "good.csv"));
 }
 
 // The gradebook: a row a run, the header once; the date from SOURCE_DATE_EPOCH so that two books
