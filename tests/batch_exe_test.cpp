@@ -392,10 +392,10 @@ TEST_F(BatchExe, AStudentWhoRewindsAndThenFliesWellPasses) {
   EXPECT_TRUE(p.out.ends_with(good.out)) << p.out;
   // The gradebook's row holds the checks that stand, as the good student's does.
   const std::string env = "SOURCE_DATE_EPOCH=0";
-  ASSERT_EQ(run("--report rewound.csv --name x --student rewound.fds " + quoted(lesson),
-                "/dev/null", env)
-                .status,
-            0);
+  ASSERT_EQ(
+      run("--report rewound.csv --name x --student rewound.fds " + quoted(lesson), "/dev/null", env)
+          .status,
+      0);
   ASSERT_EQ(run("--report good.csv --name x --student " +
                     quoted(std::string(FD_SOURCE_DIR) + "/docs/lessons/heading-good.fds") + " " +
                     quoted(lesson),
