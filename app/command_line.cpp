@@ -90,6 +90,17 @@ std::string read_lesson(std::string_view value, AppOptions& options) {
   return {};
 }
 
+std::string read_report(std::string_view value, AppOptions& options) {
+  if (value.empty()) return "wants the path of a gradebook";
+  options.report = std::string(value);
+  return {};
+}
+
+std::string read_name(std::string_view value, AppOptions& options) {
+  options.name = std::string(value);
+  return {};
+}
+
 std::string read_trace(std::string_view value, AppOptions& options) {
   if (value.size() < 5 || !value.ends_with(".csv")) return "wants the path of a .csv file";
   options.trace = std::string(value);
@@ -115,6 +126,10 @@ constexpr OptionRow kOptions[] = {
      CommandLine::Action::run, read_play},
     {"--lesson", 0, "FILE", "play the lesson FILE in the window: you fly, its checks are graded",
      CommandLine::Action::run, read_lesson},
+    {"--report", 0, "FILE", "append the lesson's row to the gradebook FILE (CSV) at its end",
+     CommandLine::Action::run, read_report},
+    {"--name", 0, "NAME", "the student's name in the gradebook", CommandLine::Action::run,
+     read_name},
     {"--trace", 0, "PATH.csv", "trace the loops to PATH.csv every main tick",
      CommandLine::Action::run, read_trace},
     {"--plots", 0, "", "open the Loops window too", CommandLine::Action::run, read_plots},
@@ -252,6 +267,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     return mistake("--preset and --open each choose the flight: give one of them");
   if (!line.options.play.empty() && !line.options.lesson.empty())
     return mistake("--play and --lesson each play a script: give one of them");
+  if (!line.options.report.empty() && line.options.lesson.empty())
+    return mistake("--report keeps a lesson's row: give --lesson too");
   return line;
 }
 

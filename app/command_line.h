@@ -21,6 +21,9 @@ struct AppOptions {
   std::string lesson;  // the lesson played in the window, flown by the user
   std::string trace;   // a CSV file the loops are traced to
   bool plots = false;  // the Loops window opens too
+  // The gradebook the lesson's row is appended to at its end, and the student's name in it.
+  std::string report;
+  std::string name;
 };
 
 // The window's command line, read before any display is touched.

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "app/conditions_controls.h"
@@ -495,6 +496,10 @@ bool InstructorControls::lesson_file(const std::string& native) {
 }
 
 LessonPane& InstructorControls::lesson_pane() const { return lessons_->pane(); }
+
+void InstructorControls::keep_gradebook(std::string path, std::string student) {
+  lessons_->keep_gradebook(std::move(path), std::move(student));
+}
 
 ScriptPlayer* InstructorControls::lesson() const { return lessons_->player(); }
 

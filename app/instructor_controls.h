@@ -103,6 +103,8 @@ class InstructorControls final : public QObject, public InputObserver {
   // and lists there at its end each check and the score. False when nothing was started.
   bool play_lesson(QString path = {});
   bool lesson_file(const std::string& native);
+  // Each lesson's end appends its row to the gradebook at `path` (LessonControls).
+  void keep_gradebook(std::string path, std::string student);
   LessonPane& lesson_pane() const;
   // The wind, turbulence and failures: the dialog and the keys.
   ConditionsControls& conditions() const { return *conditions_; }

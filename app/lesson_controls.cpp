@@ -2,8 +2,12 @@
 
 #include <QLocale>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "core/name_table.h"
+#include "core/text_codec.h"
+#include "script/gradebook.h"
 #include "script/mistakes.h"
 #include "view/debrief_picture.h"
 #include "view/loop_charts.h"
@@ -133,7 +137,32 @@ QString LessonControls::show_end(ScriptPlayer::End how) {
     station_.refit_under_panel();
   }
   pane_->show_from(result_row);
+  if (!gradebook_.empty() && how != ScriptPlayer::End::failed) write_gradebook_row();
   return QStringLiteral("Lesson %1: %2").arg(name, result);
+}
+
+void LessonControls::keep_gradebook(std::string path, std::string student) {
+  gradebook_ = std::move(path);
+  student_ = std::move(student);
+}
+
+void LessonControls::write_gradebook_row() {
+  const std::optional<std::string> date = gradebook_date();
+  if (!date) {
+    std::cerr << "flightdeck: SOURCE_DATE_EPOCH must be a whole number of seconds\n";
+    return;
+  }
+  // The row the batch tool writes for the same run.
+  GradebookRow row;
+  row.lesson = player_->path();
+  row.student = student_;
+  row.date = *date;
+  row.checks = player_->report().checks;
+  row.passed = sim_.checks.passed;
+  row.failed = sim_.checks.failed;
+  row.score = sim_.score;
+  if (const std::string error = append_to_gradebook(gradebook_, row); !error.empty())
+    std::cerr << "flightdeck: cannot write " << excerpt(gradebook_) << ": " << error << "\n";
 }
 
 }  // namespace fd

@@ -30,6 +30,11 @@ class LessonControls {
   // Lists the result in the pane once the lesson has ended; returns the status line's words.
   QString show_end(ScriptPlayer::End how);
 
+  // From now on each lesson's end appends its row to the gradebook at `path` (CSV), as the
+  // batch tool's --report does, the student named `student`; a lesson stopped by an error writes
+  // none.
+  void keep_gradebook(std::string path, std::string student);
+
   ScriptPlayer* player() const { return player_.get(); }
   LessonPane& pane() const { return *pane_; }
 
@@ -41,6 +46,10 @@ class LessonControls {
   std::unique_ptr<ScriptPlayer> player_;
   std::optional<ApproachScore> score_;  // as the lesson's last `score` line found it
   std::vector<Subscription> heard_;     // what the pane hears of the lesson playing
+  std::string gradebook_;               // none: no row is kept
+  std::string student_;
+
+  void write_gradebook_row();
 };
 
 }  // namespace fd

@@ -178,6 +178,7 @@ int run_window(int argc, char** argv) {
   // in the status line and fails the program's status, as a played script does.
   if (!o.lesson.empty()) {
     instructor.report = [](const QString&) {};  // the player has said why on standard error
+    if (!o.report.empty()) instructor.keep_gradebook(o.report, o.name);
     if (!instructor.lesson_file(o.lesson)) return 2;
     instructor.report = report;
   }

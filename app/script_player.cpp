@@ -44,6 +44,8 @@ ScriptPlayer::ScriptPlayer(Sim& sim, PanelWindow& window, WallClock& clock, std:
       mode_(mode),
       commands_(sim, out, options_) {
   commands_.hand_time_to(*this);
+  // The student's rewind takes the lesson back with the flight.
+  if (mode_ == Mode::lesson) commands_.follow_rewinds();
 }
 
 ScriptPlayer::~ScriptPlayer() { sim_.remove_observer(this); }
@@ -239,6 +241,18 @@ void ScriptPlayer::end(End how) {
 void ScriptPlayer::operator_input(const Sim&, const OperatorInput& input, std::int64_t) {
   // The script's own inputs: a line carried out, or a `when … do` acting inside the clock.
   if (carrying_out_ || commands_.acting()) return;
+  if (playing_ && mode_ == Mode::lesson && input.kind == OperatorInput::Kind::rewind) {
+    const auto back = commands_.take_moved_back();
+    if (!back) return;
+    // The lesson went back with the flight: the line it stood at goes on from the mark, once
+    // the clock stands at its limit there (as at a `run`'s end), and the lines after it follow.
+    next_ = static_cast<std::size_t>(back->line - 1);
+    repeat_.reset();
+    run_ms_.reset();
+    until_ms_.reset();
+    clock_.set_limit(sim_.p.timers.now());
+    return;
+  }
   if (!playing_ || mode_ == Mode::lesson || input.kind == OperatorInput::Kind::step) return;
   end(End::taken_over);
 }

@@ -189,6 +189,7 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   }
   std::shared_ptr<LessonEvents> heard;
   Subscription checks;
+  Subscription undone;  // checks a student's rewind took back
   const OptionsFor with_student = [&](bool may_read_pictures) {
     BatchOptions o = options_for(may_read_pictures);
     o.student = student_script;
@@ -197,6 +198,9 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
       if (!o.lesson) o.lesson = std::make_shared<LessonEvents>();
       heard = o.lesson;
       checks = heard->checked.subscribe([&row](const CheckResult& c) { row.checks.push_back(c); });
+      undone = heard->moved_back.subscribe([&row](std::size_t kept) {
+        if (kept < row.checks.size()) row.checks.resize(kept);
+      });
       o.at_end = [&row, &graded](Sim& sim) {
         row.score = sim.score;
         row.passed = sim.checks.passed;

@@ -82,7 +82,9 @@ ApproachGrading::Gate ApproachGrading::judge_gate(const SimState& s) const {
   g.localizer_dots = (map_y(s) - kCentreLineY_px) / lateral_dot_px;
   g.glide_path_dots = (s.wysokosc - glide_slope_altitude(map_x(s))) / vertical_dot_m;
   g.speed_kmh = s.V * kKmhPerMps;
-  g.sink_ms = -s.Vpionowa;
+  // The panel's vertical speed is what the altitude advances by each tick, and the model counts
+  // a tick as half a second (as it moves the map): the aircraft sinks twice as fast as it reads.
+  g.sink_ms = -s.Vpionowa / kTickStep_s;
   g.on_localizer = std::fabs(g.localizer_dots) <= limits_.beam_dots;
   g.on_glide_path = std::fabs(g.glide_path_dots) <= limits_.beam_dots;
   g.speed_in_band = g.speed_kmh >= limits_.approach_speed_kmh - limits_.speed_below_kmh &&

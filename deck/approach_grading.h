@@ -13,9 +13,9 @@ namespace fd {
 // flight-safety bodies publish (Flight Safety Foundation, ALAR Briefing Note 7.1, "Stabilized
 // Approach"; FAA AC 120-71B): by a gate height above the runway the aircraft is within one dot
 // of the localizer and the glide path, at the approach speed or up to 20 kt above it, in the
-// landing configuration, descending no faster than 1000 ft/min; then it touches down on the
-// runway, in its touchdown zone (the first 3000 ft, FAA AIM 2-3-3), below a firm-landing sink
-// rate and with the wings level. A lesson sets any of these with `limit NAME VALUE`.
+// landing configuration, descending no faster than 1000 ft/min (on a 3° path); then it touches down
+// on the runway, in its touchdown zone (the first 3000 ft, FAA AIM 2-3-3), below a firm-landing
+// sink rate and with the wings level. A lesson sets any of these with `limit NAME VALUE`.
 struct StabilizedLimits {
   double gate_height_m = 300;  // 1000 ft above the runway, the gate in cloud
   // Full scale on the panel is the edge of the beam as the map draws it: two dots.
@@ -23,11 +23,13 @@ struct StabilizedLimits {
   double approach_speed_kmh = 250;  // this aircraft's approach speed, as the lessons fly it
   double speed_below_kmh = 9;       // 5 kt under the approach speed
   double speed_above_kmh = 37;      // 20 kt over it
-  double gate_sink_ms = 5.1;        // 1000 ft/min
-  double landing_flaps = 40;        // the flaps' landing setting, fully down
-  double touchdown_zone_m = 914;    // 3000 ft past the threshold
-  double firm_sink_ms = 4;          // beyond it the panel calls the landing hard
-  double wings_level_deg = 5;       // more bank than this puts a wing tip or a pod near the runway
+  // 1000 ft/min on a 3° glide path; this runway's is 5.9° (6.45 m up a map pixel of 62.5 m), on
+  // which the approach speed sinks about 7 m/s: the limit scales with it, 2000 ft/min.
+  double gate_sink_ms = 10.2;
+  double landing_flaps = 40;      // the flaps' landing setting, fully down
+  double touchdown_zone_m = 914;  // 3000 ft past the threshold
+  double firm_sink_ms = 4;        // beyond it the panel calls the landing hard
+  double wings_level_deg = 5;     // more bank than this puts a wing tip or a pod near the runway
 };
 
 // One limit a lesson may set, by name (`limit approach_speed 230`).

@@ -209,6 +209,7 @@ void FlightHistory::take_keyframe() {
 
 void FlightHistory::take_mark(std::int64_t time) {
   marks_.push_back({time, events(), first_change_ + changes_.size(), keyframes_.back().number});
+  marked.notify(marks_.back());
 }
 
 void FlightHistory::drop_old() {

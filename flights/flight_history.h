@@ -14,6 +14,7 @@
 #include "flights/compact_image.h"
 #include "flights/flight_record.h"
 #include "panel/joystick.h"
+#include "panel/model/observers.h"
 
 namespace fd {
 
@@ -76,6 +77,10 @@ class FlightHistory final : public InputObserver {
   // Puts the flight back to `mark` (one of `marks()`), dropping what came after it; flying goes
   // on from there. The samplers (traces, charts) look next at the mark's instant.
   void rewind_to(const Mark& mark);
+
+  // Told of every mark as it is taken, so that whoever plays a lesson can note where the lesson
+  // stood at that moment and go back there with the flight.
+  Observers<const Mark&> marked;
 
   std::size_t keyframes() const { return keyframes_.size(); }
   std::size_t changes() const { return changes_.size(); }

@@ -113,7 +113,7 @@ constexpr std::array kTable{
                 .recorded = true},
     CommandSpec{.id = Command::rewind, .name = "rewind", .arguments = kMs,
                 .help = "go back to the latest mark at least MS before now",
-                .recorded = true},
+                .recorded = true, .by_student = true},
     CommandSpec{.id = Command::trace, .name = "trace", .arguments = kTrace,
                 .help = "write the named values to a CSV file every EVERY_MS",
                 .writes_files = true, .after_do = true},

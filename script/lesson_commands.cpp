@@ -142,8 +142,10 @@ void LessonCommands::run_until(Lexer& lexer, long long number) {
   const std::int64_t span = within.value_or(options_.max_run_ms);
   if (now > std::numeric_limits<std::int64_t>::max() - span)
     throw ScriptError("the clock would overflow");
+  // The deadline is the flight's: a rewind into this line gives the student the time again.
+  const std::int64_t deadline = take_resumed_end().value_or(now + span);
 
-  waiting_ = std::make_unique<Waiting>(Waiting{std::move(condition), number, within, now + span});
+  waiting_ = std::make_unique<Waiting>(Waiting{std::move(condition), number, within, deadline});
   if (waiting_->condition.holds(sim_)) {
     waiting_->met = true;
     return grade_waiting();
@@ -291,6 +293,9 @@ void LessonCommands::advance_to(std::int64_t target, long long line) {
             options_.student->name, input.line,
             e.what() + (" (while " + location(options_.script_name, line)) + " ran the clock)");
       }
+      // The student rewound the flight, and the lesson went back with it: the line that ran
+      // the clock is over, and the script goes on from where the lesson went back to.
+      if (moved_back_) throw LessonMovedBack{};
     }
     if (timers.now() >= target) return;
   }
@@ -445,6 +450,64 @@ void LessonCommands::clear_conditions() {
 void LessonCommands::operator_input(const Sim&, const OperatorInput& input, std::int64_t) {
   if (input.kind == OperatorInput::Kind::restart || input.kind == OperatorInput::Kind::open)
     clear_conditions();
+  // The student's rewind, not the script's own `rewind` line.
+  if (input.kind == OperatorInput::Kind::rewind && follow_rewinds_ && sim_.inputs_by.empty() &&
+      !acting_)
+    move_back();
+}
+
+void LessonCommands::line_begun(long long number) {
+  line_ = number;
+  clock_end_.reset();
+  // Only the line the lesson went back into goes on to its old end.
+  if (resumed_end_ && number != resumed_line_) resumed_end_.reset();
+  if (!follow_rewinds_ || sim_.history == nullptr || sim_.history == heard_) return;
+  // The marks taken before the lesson's first line find it at its beginning.
+  const bool first = heard_ == nullptr;
+  heard_ = sim_.history;
+  marks_heard_ = heard_->marked.subscribe([this](const FlightHistory::Mark& m) { note_mark(m); });
+  if (!first) return;
+  for (const FlightHistory::Mark& m : heard_->marks())
+    marks_.note(m, {number, std::nullopt, in_force(), report_.tally(), sim_.checks},
+                heard_->marks());
+}
+
+void LessonCommands::note_mark(const FlightHistory::Mark& mark) {
+  LessonPosition at{line_ + 1, std::nullopt, in_force(), report_.tally(), sim_.checks};
+  // Inside a line that runs the clock, that line goes on to its end; after any other (a
+  // restart's own mark), the next line follows.
+  const std::optional<std::int64_t> end = waiting_ ? waiting_->deadline : clock_end_;
+  if (end) {
+    at.line = line_;
+    at.clock_end = end;
+  }
+  marks_.note(mark, std::move(at), heard_->marks());
+}
+
+void LessonCommands::move_back() {
+  if (heard_ == nullptr || heard_ != sim_.history || heard_->marks().empty()) return;
+  std::optional<LessonPosition> at = marks_.back_to(heard_->marks().back());
+  if (!at) return;
+  // What the lesson did after the mark is undone with the flight: its waiting line, its `when`
+  // lines as they were then (one that fired since is in force again), its graded checks.
+  if (waiting_) {
+    watched_.remove(kWaitingId);
+    waiting_.reset();
+  }
+  clear_conditions();
+  const long long line = line_;
+  for (const ConditionInForce& c : at->in_force) {
+    run_command_(c.text, c.line);
+    seen_as(c);
+  }
+  line_ = line;
+  report_.rewind_to(at->report);
+  sim_.checks = at->checks;
+  if (options_.lesson) options_.lesson->moved_back.notify(report_.checks.size());
+  clock_end_.reset();
+  moved_back_ = MovedBack{at->line, at->clock_end};
+  resumed_end_ = at->clock_end;
+  resumed_line_ = at->line;
 }
 
 void LessonCommands::hand_time_to(TimeKeeper& keeper) {

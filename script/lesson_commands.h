@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deck/input_observer.h"
@@ -17,6 +18,7 @@
 #include "script/condition.h"
 #include "script/condition_in_force.h"
 #include "script/condition_watch.h"
+#include "script/lesson_marks.h"
 #include "script/lesson_report.h"
 #include "script/lexer.h"
 #include "script/time_keeper.h"
@@ -72,8 +74,33 @@ class LessonCommands final : public InputObserver {
   // True while the command of a `when` or `whenever` line runs: its inputs are the script's.
   bool acting() const { return acting_; }
 
-  // A restart or an opened flight clears the `when` and `whenever` lines.
+  // A restart or an opened flight clears the `when` and `whenever` lines; a rewind by the
+  // student moves the lesson back with the flight, once asked to (follow_rewinds).
   void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
+
+  // From now on a rewind by the student (not one of the script's own lines) puts the lesson
+  // back where it stood at the mark the flight went back to. The batch tool with a scripted
+  // student and the window playing a lesson ask for it.
+  void follow_rewinds() { follow_rewinds_ = true; }
+  // A line of the script itself begins (not a `when`'s command, nor the student's input).
+  void line_begun(long long number);
+  // The line begun last runs the clock to `end_ms` (a `run`).
+  void clock_runs_to(std::int64_t end_ms) { clock_end_ = end_ms; }
+  // Where the lesson went back to at the student's latest rewind, if it went back: the line to
+  // carry out next; once taken, the next `run` or `run until` goes on to the instant it had.
+  struct MovedBack {
+    long long line = 1;
+    std::optional<std::int64_t> clock_end;
+  };
+  std::optional<MovedBack> take_moved_back() { return std::exchange(moved_back_, std::nullopt); }
+  // The end the next clock line runs to, set by a rewind into the middle of it.
+  std::optional<std::int64_t> take_resumed_end() {
+    return std::exchange(resumed_end_, std::nullopt);
+  }
+  // The earliest line a rewind may still go back to (`now` when none); lines before `line` are
+  // no longer kept by whoever reads the script.
+  long long earliest_line(long long now) const { return marks_.earliest_line(now); }
+  void forget_before(long long line) { marks_.forget_before(line); }
 
  private:
   struct Conditional;
@@ -99,6 +126,10 @@ class LessonCommands final : public InputObserver {
   // The command of the `when` or `whenever` line `id` that came true; a failure is graded.
   void act(ConditionWatch::Id id, const Conditional& c);
 
+  // Where the lesson stands now, noted at each mark of the flight's history.
+  void note_mark(const FlightHistory::Mark& mark);
+  void move_back();
+
   Sim& sim_;
   std::ostream& out_;
   const BatchOptions& options_;
@@ -117,6 +148,21 @@ class LessonCommands final : public InputObserver {
   // The student's time: the virtual ms the lesson's clock has run, and the next input.
   std::int64_t student_ms_ = 0;
   std::size_t next_input_ = 0;
+  // Moving back with the flight: the line begun last, the end of the clock it runs, the
+  // lesson's position at each mark, and where the latest rewind put it.
+  bool follow_rewinds_ = false;
+  long long line_ = 0;
+  std::optional<std::int64_t> clock_end_;
+  LessonMarks marks_;
+  FlightHistory* heard_ = nullptr;
+  Subscription marks_heard_;
+  std::optional<MovedBack> moved_back_;
+  std::optional<std::int64_t> resumed_end_;
+  long long resumed_line_ = 0;
 };
+
+// Thrown out of the clock's run when the student's rewind moved the lesson back: whoever reads
+// the script goes on from the line the lesson went back to (LessonCommands::take_moved_back).
+struct LessonMovedBack {};
 
 }  // namespace fd

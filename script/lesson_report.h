@@ -75,6 +75,29 @@ struct LessonReport {
     return false;
   }
 
+  // What the report holds at a moment, to go back to when the flight goes back there: checks
+  // are only ever added, so the kept ones are a prefix of the later report's.
+  struct Tally {
+    std::size_t kept = 0;
+    std::vector<NotKept> not_kept;
+    std::int64_t not_kept_elsewhere = 0;
+    std::int64_t graded = 0;
+    std::int64_t failed = 0;
+  };
+  Tally tally() const { return {checks.size(), not_kept, not_kept_elsewhere, graded_, failed_}; }
+  // Forgets every check graded since `t` was taken.
+  void rewind_to(const Tally& t) {
+    if (t.kept < checks.size()) checks.resize(t.kept);
+    not_kept = t.not_kept;
+    not_kept_elsewhere = t.not_kept_elsewhere;
+    graded_ = t.graded;
+    failed_ = t.failed;
+    kept_by_line_.clear();
+    for (const CheckResult& c : checks) ++kept_by_line_[c.line];
+    not_kept_at_.clear();
+    for (std::size_t i = 0; i < not_kept.size(); ++i) not_kept_at_.emplace(not_kept[i].line, i);
+  }
+
   // Every graded line, kept or not, and those that failed.
   std::int64_t total() const { return graded_; }
   std::int64_t failures() const { return failed_; }
@@ -101,6 +124,9 @@ struct LessonEvents {
   // A `score` line, with the approach's score as it stands (its items: score_items()); the batch
   // tool prints them anyway.
   Observers<const ApproachScore&> scored;
+  // The student's rewind took the lesson back with the flight: of the checks told so far, only
+  // the first `kept` stand; the others were undone.
+  Observers<std::size_t> moved_back;
 };
 
 }  // namespace fd

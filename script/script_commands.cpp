@@ -161,10 +161,13 @@ class ScriptCommands::Impl {
     if (ms > Scheduler::kEndOfTime - t.now())
       throw ScriptError("the clock would pass its end, a century of flight (" +
                         std::to_string(Scheduler::kEndOfTime) + " ms)");
+    // A rewind into the middle of this line goes on to the end it had.
+    const std::int64_t end = lesson.take_resumed_end().value_or(t.now() + ms);
+    lesson.clock_runs_to(end);
     if (keeper)
-      keeper->run(ms);
+      keeper->run(end - t.now());
     else
-      lesson.run_for(ms, line_);
+      lesson.run_for(end - t.now(), line_);
     check_traces();
   }
 
@@ -555,6 +558,7 @@ void ScriptCommands::run_line(std::string_view line, long long number) {
   line = without_byte_order_mark(line, number);
   check_line_bytes(line);
   impl_->line_ = number;
+  impl_->lesson.line_begun(number);
   if (is_blank_or_comment(line)) return;
   // What the line changes is the script's doing, whoever hears of it.
   const InputsBy by(impl_->sim(), location(impl_->script_name(), number));
@@ -601,5 +605,19 @@ std::vector<std::string> ScriptCommands::unplayed_inputs() const {
 }
 
 bool ScriptCommands::acting() const { return impl_->lesson.acting(); }
+
+void ScriptCommands::follow_rewinds() { impl_->lesson.follow_rewinds(); }
+
+std::optional<ScriptCommands::MovedBack> ScriptCommands::take_moved_back() {
+  const auto back = impl_->lesson.take_moved_back();
+  if (!back) return std::nullopt;
+  return MovedBack{back->line};
+}
+
+long long ScriptCommands::earliest_line(long long now) const {
+  return impl_->lesson.earliest_line(now);
+}
+
+void ScriptCommands::forget_before(long long line) { impl_->lesson.forget_before(line); }
 
 }  // namespace fd

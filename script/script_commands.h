@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,23 @@ class ScriptCommands {
   // the inputs heard then are the script's own.
   bool acting() const;
   using Repeat = TimeKeeper::Repeat;
+
+  // From now on a rewind by the student (the operator in the window, the scripted student's
+  // `rewind` in the batch tool; never the script's own `rewind` line) moves the lesson back with
+  // the flight: to the line it was carrying out at the mark the flight went back to, with the
+  // `when` and `whenever` lines in force then and only the checks graded by then. In the batch
+  // tool the clock's run then ends by throwing LessonMovedBack (script/lesson_commands.h).
+  void follow_rewinds();
+  // Where the latest such rewind put the lesson, once: the line to carry out next. A `run` or
+  // `run until` there goes on to the instant it had, not from the start.
+  struct MovedBack {
+    long long line = 1;
+  };
+  std::optional<MovedBack> take_moved_back();
+  // The earliest line a rewind may still go back to (`now` when none); whoever reads the
+  // script keeps its lines from there, and tells when it lets go of lines before `line`.
+  long long earliest_line(long long now) const;
+  void forget_before(long long line);
 
  private:
   class Impl;

@@ -1,5 +1,6 @@
 #include "script/script_runner.h"
 
+#include <deque>
 #include <exception>
 #include <istream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "deck/script_error.h"
 #include "deck/startup.h"
 #include "flights/flight_history.h"
+#include "script/lesson_commands.h"
 #include "script/line_reader.h"
 #include "script/mistakes.h"
 #include "script/script_commands.h"
@@ -19,6 +21,8 @@ namespace fd {
 namespace {
 
 constexpr std::string_view kProgram = "flightdeck-batch";
+// The lines of a lesson kept for a rewind to go back to: far more than any lesson has.
+constexpr std::size_t kMaxKeptScriptBytes = 16 << 20;
 
 // A fresh simulation started as the panel starts, the commands over it, and the marks a
 // `rewind` goes back to, kept from the start.
@@ -48,15 +52,47 @@ ScriptEnd run_script_to_end(std::istream& script, std::ostream& out, const Batch
   } catch (const std::exception& e) {
     return failed(std::string("start-up failed: ") + e.what());
   }
+  // A scripted student may rewind, and the lesson goes back with the flight: its lines are
+  // kept from the earliest a rewind may go back to, within a bound.
+  const bool follows = options.student != nullptr;
+  if (follows) runner->commands.follow_rewinds();
+  std::deque<std::string> kept;
+  long long first_kept = 1;
+  std::size_t kept_bytes = 0;
   std::string line;
   for (long long number = 1;; ++number) {
-    const LineStatus status = read_line(script, line, kMaxLineBytes);
-    if (status == LineStatus::End) break;
+    const long long next_unread = first_kept + static_cast<long long>(kept.size());
+    LineStatus status = LineStatus::Line;
+    if (number < next_unread) {
+      line = kept[static_cast<std::size_t>(number - first_kept)];
+    } else {
+      status = read_line(script, line, kMaxLineBytes);
+      if (status == LineStatus::End) break;
+      if (follows && status == LineStatus::Line) {
+        kept.push_back(line);
+        kept_bytes += line.size();
+      }
+    }
+    if (follows) {
+      // Lines no rewind can go back to any more, and beyond the bound the oldest, go.
+      const long long needed = runner->commands.earliest_line(number);
+      while (!kept.empty() && (first_kept < needed || kept_bytes > kMaxKeptScriptBytes) &&
+             first_kept < number) {
+        kept_bytes -= kept.front().size();
+        kept.pop_front();
+        ++first_kept;
+      }
+      runner->commands.forget_before(first_kept);
+    }
     const std::string where = place(options.script_name, number);
     try {
       if (status == LineStatus::Unreadable) throw mistake::unreadable();
       if (status == LineStatus::TooLong) throw mistake::too_long(kMaxLineBytes);
       runner->commands.run_line(line, number);
+    } catch (const LessonMovedBack&) {
+      // On from the line the lesson went back to (the loop counts on by one).
+      number = runner->commands.take_moved_back().value().line - 1;
+      continue;
     } catch (const LineError& e) {
       return failed(e.message());
     } catch (const ScriptError& e) {

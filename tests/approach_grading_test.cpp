@@ -4,19 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "approach/ils.h"
 #include "core/units.h"
 #include "deck/approach_score.h"
+#include "script/student_script.h"
+#include "tests/support/files.h"
 #include "tests/support/in_process_script.h"
 
 namespace fd {
 namespace {
 
 // A stabilized aircraft at map x `mx` on the centre line and the glide path, at the approach
-// speed, gear down, flaps 40, descending at 4 m/s, wings level.
+// speed, gear down, flaps 40, descending 4 m a tick (8 m/s), wings level.
 SimState on_the_beams(double mx) {
   SimState s;
   s.xp = mx;
@@ -60,7 +66,8 @@ TEST(ApproachGrading, EachGateCriterionFailsOnItsOwn) {
       {"gear on its way down", [](SimState& s) { s.stan_podwozia = 90; },
        &ApproachGrading::Gate::gear_down},
       {"flaps 35", [](SimState& s) { s.klapy = 35; }, &ApproachGrading::Gate::landing_flaps},
-      {"sinking at 6 m/s", [](SimState& s) { s.Vpionowa = -6; }, &ApproachGrading::Gate::sink_rate},
+      {"sinking at 12 m/s", [](SimState& s) { s.Vpionowa = -6; },
+       &ApproachGrading::Gate::sink_rate},
   };
   const ApproachGrading good = through_gate(on_the_beams(gate_x));
   ASSERT_TRUE(good.gate());
@@ -183,6 +190,42 @@ TEST(LessonIf, CarriesOutItsCommandOnceWhenTheConditionHolds) {
     const testing::Outcome bad = testing::run(wrong);
     EXPECT_EQ(bad.status, 2) << wrong << bad.err;
   }
+}
+
+// The sink rate judged at the gate is the aircraft's: the altitude lost over the gate's tick, in
+// the model's half second, not the panel's vertical speed (half of it).
+TEST(ApproachGrading, TheGatesSinkRateIsTheAltitudesRateOfChange) {
+  const std::string lessons = std::string(FD_SOURCE_DIR) + "/docs/lessons/";
+  const testing::ScratchFolder dir("gate-sink");
+  ASSERT_TRUE(dir.made());
+  const std::string trace = (dir / "t.csv").string();
+  std::ifstream lesson(lessons + "approach.fds");
+  std::stringstream script;
+  script << "trace " << trace << " 500 time wysokosc\n"
+         << lesson.rdbuf() << "print score_gate_sink\n";
+  std::ifstream student_file(lessons + "approach-good.fds");
+  BatchOptions options;
+  options.student =
+      std::make_shared<StudentScript>(read_student_script(student_file, "approach-good.fds"));
+  const testing::Outcome o = testing::run(script.str(), options);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::size_t at = o.out.rfind("score_gate_sink=");
+  ASSERT_NE(at, std::string::npos);
+  const double graded = std::stod(o.out.substr(at + 16));
+  // The first traced tick at or below 300 m after one above it.
+  std::ifstream rows(trace);
+  std::string row;
+  std::getline(rows, row);
+  double before = -1;
+  std::optional<double> actual;
+  while (!actual && std::getline(rows, row)) {
+    const double altitude = std::stod(row.substr(row.rfind(',') + 1));  // the last column
+    if (before > 300 && altitude <= 300) actual = (before - altitude) / 0.5;
+    before = altitude;
+  }
+  ASSERT_TRUE(actual);
+  EXPECT_NEAR(graded, *actual, 1e-9);
+  EXPECT_GT(graded, 6) << "about 7 m/s down this runway's glide path";
 }
 
 }  // namespace

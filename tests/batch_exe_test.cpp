@@ -372,6 +372,39 @@ TEST_F(BatchExe, AStudentsInputAfterTheLessonsEndIsReported) {
             "flightdeck-batch: 1 of 1 checks passed\n");
 }
 
+// A student who turns with the bank limit left at 30 fails a check, rewinds to the lesson's
+// start, flies it well and passes: the failure after the mark is undone with the flight.
+TEST_F(BatchExe, AStudentWhoRewindsAndThenFliesWellPasses) {
+  const std::string lesson = std::string(FD_SOURCE_DIR) + "/docs/lessons/heading.fds";
+  file("rewound.fds",
+       "run 3000\nscroll VScroll1 90\nrun 9000\nrewind 10000\nrun 4000\nscroll VScroll2 15\n"
+       "run 3000\nscroll VScroll1 90\n");
+  const Process p = run("--student rewound.fds " + quoted(lesson));
+  EXPECT_EQ(p.status, 0) << p.err;
+  const Process good =
+      run("--student " + quoted(std::string(FD_SOURCE_DIR) + "/docs/lessons/heading-good.fds") +
+          " " + quoted(lesson));
+  ASSERT_EQ(good.status, 0) << good.err;
+  // Told as it happened, then undone: the count is the good student's.
+  EXPECT_EQ(p.err, "flightdeck-batch: " + lesson +
+                       ":13: expected bank limit at most 15°; it was 30.0°\n" + good.err);
+  // What the lesson said up to the rewind, then all of it again as the good student hears it.
+  EXPECT_TRUE(p.out.ends_with(good.out)) << p.out;
+  // The gradebook's row holds the checks that stand, as the good student's does.
+  const std::string env = "SOURCE_DATE_EPOCH=0";
+  ASSERT_EQ(
+      run("--report rewound.csv --name x --student rewound.fds " + quoted(lesson), "/dev/null", env)
+          .status,
+      0);
+  ASSERT_EQ(run("--report good.csv --name x --student " +
+                    quoted(std::string(FD_SOURCE_DIR) + "/docs/lessons/heading-good.fds") + " " +
+                    quoted(lesson),
+                "/dev/null", env)
+                .status,
+            0);
+  EXPECT_EQ(read_file(dir_ / "rewound.csv"), read_file(dir_ / "good.csv"));
+}
+
 // The gradebook: a row a run, the header once; the date from SOURCE_DATE_EPOCH so that two books
 // compare byte for byte; ten runs side by side leave the same rows as ten one after another.
 TEST_F(BatchExe, TheGradebookKeepsARowForEachRun) {
@@ -441,7 +474,7 @@ TEST_F(BatchExe, StudentScriptMistakesAreReportedBeforeTheLessonRuns) {
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err,
             "flightdeck-batch: bad.fds:2: a student's script takes run, click, press, release, "
-            "scroll, tune or untune, not set\n");
+            "scroll, rewind, tune or untune, not set\n");
   const Process missing = run("--student nowhere.fds lesson.fds");
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err.rfind("flightdeck-batch: cannot read nowhere.fds: ", 0), 0u) << missing.err;

@@ -283,9 +283,14 @@ TEST(Student, ScriptsHoldOnlyRunsAndInputs) {
        "scroll VScroll1 5\n",
        ""},
       {"run 5\nset V 5\n",
-       "student.fds:2: a student's script takes run, click, press, release, scroll, tune or untune, not set"},
-      {"restart\n", "student.fds:1: a student's script takes run, click, press, release, scroll, tune or untune"},
-      {"fly\n", "student.fds:1: a student's script takes run, click, press, release, scroll, tune or untune"},
+       "student.fds:2: a student's script takes run, click, press, release, scroll, rewind, tune "
+       "or untune, not set"},
+      {"restart\n",
+       "student.fds:1: a student's script takes run, click, press, release, scroll, rewind, tune "
+       "or untune"},
+      {"fly\n",
+       "student.fds:1: a student's script takes run, click, press, release, scroll, rewind, tune "
+       "or untune"},
       {"\"click\" Label3\n", "student.fds:1: command is written without quotes"},
       {"run\n", "student.fds:1: missing time in ms"},
       {"run 5 6\n", "student.fds:1: extra argument 6"},

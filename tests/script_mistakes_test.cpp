@@ -105,7 +105,8 @@ TEST(ScriptMistakes, TheSameMistakeReadsTheSameInEveryReader) {
       {"run", "student.fds:1: missing time in ms"},
       {"run \"5\"", "student.fds:1: time in ms is written without quotes"},
       {"fly",
-       "student.fds:1: a student's script takes run, click, press, release, scroll, tune or untune, "
+       "student.fds:1: a student's script takes run, click, press, release, scroll, rewind, tune "
+       "or untune, "
        "not fly"},
   };
   for (const Mistake& c : student) {

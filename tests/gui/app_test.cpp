@@ -441,6 +441,42 @@ TEST(App, PlaysALessonFromTheCommandLine) {
   }
 }
 
+// `--report` keeps the lesson's row at its end, the batch tool's row for the same run byte for
+// byte; a lesson stopped by an error keeps none.
+TEST(App, ALessonsRowGoesToTheGradebookAsTheBatchToolWritesIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lesson.fds");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("restart 4\nrun until time >= 1000 within 5000\nexpect wysokosc > 100000\nscore\n");
+  file.close();
+  const QList<std::pair<QString, QString>> env = {{"QT_QPA_PLATFORM", "offscreen"},
+                                                  {"XDG_RUNTIME_DIR", dir.path()},
+                                                  {"SOURCE_DATE_EPOCH", "86400"}};
+  const QString window_book = dir.filePath("window.csv");
+  const Outcome window = run(FD_APP_EXE,
+                             {"--lesson", path, "--report", window_book, "--name", "Ann Lee",
+                              "--speed", "max", "--quit-after", "1500"},
+                             env);
+  ASSERT_EQ(window.exit_code, 0) << window.err;
+  const QString batch_book = dir.filePath("batch.csv");
+  const Outcome batch = run(FD_BATCH_EXE, {"--report", batch_book, "--name", "Ann Lee", path}, env);
+  ASSERT_EQ(batch.exit_code, 1) << batch.err;  // the check failed
+  QFile from_window(window_book);
+  QFile from_batch(batch_book);
+  ASSERT_TRUE(from_window.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(from_batch.open(QIODevice::ReadOnly));
+  const QByteArray row = from_batch.readAll();
+  EXPECT_TRUE(row.contains("Ann Lee,1970-01-02,failed,1,1,")) << row.toStdString();
+  EXPECT_EQ(from_window.readAll(), row);
+
+  const Outcome no_lesson = run(FD_APP_EXE, {"--report", window_book}, env);
+  EXPECT_EQ(no_lesson.exit_code, 2);
+  EXPECT_NE(no_lesson.err.find("--report keeps a lesson's row: give --lesson too"),
+            std::string::npos)
+      << no_lesson.err;
+}
+
 // The options together, as a person would give them: a preset, paused, as fast as possible, a
 // recording and a played script whose output is the batch tool's.
 TEST(App, PlaysAScriptFromTheCommandLineAsTheBatchToolRunsIt) {
@@ -510,16 +546,19 @@ TEST(CommandLine, HelpListsTheOptionsThatExist) {
     if (start == std::string::npos || start > 6 || line.find_first_not_of(" -h,") < start) continue;
     listed.push_back(line.substr(start, line.find_first_of(" =", start) - start));
   }
-  EXPECT_EQ(listed,
-            (std::vector<std::string>{"--preset", "--open", "--paused", "--speed", "--record",
-                                      "--play", "--lesson", "--trace", "--plots", "--joystick",
-                                      "--quit-after", "--help", "--version"}))
+  EXPECT_EQ(listed, (std::vector<std::string>{"--preset", "--open", "--paused", "--speed",
+                                              "--record", "--play", "--lesson", "--report",
+                                              "--name", "--trace", "--plots", "--joystick",
+                                              "--quit-after", "--help", "--version"}))
       << help;
   for (const std::string& option : listed) {
     const bool takes_value = help.find(option + "=") != std::string::npos;
     const std::string value = option == "--trace" ? "t.csv" : "1";
-    const fd::CommandLine line =
-        takes_value ? fd::parse_command_line({option, value}) : fd::parse_command_line({option});
+    // The gradebook keeps a lesson's row: it comes with one.
+    const fd::CommandLine line = option == "--report"
+                                     ? fd::parse_command_line({"--lesson", "l.fds", option, value})
+                                 : takes_value ? fd::parse_command_line({option, value})
+                                               : fd::parse_command_line({option});
     EXPECT_NE(line.action, fd::CommandLine::Action::error) << option << ": " << line.error;
   }
 }

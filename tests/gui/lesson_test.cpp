@@ -418,6 +418,41 @@ TEST_F(LessonInWindow, ThousandsOfFailedChecksAreListedBoundedWithTheResultInSig
   EXPECT_TRUE(station->grab().save(shot)) << shot.toStdString();
 }
 
+// The student turns at once with the bank limit left at 30, is graded for it, then presses
+// Backspace: the lesson goes back with the flight to its start, the failed check undone, and
+// flown well from there it passes, ending in the flight the good student flies.
+TEST_F(LessonInWindow, ARewindMidLessonThenFlyingItWellPassesIt) {
+  const std::string lesson_path = kLessons + "heading.fds";
+  ASSERT_TRUE(controls->lesson_file(lesson_path)) << reports.join('\n').toStdString();
+  fly_to(3000);
+  move_bar(1, 90);
+  fly_to(12000);
+  ASSERT_TRUE(playing());
+  ASSERT_EQ(lesson()->report().failures(), 1) << "the bank limit was left at 30";
+  const qsizetype said_before = pane_lines("").size();
+
+  key(Qt::Key_Backspace);  // the latest mark at least 10 s back: the lesson's start
+  ASSERT_EQ(sim->p.timers.now(), 0);
+  ASSERT_TRUE(clock->paused());
+  QApplication::processEvents();
+  EXPECT_EQ(lesson()->report().total(), 0) << "the check graded after the mark is undone";
+  EXPECT_GT(pane_lines("").size(), said_before) << "the lesson says its first words again";
+  key(Qt::Key_Space);
+
+  // The good student's inputs, at the flight's times.
+  fly_to(4000);
+  move_bar(2, 15);
+  fly_to(7000);
+  move_bar(1, 90);
+  fly_to(Scheduler::kEndOfTime);
+  ASSERT_FALSE(playing());
+  EXPECT_TRUE(lesson()->report().passed());
+  EXPECT_TRUE(pane_lines(QStringLiteral("✗")).isEmpty()) << pane().lines().join('\n').toStdString();
+  const BatchLesson batch = batch_lesson(lesson_path, "heading-good.fds");
+  ASSERT_EQ(batch.status, 0);
+  EXPECT_EQ(lesson()->report().total(), 7);
+}
+
 }  // namespace
 }  // namespace fd
 
