@@ -7,6 +7,8 @@
 
 #include "core/name_table.h"
 #include "core/text_codec.h"
+#include "names/control_place.h"
+#include "names/names.h"
 #include "script/gradebook.h"
 #include "script/mistakes.h"
 #include "view/debrief_picture.h"
@@ -63,14 +65,19 @@ ScriptPlayer* LessonControls::load(const std::string& native, std::string& error
   player_ = std::move(player);
   score_.reset();
   pane_->start(QStringLiteral("Lesson %1").arg(player_->name()));
+  station_.view().set_pointer(std::nullopt);
   if (pane_->isHidden())
     station_.show_added(pane_, true);
   else
     station_.refit_under_panel();  // back to its usual room after a lesson's score
   LessonEvents& events = player_->lesson_events();
   heard_.clear();
-  heard_.push_back(events.said.subscribe(
-      [this](const std::string& text) { pane_->add(LessonPane::Tone::said, text_of(text)); }));
+  heard_.push_back(events.said.subscribe([this](const std::string& text) {
+    pane_->add(LessonPane::Tone::said, text_of(text));
+    station_.view().set_pointer(std::nullopt);  // a `show` frame lasts until the next words
+  }));
+  heard_.push_back(
+      events.shown.subscribe([this](const std::string& control) { point_at(control); }));
   heard_.push_back(events.scored.subscribe([this](const ApproachScore& score) { score_ = score; }));
   // A failed check goes to standard error as it is graded, as the batch tool reports it.
   heard_.push_back(events.checked.subscribe([this](const CheckResult& check) {
@@ -80,7 +87,18 @@ ScriptPlayer* LessonControls::load(const std::string& native, std::string& error
   return player_.get();
 }
 
+void LessonControls::point_at(const std::string& control) {
+  // The lesson checked the name as it read the line.
+  const auto c = plain_control(control);
+  const std::optional<Placement> place =
+      c ? control_place(sim_.p, c->first, c->second) : std::nullopt;
+  if (!place) return;
+  station_.view().set_pointer(QRect(place->left / kTwipsPerPixel, place->top / kTwipsPerPixel,
+                                    place->width / kTwipsPerPixel, place->height / kTwipsPerPixel));
+}
+
 QString LessonControls::show_end(ScriptPlayer::End how) {
+  station_.view().set_pointer(std::nullopt);
   const QString name = player_->name();
   const LessonReport& report = player_->report();
   const qlonglong total = report.total();

@@ -50,6 +50,8 @@ class LessonControls {
   std::string student_;
 
   void write_gradebook_row();
+  // Frames the control a `show` line names on the panel.
+  void point_at(const std::string& control);
 };
 
 }  // namespace fd

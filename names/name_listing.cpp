@@ -10,6 +10,7 @@
 #include "core/state_fields.h"
 #include "core/state_ranges.h"
 #include "deck/startup.h"
+#include "names/control_place.h"
 #include "names/names.h"
 
 namespace fd {
@@ -27,22 +28,8 @@ std::string pixels(const Placement& p) {
 
 // Where a control sits on the panel after start-up, in the panel's pixels from its top left.
 std::string place_of(Sim& sim, Control c, int n) {
-  switch (c) {
-    case Control::DisplayWindow:
-    case Control::CaptionLabel:
-    case Control::PresetLabel:
-      return pixels(
-          find_label_array(family_of(c).name)->members(sim.p)[static_cast<std::size_t>(n)].place);
-    case Control::SingleLabel:
-      return pixels(sim.p.single_label(n).place);
-    case Control::Bar:
-      return pixels(sim.p.vscroll.at(static_cast<std::size_t>(n)).place());
-    case Control::Picture:
-      return pixels(sim.p.picture.at(static_cast<std::size_t>(n)).design.place);
-    case Control::Timer:
-      return "not shown";
-  }
-  return {};
+  const std::optional<Placement> place = control_place(sim.p, c, n);
+  return place ? pixels(*place) : "not shown";
 }
 
 std::string takes_of(Sim& sim, const NameWords& w) {

@@ -43,6 +43,7 @@ constexpr Argument kRunUntil[] = {{Kind::condition, "condition", "COND"},
 constexpr Argument kCondition[] = {{Kind::condition, "condition", "COND"}};
 constexpr Argument kWhen[] = {{Kind::condition, "condition", "COND"},
                               {Kind::command, "command", "COMMAND", Count::one, "do"}};
+constexpr Argument kShow[] = {{Kind::word, "control", "CONTROL"}};
 constexpr Argument kSay[] = {{Kind::text, "text", "\"TEXT\""}};
 constexpr Argument kWind[] = {{Kind::word, "wind direction", "FROM_DEG"},
                               {Kind::word, "wind speed", "KMH"},
@@ -173,6 +174,9 @@ constexpr std::array kTable{
                 .recorded = true, .by_student = true},
     CommandSpec{.id = Command::response, .name = "response", .arguments = kLoop,
                 .help = "print how a loop answered its latest setpoint step"},
+    CommandSpec{.id = Command::show, .name = "show", .arguments = kShow,
+                .help = "frame CONTROL in the window until the next say",
+                .lesson = true, .after_do = true},
 };
 // clang-format on
 

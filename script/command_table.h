@@ -47,6 +47,7 @@ enum class Command {
   tune,
   untune,
   response,
+  show,
 };
 
 // One argument a command takes.

@@ -116,6 +116,8 @@ void LessonCommands::run_line(const CommandSpec& command, Lexer& lexer, long lon
       return when(lexer, number, true);
     case Command::say:
       return say(lexer);
+    case Command::show:
+      return show(lexer);
     case Command::score:
       return score(lexer);
     case Command::limit:
@@ -215,6 +217,19 @@ void LessonCommands::say(Lexer& lexer) {
   args.done();
   out_ << "say: " << text << "\n";
   if (options_.lesson) options_.lesson->said.notify(text);
+}
+
+void LessonCommands::show(Lexer& lexer) {
+  Arguments args(command_spec(Command::show).arguments, lexer.words());
+  const std::string word(args.next().text);
+  args.done();
+  // Only what the panel shows can be pointed at: a control by its plain name.
+  const auto control = plain_control(word);
+  if (!control || control->first == Control::Timer)
+    throw ScriptError("show: " + excerpt(word) +
+                      " is not a control on the panel: give its plain name as `names` lists it "
+                      "(heading_bar, speed_bar, approach_letter, gear_down_button, map …)");
+  if (options_.lesson) options_.lesson->shown.notify(word);
 }
 
 void LessonCommands::score(Lexer& lexer) {

@@ -110,6 +110,7 @@ class LessonCommands final : public InputObserver {
   void expect(Lexer& lexer, long long number);
   void when(Lexer& lexer, long long number, bool every_time);
   void say(Lexer& lexer);
+  void show(Lexer& lexer);
   void score(Lexer& lexer);
   void limit(Lexer& lexer);
   void if_do(Lexer& lexer, long long number);

@@ -118,6 +118,9 @@ struct LessonEvents {
   // A `say` line's text, unquoted, its control bytes written as `print` writes them; the batch
   // tool prints it as `say: TEXT` on its output anyway.
   Observers<const std::string&> said;
+  // A `show` line: the control it points at (`heading_bar`), to be framed in the window until
+  // the next `say`; the batch tool, with nothing to frame, only checks the name.
+  Observers<const std::string&> shown;
   // Every graded line the report keeps, as it is graded, passed or failed; the others are
   // counted in the report.
   Observers<const CheckResult&> checked;

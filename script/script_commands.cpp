@@ -130,6 +130,7 @@ class ScriptCommands::Impl {
       case Command::when:
       case Command::whenever:
       case Command::say:
+      case Command::show:
       case Command::score:
       case Command::limit:
       case Command::if_do:

@@ -67,6 +67,33 @@ TEST(LessonLines, SayPrintsItsTextUnquoted) {
   EXPECT_EQ(o.out, "say: Wiązka aktywna: engage \"A\"\n");
 }
 
+// `show` points at a control by its plain name: heard by whoever frames it, silent in the
+// batch tool's output and without effect on the flight; a word that names no control on the
+// panel is an error naming it.
+TEST(LessonLines, ShowPointsAtAControlAndChangesNothing) {
+  std::string heard;
+  BatchOptions hooked;
+  hooked.lesson = std::make_shared<LessonEvents>();
+  const Subscription shows = hooked.lesson->shown.subscribe(
+      [&](const std::string& control) { heard += "show " + control + "\n"; });
+  const std::string flight = "scroll heading_bar 90\nrun 20000\n";
+  const Outcome shown = run("show heading_bar\n" + flight +
+                                "when time >= 25000 do show gear_down_button\nrun 6000\nshow map\n"
+                                "dump\n",
+                            hooked);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(heard, "show heading_bar\nshow gear_down_button\nshow map\n");
+  const Outcome plain = run(flight + "run 6000\ndump\n");
+  EXPECT_EQ(shown.out, plain.out);
+  for (const char* wrong : {"show heading", "show Timer1", "show", "show heading_bar speed_bar"}) {
+    SCOPED_TRACE(wrong);
+    const Outcome o = run(std::string(wrong) + "\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("<stdin>:1:"), std::string::npos) << o.err;
+  }
+  EXPECT_NE(run("show heading\n").err.find("not a control on the panel"), std::string::npos);
+}
+
 TEST(LessonLines, AFailedCheckNamesItsLineConditionAndValuesAndTheScriptGoesOn) {
   const std::string altitude = printed("run 1000\n", "wysokosc");
   const Outcome o = run(

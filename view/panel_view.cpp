@@ -3,6 +3,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,10 @@ constexpr double kSnapToOne = 0.01;
 constexpr QColor kCoverShade{16, 16, 16};  // opaque: no placeholder shows through
 constexpr QColor kCoverText{255, 255, 255};
 constexpr double kCoverText_pt = 20;
+// The frame a lesson's `show` draws around a control.
+constexpr QColor kPointerColour{255, 120, 0};
+constexpr qreal kPointerWidth_px = 4;
+constexpr qreal kPointerGap_px = 4;
 }  // namespace
 
 PanelView::PanelView(PanelWindow* panel, QWidget* parent) : QGraphicsView(parent), panel_(panel) {
@@ -106,7 +111,23 @@ void PanelView::fit() {
   setSceneRect(QRectF(-left / scale, -top / scale, room.width() / scale, room.height() / scale));
 }
 
+void PanelView::set_pointer(std::optional<QRect> panel_rect) {
+  if (pointer_ == panel_rect) return;
+  pointer_ = panel_rect;
+  viewport()->update();
+}
+
 void PanelView::drawForeground(QPainter* painter, const QRectF&) {
+  if (pointer_) {
+    // Wide and bright enough to find at a glance, clear of the control's own edge.
+    painter->save();
+    painter->setPen(QPen(kPointerColour, kPointerWidth_px));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(*pointer_).adjusted(-kPointerGap_px, -kPointerGap_px,
+                                                        kPointerGap_px, kPointerGap_px),
+                             kPointerGap_px, kPointerGap_px);
+    painter->restore();
+  }
   if (cover_.isEmpty()) return;
   const QRectF area(QPointF(0, 0), QSizeF(region_size()));
   painter->save();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 class QGraphicsProxyWidget;
 
@@ -37,6 +39,11 @@ class PanelView final : public QGraphicsView {
   // Call when the program gave the window another size: the instrument panel's region follows.
   void program_size_changed();
 
+  // A frame around a part of the panel (in the panel's pixels) that a lesson points at; none:
+  // no frame.
+  void set_pointer(std::optional<QRect> panel_rect);
+  const std::optional<QRect>& pointer() const { return pointer_; }
+
   // A sign over the whole region, in the panel's middle; empty: none.
   void set_cover(const QString& text);
   const QString& cover() const { return cover_; }
@@ -62,6 +69,7 @@ class PanelView final : public QGraphicsView {
   Region region_ = Region::instruments;
   double scale_ = 1;
   QString cover_;
+  std::optional<QRect> pointer_;
 };
 
 }  // namespace fd

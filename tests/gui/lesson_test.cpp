@@ -382,6 +382,39 @@ TEST_F(LessonInWindow, AWhenLinesInputDoesNotEndAPlay) {
   }
 }
 
+// `show heading_bar` frames the heading's bar on the panel until the next `say`; the lesson's end
+// takes any frame away.
+TEST_F(LessonInWindow, ShowFramesTheControlUntilTheNextSay) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("show.fds").toStdString();
+  std::ofstream(path) << "say \"Turn with the heading's bar.\"\nshow heading_bar\nrun 2000\n"
+                         "say \"Now wait.\"\nrun 2000\nshow flaps_40_button\nrun 2000\n"
+                         "expect time >= 0\n";
+  ASSERT_TRUE(controls->lesson_file(path)) << reports.join('\n').toStdString();
+  const Placement bar = sim->p.vscroll.at(ctl::kCourseBar).place();
+  const QRect bar_px(bar.left / kTwipsPerPixel, bar.top / kTwipsPerPixel,
+                     bar.width / kTwipsPerPixel, bar.height / kTwipsPerPixel);
+  fly_to(1000);
+  ASSERT_TRUE(view().pointer().has_value());
+  EXPECT_EQ(*view().pointer(), bar_px);
+  QApplication::processEvents();
+  const QImage framed = view().grab().toImage();
+  // The frame is drawn: the orange of its line just outside the bar's left edge.
+  const QColor line =
+      framed.pixelColor(view().from_panel(QPointF(bar_px.left() - 4, bar_px.center().y())));
+  EXPECT_GT(line.red(), 200);
+  EXPECT_TRUE(line.green() > 80 && line.green() < 160) << line.green();
+  EXPECT_LT(line.blue(), 60);
+  EXPECT_TRUE(view().grab().save(QStringLiteral(FD_BUILD_DIR "/lesson-show.png")));
+  fly_to(3000);
+  EXPECT_FALSE(view().pointer().has_value());
+  fly_to(5000);
+  EXPECT_TRUE(view().pointer().has_value());
+  fly_to(Scheduler::kEndOfTime);
+  ASSERT_FALSE(playing());
+  EXPECT_FALSE(view().pointer().has_value());
+}
+
 // A lesson of thousands of failed checks, and a line failing at every event: at its end the pane
 // lists the checks the batch tool would report and a count for each line of the others, in one
 // batch, with the result in sight at the top.
