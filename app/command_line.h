@@ -21,6 +21,9 @@ struct AppOptions {
   std::string lesson;  // the lesson played in the window, flown by the user
   std::string trace;   // a CSV file the loops are traced to
   bool plots = false;  // the Loops window opens too
+  std::string serve;             // [ADDR:]PORT the instructor's server listens at, when given
+  std::string serve_token_file;  // the token it takes, instead of a new one
+  std::string classroom;         // a room file: run the instructor's hub, not the window
 };
 
 // The window's command line, read before any display is touched.
