@@ -24,14 +24,15 @@ package_tools=(dpkg-dev file gzip)
 # the installed tree (desktop entry, MIME types, AppStream metainfo, manual pages) and of the
 # package (lintian, as a distribution checks it); GNU parallel for the README's sweep examples;
 # pytest for the Python module's tests, Dask and matplotlib for its examples; headless Chromium
-# driven over its DevTools protocol with Python's websockets for the classroom page's tests.
+# driven over its DevTools protocol with Python's websockets for the classroom page's tests, curl
+# for the README's requests to a simulator.
 test_tools=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info xdg-utils appstream man-db groff-base lintian
   parallel
   python3-pytest python3-dask python3-distributed python3-matplotlib
-  chromium python3-websockets
+  chromium python3-websockets curl
 )
 case "$set_name" in
   run) ;;
