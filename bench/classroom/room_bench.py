@@ -33,6 +33,10 @@ async def follow(hub, room_size, seconds):
             message = json.loads(await ws.recv())
             if message["type"] == "room" and sum(s["joined"] for s in message["room"]) == room_size:
                 break
+        # A few seconds for the windows to settle, then the measured stretch.
+        settle = time.monotonic() + 5
+        while time.monotonic() < settle:
+            await asyncio.wait_for(ws.recv(), 5.0)
         start = time.monotonic()
         while time.monotonic() - start < seconds:
             try:
