@@ -89,7 +89,8 @@ clean:
 #             times 100 simulated hours of the window build's batch tool beside the headless one's
 #             and beside a bare kernel of the same numeric work, and the Python module's costs
 #             beside the batch tool's (bench/python/bench.py)
-# make fuzz   builds the fuzzers of the script, saved-flight and sweep-file readers with clang and
+# make fuzz   builds the fuzzers of the script, saved-flight and sweep-file readers and of the
+#             classroom's request, command, JSON and WebSocket readers with clang and
 #             runs each for FUZZ_SECONDS (FUZZERS="flight" to run only some)
 BENCH_BUILD  ?= build-bench
 # The headless build's batch tool, timed beside the window build's.
@@ -99,7 +100,7 @@ FUZZ_SECONDS ?= 60
 # A hang is an input that runs longer than this; raise it on a loaded machine.
 FUZZ_TIMEOUT ?= 10
 FUZZ_CORPUS  ?= $(FUZZ_BUILD)/corpus
-FUZZERS      ?= script flight sweep
+FUZZERS      ?= script flight sweep classroom
 # No input may take more than this; libFuzzer reports one that does.
 FUZZ_RSS_MB  ?= 1024
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "classroom/room_file.h"
 #include "core/command_options.h"
 #include "core/user_file.h"
 #include "flightdeck_version.h"
@@ -107,6 +108,25 @@ std::string read_trace(std::string_view value, AppOptions& options) {
   return {};
 }
 
+std::string read_serve(std::string_view value, AppOptions& options) {
+  std::string error;
+  if (!read_listen_address(value, error)) return error;
+  options.serve = std::string(value);
+  return {};
+}
+
+std::string read_serve_token_file(std::string_view value, AppOptions& options) {
+  if (value.empty()) return "wants the path of a file holding the token";
+  options.serve_token_file = std::string(value);
+  return {};
+}
+
+std::string read_classroom(std::string_view value, AppOptions& options) {
+  if (value.empty()) return "wants the path of a room file";
+  options.classroom = std::string(value);
+  return {};
+}
+
 std::string read_plots(std::string_view, AppOptions& options) {
   options.plots = true;
   return {};
@@ -133,6 +153,14 @@ constexpr OptionRow kOptions[] = {
     {"--trace", 0, "PATH.csv", "trace the loops to PATH.csv every main tick",
      CommandLine::Action::run, read_trace},
     {"--plots", 0, "", "open the Loops window too", CommandLine::Action::run, read_plots},
+    {"--serve", 0, "[ADDR:]PORT",
+     "serve instructors at PORT on the loopback (or ADDR), with a token", CommandLine::Action::run,
+     read_serve},
+    {"--serve-token-file", 0, "FILE", "take the instructors' token from FILE instead of a new one",
+     CommandLine::Action::run, read_serve_token_file},
+    {"--classroom", 0, "FILE",
+     "no window: serve the instructor's page over the room's simulators listed in FILE",
+     CommandLine::Action::run, read_classroom},
     {"--joystick", 0, "PATH", "read the joystick at PATH (default /dev/input/js0)",
      CommandLine::Action::run, read_joystick},
     {"--quit-after", 0, "MS", "close the window after MS milliseconds", CommandLine::Action::run,

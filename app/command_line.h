@@ -24,6 +24,9 @@ struct AppOptions {
   // The gradebook the lesson's row is appended to at its end, and the student's name in it.
   std::string report;
   std::string name;
+  std::string serve;             // [ADDR:]PORT the instructor's server listens at, when given
+  std::string serve_token_file;  // the token it takes, instead of a new one
+  std::string classroom;         // a room file: run the instructor's hub, not the window
 };
 
 // The window's command line, read before any display is touched.

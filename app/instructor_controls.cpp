@@ -187,6 +187,7 @@ void InstructorControls::show_state() {
   status.message_is_error = message_is_error_;
   if (conditions_) status.conditions = conditions_->status();
   status.tuned = tuning_words(sim_.s.tuning);
+  status.instructors = instructors_;
   station_.status_line().show_status(status);
   if (timeline_) {
     std::vector<std::int64_t> marks;
@@ -209,6 +210,11 @@ void InstructorControls::tell(const QString& message, bool error) {
     message_clear_.stop();
   else
     message_clear_.start();
+  show_state();
+}
+
+void InstructorControls::set_instructors(int count) {
+  instructors_ = count;
   show_state();
 }
 

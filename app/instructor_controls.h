@@ -118,6 +118,9 @@ class InstructorControls final : public QObject, public InputObserver {
   // Closes the recording and the trace, as the program ends; returns the exit status.
   int finish();
 
+  // How many instructors watch from their page, for the status line.
+  void set_instructors(int count);
+
   // What the window's title says now.
   QString title() const;
   QMenu* menu() const;
@@ -164,6 +167,7 @@ class InstructorControls final : public QObject, public InputObserver {
   QTimer message_clear_;  // the message goes when it fires
   bool message_is_error_ = false;
   bool failed_ = false;
+  int instructors_ = 0;
   std::optional<std::int64_t> first_tick_due_;  // while the flight awaits its first main tick
   Timeline* timeline_ = nullptr;
   // The latest rewind: when it came, in wall time, and the mark it went to.

@@ -10,11 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/classroom_serving.h"
 #include "app/command_line.h"
 #include "app/icon.h"
 #include "app/instructor_controls.h"
 #include "app/runtime_dir.h"
 #include "app/script_player.h"
+#include "classroom/room_hub.h"
 #include "core/command_options.h"
 #include "core/format.h"
 #include "core/text_codec.h"
@@ -85,6 +87,10 @@ int run_window(int argc, char** argv) {
     case fd::CommandLine::Action::run:
       break;
   }
+  // The instructor's hub has no window of its own: it serves a page to a browser.
+  if (!line.options.classroom.empty())
+    return fd::run_room_hub(argc, argv, line.options.classroom, line.options.serve,
+                            line.options.serve_token_file);
   if (!has_display()) {
     std::cerr << kNoDisplay;
     return 1;
@@ -181,6 +187,16 @@ int run_window(int argc, char** argv) {
     if (!o.report.empty()) instructor.keep_gradebook(o.report, o.name);
     if (!instructor.lesson_file(o.lesson)) return 2;
     instructor.report = report;
+  }
+
+  // The instructors' server, when asked for: a port that cannot be had is a bad argument.
+  fd::ClassroomServing classroom(station, sim, clock, instructor);
+  if (!o.serve.empty()) {
+    std::string error;
+    if (!classroom.serve(o.serve, o.serve_token_file, error)) {
+      std::cerr << "flightdeck: --serve " << error << "\n";
+      return 2;
+    }
   }
 
   if (o.quit_after_ms) QTimer::singleShot(*o.quit_after_ms, &app, &QApplication::quit);

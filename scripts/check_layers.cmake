@@ -11,11 +11,12 @@
 #   script/               flights/, names/, deck/ and below
 #   view/                 deck/ and below (not flights/, names/ or script/)
 #   batch/, sweep/        script/ and below
-#   app/                  view/, script/ and below
+#   classroom/            script/ and below (the instructor's server, hub and page)
+#   app/                  view/, classroom/, script/ and below
 #   python/               sweep/, script/ and below (the Python module; nothing uses it)
 # Any other top-level folder (tests/, bench/, ...) is outside the layers, and none may use it.
 #
-# Qt belongs to view/ and app/, and to the pictures modules: the files and targets listed in
+# Qt belongs to view/, classroom/ and app/, and to the pictures modules: the files and targets listed in
 # picture_files and picture_targets below, which may also use view/. Each module is reached
 # through a header that is not on the list (batch/pictures.h, sweep/pictures.h,
 # sweep/envelope_main.h), so stays free of Qt and the view; and only a listed file may include
@@ -32,8 +33,8 @@ endif()
 file(REAL_PATH "${ROOT}" ROOT)
 
 # panel/model before panel: the first prefix that matches names the layer.
-set(layers core autopilot approach panel/model panel deck flights names script view batch app sweep
-    python)
+set(layers core autopilot approach panel/model panel deck flights names script view batch classroom
+    app sweep python)
 set(may_use_core core)
 set(may_use_autopilot core autopilot)
 set(may_use_approach core approach)
@@ -46,9 +47,10 @@ set(may_use_script ${may_use_deck} flights names script)
 set(may_use_view ${may_use_deck} view)
 set(may_use_batch ${may_use_script} batch)
 set(may_use_sweep ${may_use_script} sweep)
-set(may_use_app ${may_use_script} view app)
+set(may_use_classroom ${may_use_script} classroom)
+set(may_use_app ${may_use_script} view classroom app)
 set(may_use_python ${may_use_script} sweep python)
-set(qt_layers view app)
+set(qt_layers view classroom app)
 set(picture_files
     batch/pictures.cpp
     sweep/pictures.cpp sweep/envelope.h sweep/envelope.cpp sweep/envelope_main.cpp)

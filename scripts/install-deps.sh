@@ -9,10 +9,12 @@ set -euo pipefail
 
 set_name=${1:-run}
 # Building and running: the compiler, CMake and Ninja, Qt with its platform plugins, the fonts
-# the panel is drawn with; pybind11 with Python's headers and numpy for the Python module.
+# the panel is drawn with; pybind11 with Python's headers and numpy for the Python module; Qt's
+# WebSockets for the classroom's server and hub.
 packages=(
   build-essential cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-websockets-dev
   fonts-liberation fonts-dejavu-core
   pybind11-dev python3-dev python3-numpy
 )
@@ -21,13 +23,16 @@ package_tools=(dpkg-dev file gzip)
 # The tests, the benchmarks and the fuzzers (clang with its sanitizer run-time); the checks of
 # the installed tree (desktop entry, MIME types, AppStream metainfo, manual pages) and of the
 # package (lintian, as a distribution checks it); GNU parallel for the README's sweep examples;
-# pytest for the Python module's tests, Dask and matplotlib for its examples.
+# pytest for the Python module's tests, Dask and matplotlib for its examples; headless Chromium
+# driven over its DevTools protocol with Python's websockets for the classroom page's tests, curl
+# for the README's requests to a simulator.
 test_tools=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info xdg-utils appstream man-db groff-base lintian
   parallel
   python3-pytest python3-dask python3-distributed python3-matplotlib
+  chromium python3-websockets curl
 )
 case "$set_name" in
   run) ;;

@@ -138,8 +138,9 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
   message_ = new StatusPart(line_font(), Gives::first, this);
   conditions_ = new StatusPart(line_font(false, true), Gives::after_message, this);
   tuned_ = new StatusPart(line_font(false, true), Gives::after_message, this);
-  for (StatusPart* part :
-       {state_, clock_, speed_, recording_, tracing_, playing_, conditions_, tuned_})
+  instructor_ = new StatusPart(line_font(false, true), Gives::after_message, this);
+  for (StatusPart* part : {state_, clock_, speed_, recording_, tracing_, playing_, conditions_,
+                           tuned_, instructor_})
     row->addWidget(part);
   row->addWidget(message_, 1);
   row->addStretch(0);
@@ -202,6 +203,11 @@ void StatusLine::show_status(const StationStatus& status) {
   conditions_->show_text(status.conditions, kDarkText, kAmber);
   tuned_->show_text(status.tuned.isEmpty() ? QString() : status.tuned.toUpper(), kText,
                     kTracingBadge);
+  instructor_->show_text(status.instructors == 0 ? QString()
+                         : status.instructors == 1
+                             ? QStringLiteral("INSTRUCTOR CONNECTED")
+                             : QStringLiteral("%1 INSTRUCTORS CONNECTED").arg(status.instructors),
+                         kText, kPlayingBadge);
 }
 
 QString StatusLine::clock_text() const { return clock_->text(); }
@@ -213,6 +219,7 @@ QString StatusLine::playing_text() const { return playing_->text(); }
 QString StatusLine::message_text() const { return message_->text(); }
 QString StatusLine::conditions_text() const { return conditions_->text(); }
 QString StatusLine::tuned_text() const { return tuned_->text(); }
+QString StatusLine::instructor_text() const { return instructor_->text(); }
 
 QRect StatusLine::part_room(Part part) const {
   const StatusPart* parts[] = {state_,   clock_,   speed_,   recording_,

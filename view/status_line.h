@@ -23,6 +23,7 @@ struct StationStatus {
   bool message_is_error = false;
   QString conditions;  // the instructor's wind, turbulence and failures in force
   QString tuned;  // the student's gains in force ("tuned: altitude kp"), while any is
+  int instructors = 0;  // instructors watching from their page
 
   bool operator==(const StationStatus&) const = default;
 };
@@ -49,6 +50,7 @@ class StatusLine final : public QWidget {
   QString message_text() const;
   QString conditions_text() const;
   QString tuned_text() const;
+  QString instructor_text() const;
 
   // Where each part lies in the line (empty while hidden), and the width it takes to show its
   // whole text: a part narrower than that is cut with an ellipsis, its text in its tooltip.
@@ -76,6 +78,7 @@ class StatusLine final : public QWidget {
   StatusPart* message_;
   StatusPart* conditions_;
   StatusPart* tuned_;
+  StatusPart* instructor_;
   QToolButton* menu_button_;
 };
 

@@ -546,10 +546,11 @@ TEST(CommandLine, HelpListsTheOptionsThatExist) {
     if (start == std::string::npos || start > 6 || line.find_first_not_of(" -h,") < start) continue;
     listed.push_back(line.substr(start, line.find_first_of(" =", start) - start));
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{"--preset", "--open", "--paused", "--speed",
-                                              "--record", "--play", "--lesson", "--report",
-                                              "--name", "--trace", "--plots", "--joystick",
-                                              "--quit-after", "--help", "--version"}))
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"--preset", "--open", "--paused", "--speed", "--record",
+                                      "--play", "--lesson", "--report", "--name", "--trace",
+                                      "--plots", "--serve", "--serve-token-file", "--classroom",
+                                      "--joystick", "--quit-after", "--help", "--version"}))
       << help;
   for (const std::string& option : listed) {
     const bool takes_value = help.find(option + "=") != std::string::npos;

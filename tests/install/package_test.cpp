@@ -71,7 +71,7 @@ TEST_F(Package, DependsOnTheRunTimeLibrariesItLinks) {
       by_name.insert(d);
   }
   for (const char* lib : {"libc6", "libstdc++6", "libgcc-s1", "libqt6core6", "libqt6gui6",
-                          "libqt6widgets6", "libqt6svg6"})
+                          "libqt6widgets6", "libqt6svg6", "libqt6network6", "libqt6websockets6"})
     EXPECT_TRUE(libraries.contains(lib)) << lib << " in " << field("Depends");
   std::set<std::string> expected_by_name{"qt6-qpa-plugins", "fonts-liberation"};
 #ifdef FD_PYTHON_MODULE
@@ -79,6 +79,12 @@ TEST_F(Package, DependsOnTheRunTimeLibrariesItLinks) {
   EXPECT_TRUE(libraries.contains("python3")) << field("Depends");
   expected_by_name.insert({"python3 (<< " FD_PYTHON_VERSION ".99)", "python3-numpy"});
 #endif
+  // Debian ties a program using Qt's WebSockets to that Qt's exact private ABI, by name.
+  EXPECT_EQ(
+      std::erase_if(by_name,
+                    [](const std::string& d) { return d.starts_with("qt6-websockets-abi (= "); }),
+      1u)
+      << field("Depends");
   EXPECT_EQ(by_name, expected_by_name);
   for (const std::string& d : depends) EXPECT_EQ(d.find("-dev"), std::string::npos) << d;
 }

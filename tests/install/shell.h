@@ -87,6 +87,7 @@ inline const std::set<std::string>& installed_files() {
       "share/doc/flightdeck/docs/charts.png",
       "share/doc/flightdeck/docs/approach.png",
       "share/doc/flightdeck/docs/loops.png",
+      "share/doc/flightdeck/docs/classroom.png",
       "share/doc/flightdeck/docs/envelope/approach.fds",
       "share/doc/flightdeck/docs/envelope/approach.sweep",
       "share/doc/flightdeck/docs/envelope/approach.png",
