@@ -254,8 +254,8 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
   } lessons[] = {
       {"heading",
        7,
-       {":13: expected bank limit at most 15°; it was 30.0°",
-        ":17: expected bank between -15° and 15°; it was -30.0°"}},
+       {":15: expected bank limit at most 15°; it was 30.0°",
+        ":19: expected bank between -15° and 15°; it was -30.0°"}},
       {"climb",
        7,
        {":11: expected vertical-speed limit or setpoint at 3 m/s; it was 5.0 m/s",
@@ -278,9 +278,9 @@ TEST_F(BatchExe, LessonsPassWithTheGoodStudentAndNameWhatThePoorOneFailed) {
         ":16: expected altitude between 795 m and 805 m; it was 1015 m"}},
       {"flaps",
        6,
-       {":12: expected speed at most 260 km/h; it was 350 km/h",
-        ":15: expected speed at most 260 km/h; it was 348 km/h",
-        ":20: expected speed between 245 km/h and 255 km/h; it was 240 km/h"}},
+       {":13: expected speed at most 260 km/h; it was 350 km/h",
+        ":16: expected speed at most 260 km/h; it was 348 km/h",
+        ":21: expected speed between 245 km/h and 255 km/h; it was 240 km/h"}},
       {"tower",
        4,
        {":17: course setpoint at 201° not reached within 60 s; it was 230.0°",
@@ -387,7 +387,7 @@ TEST_F(BatchExe, AStudentWhoRewindsAndThenFliesWellPasses) {
   ASSERT_EQ(good.status, 0) << good.err;
   // Told as it happened, then undone: the count is the good student's.
   EXPECT_EQ(p.err, "flightdeck-batch: " + lesson +
-                       ":13: expected bank limit at most 15°; it was 30.0°\n" + good.err);
+                       ":15: expected bank limit at most 15°; it was 30.0°\n" + good.err);
   // What the lesson said up to the rewind, then all of it again as the good student hears it.
   EXPECT_TRUE(p.out.ends_with(good.out)) << p.out;
   // The gradebook's row holds the checks that stand, as the good student's does.
@@ -430,11 +430,11 @@ TEST_F(BatchExe, TheGradebookKeepsARowForEachRun) {
   const std::string heading = docs + "heading.fds";
   EXPECT_EQ(
       rows[1].rfind(
-          heading + ",heading-good,1970-01-02,passed,7,0,line 12 passed; line 13 passed; ", 0),
+          heading + ",heading-good,1970-01-02,passed,7,0,line 14 passed; line 15 passed; ", 0),
       0u)
       << rows[1];
   EXPECT_EQ(rows[2].rfind(heading + ",Ann Lee,1970-01-02,failed,5,2,", 0), 0u) << rows[2];
-  EXPECT_NE(rows[2].find("line 17 failed"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[2].find("line 19 failed"), std::string::npos) << rows[2];
   for (const std::string& row : rows)
     EXPECT_EQ(std::count(row.begin(), row.end(), ','),
               std::count(rows[0].begin(), rows[0].end(), ','))

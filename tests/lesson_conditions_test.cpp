@@ -148,10 +148,10 @@ TEST(Conditions, MistakesAreLineErrorsWhenRead) {
       {"when do print time", "missing condition"},
       {"when time > 5 do run 5",
        "do takes click, press, release, scroll, set, print, save, trace, say, wind, turbulence, "
-       "fail or repair, not run"},
+       "fail, repair or show, not run"},
       {"when time > 5 do fly",
        "do takes click, press, release, scroll, set, print, save, trace, say, wind, "
-       "turbulence, fail or repair, not fly"},
+       "turbulence, fail, repair or show, not fly"},
       {"whenever time > 5 do when time > 6 do print time", "not when"},
       {"when time > 5 do \"print\" time", "command is written without quotes"},
       {"when time > 5 do print \"time\"", "name is written without quotes"},

@@ -50,7 +50,7 @@ TEST(ScriptMistakes, EachIsWordedOneWay) {
       {"\"run\" 5", "command is written without quotes"},
       {"when time > 5 do run 5",
        "do takes click, press, release, scroll, set, print, save, trace, say, wind, turbulence, "
-       "fail or repair, not run"},
+       "fail, repair or show, not run"},
       // Its arguments.
       {"run", "missing time in ms"},
       {"run until time > 5 within", "missing time in ms after within"},
