@@ -17,7 +17,8 @@ DebriefData DebriefControls::flight() const { return recorder_->data(); }
 void DebriefControls::forget() { recorder_->forget(); }
 
 DebriefWindow* DebriefControls::show(const DebriefData& flight, bool asked) {
-  if (window_.isNull()) {
+  const bool made = window_.isNull();
+  if (made) {
     window_ = new DebriefWindow(&station_);
     window_->setAttribute(Qt::WA_DeleteOnClose);
     window_->ask_path = [this] { return ask_path ? ask_path() : std::string(); };
@@ -31,7 +32,7 @@ DebriefWindow* DebriefControls::show(const DebriefData& flight, bool asked) {
   const bool station_keys = !asked && station_.isActiveWindow();
   window_->setAttribute(Qt::WA_ShowWithoutActivating, !asked);
   window_->show();
-  window_->raise();
+  if (!made) window_->raise();  // a new one comes up on top
   if (asked) window_->activateWindow();
   if (station_keys) station_.activateWindow();
   return window_.data();
