@@ -37,7 +37,7 @@ constexpr std::string_view kProgram = "flightdeck-sweep";
 
 constexpr std::string_view kUsage =
     "Usage: flightdeck-sweep [-j N] [--part=K/N] [-o TABLE.csv] TEMPLATE SWEEP\n"
-    "       flightdeck-sweep --lesson=LESSON.fds [-j N] [--report=BOOK.csv] STUDENT.fds|DIR...\n"
+    "       flightdeck-sweep --lesson=LESSON [-j N] [--report=BOOK] STUDENT|DIR...\n"
     "       flightdeck-sweep map [OPTIONS] TABLE.csv X Y VALUE OUT.png\n"
     "       flightdeck-sweep --help | --version\n";
 
