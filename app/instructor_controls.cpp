@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/conditions_controls.h"
+#include "app/debrief_controls.h"
 #include "app/file_names.h"
 #include "app/instructor_menu.h"
 #include "app/lesson_controls.h"
@@ -36,6 +37,7 @@ namespace {
 const QString kFlightFilter = QStringLiteral("Saved flights (*.flight);;All files (*)");
 const QString kTraceFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 const QString kScriptFilter = QStringLiteral("Scripts (*.fds);;All files (*)");
+const QString kPictureFilter = QStringLiteral("Pictures (*.png *.svg)");
 const QString kLessonFilter = QStringLiteral("Lessons (*.fds);;All files (*)");
 // How often a trace's rows are pushed to the file, in wall time.
 constexpr int kTraceFlush_ms = 500;
@@ -72,7 +74,8 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
       menu_(new InstructorMenu(station, preset_names(sim), this)),
       recording_(sim),
       trace_(sim),
-      lessons_(std::make_unique<LessonControls>(station, sim, clock)) {
+      lessons_(std::make_unique<LessonControls>(station, sim, clock)),
+      debrief_(std::make_unique<DebriefControls>(station, sim)) {
   flown_ = QStringLiteral("preset %1").arg(kStartPreset);
   report = [this](const QString& message) {
     QMessageBox::warning(&station_, QStringLiteral("flightdeck"), message);
@@ -93,6 +96,15 @@ InstructorControls::InstructorControls(StationWindow& station, Sim& sim, WallClo
   ask_lesson_path = [this] {
     return ask_open_path(&station_, QStringLiteral("Play a lesson"), kLessonFilter);
   };
+  ask_debrief_path = [this] {
+    return ask_save_path(&station_, QStringLiteral("Save the debrief"), kPictureFilter,
+                         QStringLiteral("png"));
+  };
+  debrief_->ask_path = [this] {
+    const QString chosen = ask_debrief_path();
+    return chosen.isEmpty() ? std::string() : native_path(chosen);
+  };
+  debrief_->report = [this](const QString& message) { report(message); };
   connect_menu();
   conditions_ = std::make_unique<ConditionsControls>(station_, sim_, *menu_->menu(),
                                                      [this] { show_state(); });
@@ -146,6 +158,7 @@ void InstructorControls::connect_menu() {
       start_trace();
   });
   on(menu_->lesson, [this] { play_lesson(); });
+  on(menu_->debrief, [this] { show_debrief(); });
   on(menu_->whole, [this] { show_whole_panel(menu_->whole->isChecked()); });
   on(menu_->loops, [this] { show_loops(); });
   on(menu_->quit, [this] { quit(); });
@@ -233,6 +246,8 @@ bool InstructorControls::before_first_tick() const {
 void InstructorControls::operator_input(const Sim&, const OperatorInput& input, std::int64_t) {
   // Restarts from the menu, the keys and a played script alike.
   if (input.kind == OperatorInput::Kind::restart) await_first_tick();
+  // A restart or a rewind takes back what it undoes by the clock; an opened flight is another.
+  if (input.kind == OperatorInput::Kind::open) debrief_->forget();
   // An opened flight or a mark shows the panel as its last main tick left it; one from before
   // its first main tick (saved or marked at 0 ms) holds the placeholders still.
   if (input.kind == OperatorInput::Kind::open || input.kind == OperatorInput::Kind::rewind) {
@@ -277,6 +292,7 @@ void InstructorControls::set_speed(int factor) {
 void InstructorControls::restart(std::optional<int> preset) {
   end_lesson_before(QStringLiteral("a restart"));
   operator_restart(sim_, preset);
+  lesson_flight_ = false;
   flown_ = QStringLiteral("preset %1").arg(preset.value_or(kStartPreset));
   clock_.start();
   after_change();
@@ -363,6 +379,7 @@ bool InstructorControls::open_file(const std::string& native) {
     report(QString::fromStdString(error));
     return false;
   }
+  lesson_flight_ = false;
   flown_ = file_name(native);
   clock_.start();
   after_change();
@@ -463,6 +480,7 @@ PlayKind play_kind(const ScriptPlayer& player) {
 
 void InstructorControls::follow(ScriptPlayer& player) {
   player_ = &player;
+  lesson_flight_ = player.mode() == ScriptPlayer::Mode::lesson;
   following_.clear();
   following_.push_back(player.moved.subscribe([this] { show_state(); }));
   // A recording says where a play begins and ends, so that a lesson in it can be graded again.
@@ -478,7 +496,16 @@ void InstructorControls::play_ended(ScriptPlayer::End how) {
   const bool lesson = player_->mode() == ScriptPlayer::Mode::lesson;
   recording_.note(ends_line(play_kind(*player_), player_->path()));
   tell(lesson ? lessons_->show_end(how) : play_end(*player_, how), failed);
+  // The debrief at the lesson's end, as an instructor gives it; not after a lesson cut short.
+  if (lesson && how == ScriptPlayer::End::finished) show_debrief(false);
 }
+
+DebriefWindow* InstructorControls::show_debrief(bool asked) {
+  const ScriptPlayer* graded = lesson_flight_ ? lessons_->player() : nullptr;
+  return debrief_->show(graded ? graded->debrief() : debrief_->flight(), asked);
+}
+
+DebriefWindow* InstructorControls::debrief_window() const { return debrief_->window(); }
 
 bool InstructorControls::play_lesson(QString path) {
   if (path.isEmpty()) path = ask_lesson_path();

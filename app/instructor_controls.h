@@ -25,6 +25,8 @@ class QMenu;
 namespace fd {
 
 class ConditionsControls;
+class DebriefControls;
+class DebriefWindow;
 class InstructorMenu;
 class LessonControls;
 class LessonPane;
@@ -111,6 +113,14 @@ class InstructorControls final : public QObject, public InputObserver {
   // The lesson played last, if any.
   ScriptPlayer* lesson() const;
 
+  // Shows the debrief picture of the flight so far in its own window, which can save it: the
+  // lesson's, with its checks, when a lesson was played on this flight. A lesson that runs to
+  // its end shows it by itself, leaving the keys with the station (`asked` false). Returns the
+  // window.
+  DebriefWindow* show_debrief(bool asked = true);
+  // The debrief window while it is open, else null.
+  DebriefWindow* debrief_window() const;
+
   // A line for the status line: news, or an error (drawn red).
   void tell(const QString& message, bool error = false);
   // 0, or 2 once a played script or the trace has failed.
@@ -133,6 +143,7 @@ class InstructorControls final : public QObject, public InputObserver {
   std::function<QString()> ask_record_path;
   std::function<QString()> ask_trace_path;
   std::function<QString()> ask_lesson_path;
+  std::function<QString()> ask_debrief_path;
 
   void operator_input(const Sim& sim, const OperatorInput& input, std::int64_t at_ms) override;
 
@@ -163,6 +174,8 @@ class InstructorControls final : public QObject, public InputObserver {
   std::vector<Subscription> following_;
   std::unique_ptr<LessonControls> lessons_;
   std::unique_ptr<ConditionsControls> conditions_;
+  std::unique_ptr<DebriefControls> debrief_;
+  bool lesson_flight_ = false;  // the lesson played last graded the flight flown now
   QString message_;
   QTimer message_clear_;  // the message goes when it fires
   bool message_is_error_ = false;

@@ -63,6 +63,8 @@ InstructorMenu::InstructorMenu(StationWindow& station, const std::vector<QString
   menu_->addAction(trace);
   lesson = add(QStringLiteral("Lesson…"), {});
   menu_->addAction(lesson);
+  debrief = add(QStringLiteral("Debrief…"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  menu_->addAction(debrief);
   menu_->addSeparator();
   whole = add(QStringLiteral("Map and profile"), Qt::Key_M);
   whole->setCheckable(true);

@@ -55,6 +55,7 @@ class InstructorMenu final : public QObject {
   QAction* record;
   QAction* trace;
   QAction* lesson;
+  QAction* debrief;
   QAction* whole;
   QAction* loops;
   QAction* quit;

@@ -26,6 +26,7 @@
 #include "names/name_listing.h"
 #include "script/command_table.h"
 #include "script/gradebook.h"
+#include "script/gradebook_keeper.h"
 #include "script/mistakes.h"
 #include "script/picture_use.h"
 #include "script/student_script.h"
@@ -175,44 +176,29 @@ int batch_main(int argc, char** argv, const OptionsFor& options_for) {
   }
   const std::string path = words.operands.empty() ? std::string("-") : words.operands.front();
   // The gradebook's row, filled as the lesson grades and at its end.
-  GradebookRow row;
-  bool graded = false;
+  std::optional<GradebookKeeper> gradebook;
   if (report) {
     const std::optional<std::string> date = gradebook_date();
     if (!date) {
       std::cerr << "flightdeck-batch: SOURCE_DATE_EPOCH must be a whole number of seconds\n";
       return 2;
     }
-    row.date = *date;
-    row.lesson = path == "-" ? std::string(kStandardInputName) : path;
-    row.student = name ? *name : student ? student_name_of(*student) : std::string();
+    gradebook.emplace(path == "-" ? std::string(kStandardInputName) : path,
+                      name      ? *name
+                      : student ? student_name_of(*student)
+                                : std::string(),
+                      *date);
   }
-  std::shared_ptr<LessonEvents> heard;
-  Subscription checks;
-  Subscription undone;  // checks a student's rewind took back
   const OptionsFor with_student = [&](bool may_read_pictures) {
     BatchOptions o = options_for(may_read_pictures);
     o.student = student_script;
     o.script_name = path == "-" ? std::string(kStandardInputName) : std::string(path);
-    if (report) {
-      if (!o.lesson) o.lesson = std::make_shared<LessonEvents>();
-      heard = o.lesson;
-      checks = heard->checked.subscribe([&row](const CheckResult& c) { row.checks.push_back(c); });
-      undone = heard->moved_back.subscribe([&row](std::size_t kept) {
-        if (kept < row.checks.size()) row.checks.resize(kept);
-      });
-      o.at_end = [&row, &graded](Sim& sim) {
-        row.score = sim.score;
-        row.passed = sim.checks.passed;
-        row.failed = sim.checks.failed;
-        graded = true;
-      };
-    }
+    if (gradebook) gradebook->keep(o);
     return o;
   };
   const auto write_row = [&](int status) {
-    if (!report || !graded) return status;
-    if (const std::string error = append_to_gradebook(*report, row); !error.empty()) {
+    if (!gradebook || !gradebook->graded()) return status;
+    if (const std::string error = append_to_gradebook(*report, gradebook->row()); !error.empty()) {
       std::cerr << "flightdeck-batch: cannot write " << excerpt(*report) << ": " << error << "\n";
       return 2;
     }

@@ -29,6 +29,22 @@ DebriefRecorder::~DebriefRecorder() {
   if (sampler_ != 0) sim_.p.timers.remove_sampler(sampler_);
 }
 
+void DebriefRecorder::forget() {
+  data_ = {};
+  stride_ = 1;
+  taken_ = 0;
+  last_ms_ = -1;
+  previous_altitude_m_ = 0;
+}
+
+DebriefData DebriefRecorder::data() const {
+  DebriefData flight = data_;
+  const double now_s = static_cast<double>(sim_.p.timers.now()) / 1000;
+  std::erase_if(flight.samples, [&](const DebriefSample& s) { return s.time_s > now_s; });
+  std::erase_if(flight.moments, [&](const DebriefMoment& m) { return m.time_s > now_s; });
+  return flight;
+}
+
 bool DebriefRecorder::marked(const char* what) const {
   return std::any_of(data_.moments.begin(), data_.moments.end(),
                      [&](const DebriefMoment& m) { return m.what == what; });

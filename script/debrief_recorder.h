@@ -23,8 +23,12 @@ class DebriefRecorder {
   DebriefRecorder(const DebriefRecorder&) = delete;
   DebriefRecorder& operator=(const DebriefRecorder&) = delete;
 
-  // The flight so far; the checks are the caller's to add.
-  const DebriefData& data() const { return data_; }
+  // Forgets what was sampled: another flight (an opened one) begins here.
+  void forget();
+
+  // The flight so far, up to the clock's present even before the next sample after a rewind;
+  // the checks are the caller's to add.
+  DebriefData data() const;
 
  private:
   void sample(std::int64_t time);

@@ -4,28 +4,18 @@
 #include <ostream>
 #include <set>
 #include <sstream>
-#include <streambuf>
 
 #include "deck/values.h"
 #include "names/names.h"
+#include "sweep/discarded_output.h"
 
 namespace fd {
-
-namespace {
-
-class Discard final : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
-}  // namespace
 
 FlightResult fly(const std::string& script, const std::vector<std::string>& collected,
                  const BatchOptions& options) {
   std::istringstream in(script);
   // What the flight prints is not the table's: dropped as it comes, however much it prints.
-  Discard dropped;
+  DiscardedOutput dropped;
   std::ostream out(&dropped);
   FlightResult result;
   ScriptEnd end;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "core/command_options.h"
 #include "core/format.h"
@@ -21,6 +22,7 @@
 #include "flightdeck_version.h"
 #include "script/picture_use.h"
 #include "sweep/csv.h"
+#include "sweep/grade_students.h"
 #include "sweep/progress.h"
 #include "sweep/run_flights.h"
 #include "sweep/sweep_error.h"
@@ -35,18 +37,26 @@ constexpr std::string_view kProgram = "flightdeck-sweep";
 
 constexpr std::string_view kUsage =
     "Usage: flightdeck-sweep [-j N] [--part=K/N] [-o TABLE.csv] TEMPLATE SWEEP\n"
+    "       flightdeck-sweep --lesson=LESSON [-j N] [--report=BOOK] STUDENT|DIR...\n"
     "       flightdeck-sweep map [OPTIONS] TABLE.csv X Y VALUE OUT.png\n"
     "       flightdeck-sweep --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Flies every combination of the SWEEP file's placeholder values through the batch\n"
     "script TEMPLATE (${name} stands for a value) and writes one CSV row per flight:\n"
-    "the placeholders, the collected values and the status.\n\n";
+    "the placeholders, the collected values and the status.\n"
+    "With --lesson, grades each student script (each *.fds of a folder) against the\n"
+    "lesson as 'flightdeck-batch --student STUDENT.fds LESSON.fds' does, and writes\n"
+    "their gradebook rows, sorted by file name, as 'flightdeck-batch --report' does.\n\n";
 
 constexpr ProgramOption kOptions[] = {
     {"jobs", 'j', "N", "fly N flights at a time, 1 to 1024 (default: one per core)"},
     {"part", 0, "K/N", "fly only the K-th of N consecutive chunks of the flights"},
     {"output", 'o', "FILE", "write the table to FILE instead of standard output"},
+    {"lesson", 0, "FILE", "grade the student scripts given against the lesson FILE"},
+    {"report", 0, "FILE",
+     "with --lesson: append the students' rows to the gradebook FILE (CSV) instead of "
+     "writing the table to standard output"},
 };
 
 constexpr std::string_view kAfterOptions =
@@ -62,6 +72,9 @@ struct Options {
   std::string output;
   std::string template_file;
   std::string sweep_file;
+  std::string lesson;  // grading students: the lesson, and the operands are the students
+  std::string report;
+  std::vector<std::string> students;
 };
 
 std::optional<std::int64_t> whole(std::string_view text) {
@@ -97,14 +110,29 @@ Options parse_options(const CommandLineWords& words) {
     } else if (given.name == "output") {
       if (v.empty()) throw CommandLineMistake{"--output needs a file name"};
       o.output = v;
+    } else if (given.name == "lesson" || given.name == "report") {
+      std::string& file = given.name == "lesson" ? o.lesson : o.report;
+      if (v.empty())
+        throw CommandLineMistake{"--" + std::string(given.name) + " needs a file name"};
+      if (!file.empty())
+        throw CommandLineMistake{"--" + std::string(given.name) + " is given twice: give it once"};
+      file = v;
     }
   }
+  if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (!o.lesson.empty()) {
+    if (!o.output.empty() || o.parts != 1)
+      throw CommandLineMistake{"--lesson writes a gradebook: --report, not --output or --part"};
+    if (words.operands.empty()) throw CommandLineMistake{"--lesson needs student scripts to grade"};
+    o.students = words.operands;
+    return o;
+  }
+  if (!o.report.empty()) throw CommandLineMistake{"--report grades students: it needs --lesson"};
   if (words.operands.size() != 2)
     throw CommandLineMistake{"expected TEMPLATE and SWEEP, not " +
                              std::to_string(words.operands.size()) + " file names"};
   o.template_file = words.operands[0];
   o.sweep_file = words.operands[1];
-  if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return o;
 }
 
@@ -177,7 +205,12 @@ int sweep_main(int argc, char** argv, const BatchOptions& options) {
           answer_without_running(words, kProgram, help, version_words(kProgram, FD_VERSION)))
     return *status;
   try {
-    return fly_sweep(parse_options(words), options);
+    const Options o = parse_options(words);
+    if (!o.lesson.empty())
+      return grade_students(
+          {.lesson = o.lesson, .students = o.students, .report = o.report, .jobs = o.jobs},
+          options);
+    return fly_sweep(o, options);
   } catch (const CommandLineMistake& e) {
     std::cerr << command_line_mistake(kProgram, e.what);
     return 2;

@@ -79,10 +79,11 @@ TEST_P(LessonInWindow, EndsAndQuitsWithinSecondsOfQuitAfter) {
   EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
   EXPECT_LT(r.seconds, kQuitAfter_ms / 1000.0 + kAfterQuitCeiling_s) << c.name;
   EXPECT_LT(r.peak_mb, c.peak_mb) << c.name;
-  // Standard error is bounded too: the kept checks and a count for each line.
-  EXPECT_LE(testing::lines_of(r.err).size(),
-            LessonReport::kMaxKept + LessonReport::kMaxUncountedLines + 2)
-      << c.name;
+  // Standard error is bounded too: the kept checks and a count for each line, beside the
+  // offscreen platform's notes on the windows shown (the station, the debrief at the end).
+  std::vector<std::string> said = testing::lines_of(r.err);
+  std::erase_if(said, [](const std::string& l) { return l.starts_with("This plugin does not"); });
+  EXPECT_LE(said.size(), LessonReport::kMaxKept + LessonReport::kMaxUncountedLines + 2) << c.name;
   std::cout << c.name << ": " << r.seconds << " s, peak " << r.peak_mb << " MB\n";
 }
 

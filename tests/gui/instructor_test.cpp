@@ -187,7 +187,8 @@ TEST_F(InstructorTest, TheMenuOpensWhereNoControlIsAndNeverForAControl) {
   for (QAction* a : controls->menu()->actions()) entries << a->text();
   EXPECT_EQ(entries.join("|"),
             "Pause|Step|Faster|Slower|Speed||Restart|Presets|Clear maps|Rewind||"
-            "Open flight…|Save flight…|Record…|Trace…|Lesson…||Map and profile|Loops||Conditions…|"
+            "Open flight…|Save flight…|Record…|Trace…|Lesson…|Debrief…||Map and profile|Loops||"
+            "Conditions…|"
             "Fail||Quit");
   // Every entry with a key shows it beside its name.
   for (QAction* a : controls->menu()->actions()) {

@@ -20,6 +20,7 @@
 #include "script/student_script.h"
 #include "station_fixture.h"
 #include "tests/support/files.h"
+#include "view/debrief_window.h"
 #include "view/lesson_pane.h"
 
 namespace fd {
@@ -182,7 +183,19 @@ TEST_F(LessonInWindow, EachLessonFlownWithTheMouseIsGradedAsTheBatchToolGradesIt
     EXPECT_EQ(std::vector<std::string>(batch.output.end() - static_cast<long>(state.size()),
                                        batch.output.end()),
               state);
+    // The lesson's end shows its debrief in a window of its own: the checks as graded.
+    DebriefWindow* debrief = controls->debrief_window();
+    ASSERT_NE(debrief, nullptr);
+    EXPECT_TRUE(debrief->isVisible());
+    EXPECT_TRUE(station->isActiveWindow()) << "the keys stay with the station";
+    ASSERT_EQ(debrief->flight().checks.size(), static_cast<std::size_t>(c.checks));
+    EXPECT_EQ(std::count_if(debrief->flight().checks.begin(), debrief->flight().checks.end(),
+                            [](const DebriefCheck& k) { return !k.passed; }),
+              c.failed);
+    EXPECT_EQ(debrief->flight().samples.size(), lesson()->debrief().samples.size());
     if (std::string(c.lesson) != "approach.fds") continue;
+    EXPECT_TRUE(
+        debrief->grab().save(QStringLiteral(FD_BUILD_DIR "/lesson-debrief-%1.png").arg(c.student)));
 
     EXPECT_TRUE(pane().lines().contains("✓ line 22: stan_auto_reg_ILS_wysokosci == \"A\""))
         << pane().lines().join('\n').toStdString();
