@@ -22,11 +22,11 @@ constexpr std::array<Command, 11> kScriptCommands = {
     Command::tune,  Command::untune,     Command::set,   Command::click,
     Command::press, Command::release,    Command::scroll};
 
-bool listed(const CommandSpec& spec) {
-  if (spec.writes_files) return false;
+bool listed(const CommandSpec& entry) {
+  if (entry.writes_files) return false;
   const bool names_file = std::ranges::any_of(
-      spec.arguments, [](const Argument& a) { return a.kind == Argument::Kind::path; });
-  return !names_file && std::ranges::find(kScriptCommands, spec.id) != kScriptCommands.end();
+      entry.arguments, [](const Argument& a) { return a.kind == Argument::Kind::path; });
+  return !names_file && std::ranges::find(kScriptCommands, entry.id) != kScriptCommands.end();
 }
 
 InstructorReading refusal(int status, std::string error) {
@@ -109,10 +109,10 @@ InstructorReading read_instructor_line(std::string_view line) {
     if (first->kind == Token::Kind::word &&
         std::ranges::find(kWindowWords, first->text) != kWindowWords.end())
       return window_command(first->text, lexer.words());
-    const CommandSpec* spec = read_command(lexer, *first);
-    if (spec == nullptr) return refusal(400, mistake::unknown_command(*first).what());
-    if (!listed(*spec))
-      return refusal(403, "not a command an instructor may send: " + std::string(spec->name) +
+    const CommandSpec* entry = read_command(lexer, *first);
+    if (entry == nullptr) return refusal(400, mistake::unknown_command(*first).what());
+    if (!listed(*entry))
+      return refusal(403, "not a command an instructor may send: " + std::string(entry->name) +
                               " (they are " + instructor_command_list() + ")");
     // The words are read once here so that a malformed quote is refused before anything runs.
     lexer.words();
